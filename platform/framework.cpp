@@ -1,0 +1,287 @@
+#include "framework.h"
+
+#include <cstring>
+
+// ---------------------------------------------------------------------------
+// Routing
+
+bool CCmdTarget::RouteMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  for (const MessageMap* map = GetMessageMap(); map != nullptr; map = map->base) {
+    for (std::size_t i = 0; i < map->count; ++i) {
+      const MessageEntry& e = map->entries[i];
+      if (e.message != message) continue;
+      if (message == WM_COMMAND && (e.code != HIWORD(wParam) || e.id != LOWORD(wParam))) continue;
+      result = e.call(*this, wParam, lParam);
+      return true;
+    }
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Windows and data exchange
+
+int CWnd::MessageBox(LPCSTR text, LPCSTR caption, UINT type) {
+  if (caption == nullptr) {
+    CWinApp* app = AfxGetApp();
+    caption = app != nullptr ? app->m_pszAppName : nullptr;
+  }
+  return m_sys->MessageBoxA(m_hWnd, text, caption, type);
+}
+
+BOOL CWnd::UpdateData(BOOL saveAndValidate) {
+  CDataExchange dx(this, saveAndValidate);
+  DoDataExchange(&dx);
+  return TRUE;
+}
+
+void DDX_Check(CDataExchange* dx, int id, int& value) {
+  CWnd control = dx->m_pDlgWnd->GetDlgItem(id);
+  if (dx->m_bSaveAndValidate) {
+    value = static_cast<int>(control.SendMessage(BM_GETCHECK)) == BST_CHECKED ? 1 : 0;
+  } else {
+    control.SendMessage(BM_SETCHECK, static_cast<WPARAM>(value));
+  }
+}
+
+void DDX_CBIndex(CDataExchange* dx, int id, int& index) {
+  CWnd control = dx->m_pDlgWnd->GetDlgItem(id);
+  if (dx->m_bSaveAndValidate) {
+    index = static_cast<int>(control.SendMessage(CB_GETCURSEL));
+  } else {
+    control.SendMessage(CB_SETCURSEL, static_cast<WPARAM>(index));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The dialog
+
+namespace {
+// The dialogs whose windows exist, so that the dialog procedure finds the
+// object behind a window. A program has one or two at a time.
+std::vector<std::pair<HWND, CDialog*>> g_dialogs;
+
+CDialog* FindDialog(HWND hwnd) {
+  for (const auto& d : g_dialogs)
+    if (d.first == hwnd) return d.second;
+  return nullptr;
+}
+
+void ForgetDialog(HWND hwnd) {
+  for (auto it = g_dialogs.begin(); it != g_dialogs.end(); ++it) {
+    if (it->first == hwnd) {
+      g_dialogs.erase(it);
+      return;
+    }
+  }
+}
+}  // namespace
+
+CDialog::CDialog(WinSys& sys, UINT templateId, CWnd* parent)
+    : CWnd(sys), m_templateId(templateId), m_pParentWnd(parent) {}
+
+CDialog::~CDialog() {
+  if (m_hWnd != nullptr) {
+    HWND hwnd = m_hWnd;
+    ForgetDialog(hwnd);
+    m_hWnd = nullptr;
+    Sys().DestroyWindow(hwnd);
+  }
+}
+
+const MessageMap* CDialog::GetMessageMap() const {
+  using R = Route<CDialog>;
+  static const MessageEntry entries[] = {
+      R::InitDialog<&CDialog::OnInitDialog>(),
+      R::Clicked<&CDialog::OnOK>(IDOK),
+      R::Clicked<&CDialog::OnCancel>(IDCANCEL),
+  };
+  static const MessageMap map = MakeMessageMap(nullptr, entries);
+  return &map;
+}
+
+INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  CDialog* self;
+  if (msg == WM_INITDIALOG) {
+    self = reinterpret_cast<CDialog*>(lParam);
+    self->m_hWnd = hwnd;
+    g_dialogs.emplace_back(hwnd, self);
+  } else {
+    // Messages before WM_INITDIALOG (WM_SETFONT among them) find no dialog yet.
+    self = FindDialog(hwnd);
+    if (self == nullptr) return FALSE;
+    if (msg == WM_NCDESTROY) {
+      ForgetDialog(hwnd);
+      self->m_hWnd = nullptr;
+      return FALSE;
+    }
+  }
+  LRESULT result = 0;
+  if (!self->RouteMessage(msg, wParam, lParam, result)) return FALSE;
+  // These messages return their value directly; the others say "handled".
+  if (msg == WM_INITDIALOG || msg == WM_QUERYDRAGICON) return static_cast<INT_PTR>(result);
+  return TRUE;
+}
+
+BOOL CDialog::Create() {
+  HWND parent = m_pParentWnd != nullptr ? m_pParentWnd->m_hWnd : nullptr;
+  m_ended = false;
+  m_result = -1;
+  HINSTANCE instance = Sys().GetModuleHandleA(nullptr);
+  HWND hwnd = Sys().CreateDialogParamA(instance, MAKEINTRESOURCEA(m_templateId), parent,
+                                       &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
+  return hwnd != nullptr;
+}
+
+INT_PTR CDialog::DoModal() {
+  if (!Create()) return -1;
+  while (!m_ended && PumpMessage()) {
+  }
+  if (m_hWnd != nullptr) {
+    HWND hwnd = m_hWnd;
+    Sys().DestroyWindow(hwnd);
+    ForgetDialog(hwnd);
+    m_hWnd = nullptr;
+  }
+  return m_result;
+}
+
+// One turn of the modal loop. False when the thread is told to quit.
+bool CDialog::PumpMessage() {
+  MSG msg;
+  BOOL got = Sys().GetMessageA(&msg, nullptr, 0, 0);
+  if (got == 0 || got == -1) return false;
+  // The filter sees every message for the dialog or its controls before the
+  // standard keyboard handling and translation do.
+  bool forDialog = m_hWnd != nullptr && (msg.hwnd == m_hWnd || Sys().IsChild(m_hWnd, msg.hwnd));
+  if (forDialog && PreTranslateMessage(&msg)) return true;
+  Sys().TranslateMessage(&msg);
+  Sys().DispatchMessageA(&msg);
+  return true;
+}
+
+void CDialog::EndDialog(int result) {
+  m_ended = true;
+  m_result = result;
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* msg) { return Sys().IsDialogMessageA(m_hWnd, msg); }
+
+BOOL CDialog::OnInitDialog() {
+  if (!ExecuteDlgInit() || !UpdateData(FALSE)) {
+    EndDialog(-1);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CDialog::OnOK() {
+  if (UpdateData(TRUE)) EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+// The init resource is a list of {WORD control, WORD message, DWORD length,
+// bytes} ended by a zero control id. List messages are stored with their
+// 16-bit numbers, as resource editors write them.
+BOOL CDialog::ExecuteDlgInit() {
+  HMODULE module = Sys().GetModuleHandleA(nullptr);
+  HRSRC res = Sys().FindResourceA(module, MAKEINTRESOURCEA(m_templateId), RT_DLGINIT);
+  if (res == nullptr) return TRUE;  // nothing to run
+  DWORD size = Sys().SizeofResource(module, res);
+  const BYTE* data = static_cast<const BYTE*>(Sys().LockResource(Sys().LoadResource(module, res)));
+  if (data == nullptr) return FALSE;
+  auto word = [&](DWORD at) { return static_cast<WORD>(data[at] | data[at + 1] << 8); };
+  DWORD at = 0;
+  while (at + 2 <= size) {
+    WORD id = word(at);
+    if (id == 0) return TRUE;
+    if (at + 8 > size) return FALSE;
+    WORD message = word(at + 2);
+    DWORD length = static_cast<DWORD>(word(at + 4)) | static_cast<DWORD>(word(at + 6)) << 16;
+    at += 8;
+    if (length > size - at) return FALSE;
+    UINT win32Message;
+    switch (message) {
+      case 0x0401: win32Message = LB_ADDSTRING; break;
+      case 0x0403: win32Message = CB_ADDSTRING; break;
+      case LB_ADDSTRING:
+      case CB_ADDSTRING: win32Message = message; break;
+      default: return FALSE;
+    }
+    std::string text(reinterpret_cast<const char*>(data + at), length);
+    LRESULT r = GetDlgItem(id).SendMessage(win32Message, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    if (r < 0) return FALSE;  // LB_ERR / CB_ERR, or out of space
+    at += length;
+  }
+  return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Painting
+
+CPaintDC::CPaintDC(CWnd* wnd) : CDC(wnd->Sys(), nullptr), m_ps(), m_hWnd(wnd->m_hWnd) {
+  m_hDC = m_sys->BeginPaint(m_hWnd, &m_ps);
+}
+
+CPaintDC::~CPaintDC() { m_sys->EndPaint(m_hWnd, &m_ps); }
+
+// ---------------------------------------------------------------------------
+// The application
+
+namespace {
+CWinApp* g_app = nullptr;
+
+// "C:\dir\Quorlin.exe" -> "Quorlin"
+std::string BaseNameWithoutExtension(const char* path) {
+  const char* name = path;
+  for (const char* p = path; *p; ++p)
+    if (*p == '\\' || *p == '/' || *p == ':') name = p + 1;
+  std::string result(name);
+  std::size_t dot = result.rfind('.');
+  if (dot != std::string::npos && dot != 0) result.erase(dot);
+  return result;
+}
+}  // namespace
+
+CWinApp::CWinApp(LPCSTR appName) {
+  if (appName != nullptr) m_name = appName;
+  g_app = this;
+}
+
+CWinApp::~CWinApp() {
+  if (g_app == this) g_app = nullptr;
+}
+
+CWinApp* AfxGetApp() { return g_app; }
+
+void CWinApp::Attach(WinSys& sys, HINSTANCE instance) {
+  m_sys = &sys;
+  m_hInstance = instance;
+  if (m_name.empty()) {
+    char path[260] = {};
+    DWORD n = sys.GetModuleFileNameA(nullptr, path, sizeof path);
+    if (n > 0 && n < sizeof path) m_name = BaseNameWithoutExtension(path);
+  }
+  m_pszAppName = m_name.c_str();
+}
+
+int CWinApp::Run(WinSys& sys, HINSTANCE instance) {
+  Attach(sys, instance);
+  InitInstance();
+  return ExitInstance();
+}
+
+int AfxMessageBox(LPCSTR text, UINT type, UINT) {
+  CWinApp* app = AfxGetApp();
+  if ((type & MB_ICONMASK) == 0) type |= MB_ICONEXCLAMATION;
+  WinSys& sys = app->Sys();
+  HWND owner = nullptr;
+  if (app->m_pMainWnd != nullptr && app->m_pMainWnd->m_hWnd != nullptr)
+    owner = sys.GetLastActivePopup(app->m_pMainWnd->m_hWnd);
+  return sys.MessageBoxA(owner, text, app->m_pszAppName, type);
+}
+
+void AfxEnableControlContainer(void*) {
+  if (CWinApp* app = AfxGetApp()) app->EnableControlContainer();
+}

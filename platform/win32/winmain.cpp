@@ -1,0 +1,9 @@
+// The program's entry point: the one application object, built during static
+// initialisation, runs on the real window system.
+#include "../framework.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  WinSys sys;
+  CWinApp* app = AfxGetApp();
+  return app != nullptr ? app->Run(sys, instance) : 1;
+}

@@ -1,0 +1,114 @@
+// The one seam between Quorlin and the window system.
+//
+// Every call the program and its framework make to the window manager, GDI,
+// the clipboard, the registry and the shell goes through a WinSys, by the
+// name the window system gives it. Two implementations exist, chosen when
+// linking: platform/win32 forwards each call to Windows; platform/sim runs
+// it against a simulated desktop for the native tests.
+#pragma once
+
+#include <cstddef>
+
+#include "win.h"
+
+class SimDesktop;
+
+class WinSys {
+public:
+  // The real program passes nothing; a native test passes its desktop.
+  explicit WinSys(SimDesktop* desktop = nullptr) : m_desktop(desktop) {}
+  WinSys(const WinSys&) = delete;
+  WinSys& operator=(const WinSys&) = delete;
+
+  SimDesktop* Desktop() const { return m_desktop; }
+
+  // Windows and messages
+  HWND FindWindowExA(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName);
+  BOOL IsWindow(HWND hwnd);
+  BOOL IsWindowVisible(HWND hwnd);
+  BOOL IsIconic(HWND hwnd);
+  BOOL IsChild(HWND parent, HWND hwnd);
+  BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);
+  BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags,
+                              UINT timeoutMs, DWORD_PTR* result);
+  DWORD GetLastError();
+  void SetLastError(DWORD error);
+  BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+  BOOL ShowWindow(HWND hwnd, int cmdShow);
+  BOOL GetClientRect(HWND hwnd, RECT* rect);
+  BOOL ClientToScreen(HWND hwnd, POINT* point);
+  HWND GetDlgItem(HWND dialog, int id);
+  HWND SetFocus(HWND hwnd);
+  HWND GetFocus();
+  BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text);
+  BOOL SetWindowTextA(HWND hwnd, LPCSTR text);
+  HWND GetLastActivePopup(HWND hwnd);
+  UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);
+  BOOL IsDBCSLeadByte(BYTE byte);
+
+  // Dialogs and the message loop
+  HWND CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc,
+                          LPARAM param);
+  BOOL DestroyWindow(HWND hwnd);
+  BOOL GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
+  BOOL TranslateMessage(const MSG* msg);
+  LRESULT DispatchMessageA(const MSG* msg);
+  BOOL IsDialogMessageA(HWND dialog, MSG* msg);
+  BOOL SetPropA(HWND hwnd, LPCSTR name, HANDLE data);
+  HANDLE GetPropA(HWND hwnd, LPCSTR name);
+  HANDLE RemovePropA(HWND hwnd, LPCSTR name);
+  int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+
+  // The program's module and resources
+  HMODULE GetModuleHandleA(LPCSTR name);
+  DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
+  HICON LoadIconA(HINSTANCE instance, LPCSTR name);
+  HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);
+  HGLOBAL LoadResource(HMODULE module, HRSRC resource);
+  LPVOID LockResource(HGLOBAL data);
+  DWORD SizeofResource(HMODULE module, HRSRC resource);
+
+  // Drawing
+  HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
+  BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
+  HDC GetDC(HWND hwnd);
+  int ReleaseDC(HWND hwnd, HDC dc);
+  int SetBkMode(HDC dc, int mode);
+  COLORREF SetTextColor(HDC dc, COLORREF color);
+  int DrawTextA(HDC dc, LPCSTR text, int length, RECT* rect, UINT format);
+  BOOL DrawEdge(HDC dc, RECT* rect, UINT edge, UINT flags);
+  BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
+  int GetSystemMetrics(int index);
+
+  // Time
+  void Sleep(DWORD ms);
+  DWORD GetTickCount();
+
+  // Clipboard and memory
+  BOOL OpenClipboard(HWND owner);
+  HANDLE GetClipboardData(UINT format);
+  BOOL CloseClipboard();
+  LPVOID GlobalLock(HGLOBAL mem);
+  BOOL GlobalUnlock(HGLOBAL mem);
+  std::size_t GlobalSize(HGLOBAL mem);
+  HLOCAL LocalAlloc(UINT flags, std::size_t bytes);
+  HLOCAL LocalFree(HLOCAL mem);
+
+  // Registry
+  LONG RegOpenKeyExA(HKEY root, LPCSTR subKey, DWORD options, REGSAM access, HKEY* result);
+  LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data,
+                        LPDWORD size);
+  LONG RegCreateKeyA(HKEY root, LPCSTR subKey, HKEY* result);
+  LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE* data,
+                      DWORD size);
+  LONG RegCloseKey(HKEY key);
+
+  // Shell
+  HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
+                          LPCSTR directory, int showCmd);
+
+private:
+  SimDesktop* m_desktop;
+};

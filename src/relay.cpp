@@ -1,0 +1,254 @@
+// The terminal relay: finding the terminals, relaying keys, characters and the
+// clipboard to them, and closing them.
+#include <cstdio>
+#include <vector>
+
+#include "quorlin_dlg.h"
+#include "relay.h"
+#include "texts.h"
+
+using relay::kPressLParam;
+using relay::kReleaseLParam;
+
+// ---------------------------------------------------------------------------
+// The search
+
+void CQuorlinDlg::OnFind() {
+  UpdateData(TRUE);
+  m_targetViews.RemoveAll();
+  m_targetFrames.RemoveAll();
+  if (m_activeTerminalType == 0) CollectTargets();
+
+  INT_PTR found = m_targetViews.GetSize();
+  if (found == 0) {
+    MessageBox(texts::kFoundNone);
+  } else {
+    char text[64];
+    std::snprintf(text, sizeof text, texts::kFoundFormat, static_cast<int>(found));
+    MessageBox(text);
+  }
+  GetDlgItem(IDC_INPUT).SetFocus();
+}
+
+// Each step searches just below the frame found last, trying the frame
+// classes in their fixed order; a frame the filter skips still moves the walk on.
+void CQuorlinDlg::CollectTargets() {
+  WinSys& sys = Sys();
+  HWND frame = nullptr;
+  for (;;) {
+    HWND next = nullptr;
+    for (LPCSTR cls : relay::kFrameClasses) {
+      next = sys.FindWindowExA(nullptr, frame, cls, nullptr);
+      if (next != nullptr) break;
+    }
+    frame = next;
+    if (frame == nullptr) return;
+
+    if (m_visibleOnly) {
+      if (!sys.IsWindowVisible(frame)) continue;
+      WINDOWPLACEMENT placement = {};
+      placement.length = sizeof placement;
+      if (!sys.GetWindowPlacement(frame, &placement)) placement.showCmd = 0;
+      if (placement.showCmd == SW_SHOWMINIMIZED) continue;
+    }
+
+    HWND view = nullptr;
+    for (LPCSTR cls : relay::kViewClasses) {
+      view = sys.FindWindowExA(frame, nullptr, cls, nullptr);
+      if (view != nullptr) break;
+    }
+    if (view != nullptr) m_targetViews.Add(view);
+    m_targetFrames.Add(frame);
+  }
+}
+
+void CQuorlinDlg::BroadcastToViews(UINT message, WPARAM wParam, LPARAM lParam) {
+  WinSys& sys = Sys();
+  for (INT_PTR i = 0; i < m_targetViews.GetSize(); ++i)
+    sys.PostMessageA(m_targetViews[i], message, wParam, lParam);
+}
+
+// ---------------------------------------------------------------------------
+// Keys and characters
+
+BOOL CQuorlinDlg::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN && relay::IsRelayedKey(pMsg->wParam)) {
+    BroadcastToViews(WM_KEYDOWN, pMsg->wParam, kPressLParam);
+    BroadcastToViews(WM_KEYUP, pMsg->wParam, kReleaseLParam);
+    if (pMsg->wParam == VK_RETURN) SetDlgItemText(IDC_INPUT, "");
+    return TRUE;
+  }
+  if (pMsg->message == WM_CHAR) RelayCharacter(pMsg->wParam);
+  return CDialog::PreTranslateMessage(pMsg);
+}
+
+// The window system joins a posted lead byte with the next character the
+// thread posts, whatever window that goes to. So a double-byte character goes
+// to each view whole, lead then trail, before the next view gets it.
+void CQuorlinDlg::RelayCharacter(WPARAM code) {
+  if (m_pendingLeadByte != 0) {
+    WinSys& sys = Sys();
+    for (INT_PTR i = 0; i < m_targetViews.GetSize(); ++i) {
+      sys.PostMessageA(m_targetViews[i], WM_CHAR, m_pendingLeadByte, kPressLParam);
+      sys.PostMessageA(m_targetViews[i], WM_CHAR, code, kPressLParam);
+    }
+    m_pendingLeadByte = 0;
+    return;
+  }
+  if (code <= 0xFF && Sys().IsDBCSLeadByte(static_cast<BYTE>(code))) {
+    m_pendingLeadByte = static_cast<BYTE>(code);
+    return;
+  }
+  BroadcastToViews(WM_CHAR, code, kPressLParam);
+}
+
+// ---------------------------------------------------------------------------
+// The paste
+
+namespace {
+
+// Posts a text to every view, one character of the ANSI code page at a time,
+// every view before the next character. A post refused because the view's
+// queue is full is tried again until the queue takes it, or until it has taken
+// nothing for the bound; then that view is given up for the rest of the paste.
+class PasteRelay {
+public:
+  PasteRelay(WinSys& sys, const CArray<HWND, HWND>& views) : m_sys(sys) {
+    m_targets.reserve(static_cast<std::size_t>(views.GetSize()));
+    for (INT_PTR i = 0; i < views.GetSize(); ++i) m_targets.push_back(Target{views[i]});
+  }
+
+  void Relay(const BYTE* text) {
+    for (const BYTE* p = text; *p != 0;) {
+      std::size_t length = (p[1] != 0 && m_sys.IsDBCSLeadByte(p[0])) ? 2 : 1;
+      for (Target& t : m_targets)
+        if (!t.givenUp) Post(t, p, length);
+      p += length;
+    }
+  }
+
+  // Views that still exist but did not get the whole text.
+  int IncompleteWindows() {
+    int count = 0;
+    for (const Target& t : m_targets)
+      if (t.missed && m_sys.IsWindow(t.view)) ++count;
+    return count;
+  }
+
+private:
+  struct Target {
+    HWND view;
+    bool missed = false;
+    bool givenUp = false;
+  };
+
+  void Post(Target& t, const BYTE* bytes, std::size_t length) {
+    bool waiting = false;
+    DWORD waitingSince = 0;
+    for (;;) {
+      bool posted = true;
+      DWORD error = ERROR_SUCCESS;
+      for (std::size_t i = 0; i < length && posted; ++i) {
+        posted = m_sys.PostMessageA(t.view, WM_CHAR, bytes[i], kPressLParam) != FALSE;
+        if (!posted) error = m_sys.GetLastError();
+      }
+      if (posted) return;
+      if (error != ERROR_NOT_ENOUGH_QUOTA) {  // gone, or refuses our messages
+        t.missed = true;
+        return;
+      }
+      // A refused trail byte takes its held lead byte with it, so the whole
+      // character is posted again.
+      DWORD now = m_sys.GetTickCount();
+      if (!waiting) {
+        waiting = true;
+        waitingSince = now;
+      } else if (now - waitingSince >= relay::kQueueStallBoundMs) {
+        t.missed = true;
+        t.givenUp = true;
+        return;
+      }
+      m_sys.Sleep(relay::kQueueRetryMs);
+    }
+  }
+
+  WinSys& m_sys;
+  std::vector<Target> m_targets;
+};
+
+// The clipboard's text up to its first zero byte, never past the end of its
+// memory block, copied with a terminating zero; null when it cannot be had.
+BYTE* CopyClipboardText(WinSys& sys, HANDLE data) {
+  const BYTE* text = static_cast<const BYTE*>(sys.GlobalLock(data));
+  if (text == nullptr) return nullptr;
+  std::size_t block = sys.GlobalSize(data);
+  std::size_t length = 0;
+  while (length < block && text[length] != 0) ++length;
+  BYTE* copy = static_cast<BYTE*>(sys.LocalAlloc(LMEM_FIXED, length + 1));
+  if (copy != nullptr) {
+    for (std::size_t i = 0; i < length; ++i) copy[i] = text[i];
+    copy[length] = 0;
+  }
+  sys.GlobalUnlock(data);
+  return copy;
+}
+
+}  // namespace
+
+void CQuorlinDlg::OnPaste() {
+  WinSys& sys = Sys();
+  if (!sys.OpenClipboard(m_hWnd)) {
+    MessageBox(texts::kClipboardOpenFailed);
+    return;
+  }
+  HANDLE data = sys.GetClipboardData(CF_TEXT);
+  if (data == nullptr) {
+    MessageBox(texts::kClipboardDataFailed);
+    sys.CloseClipboard();
+    return;
+  }
+  BYTE* copy = CopyClipboardText(sys, data);
+  sys.CloseClipboard();
+  if (copy == nullptr) {
+    MessageBox(texts::kClipboardDataFailed);
+    return;
+  }
+
+  PasteRelay paste(sys, m_targetViews);
+  paste.Relay(copy);
+  sys.LocalFree(copy);
+
+  if (int incomplete = paste.IncompleteWindows()) {
+    char text[96];
+    std::snprintf(text, sizeof text, texts::kPasteIncompleteFormat, incomplete);
+    MessageBox(text);
+  }
+  GetDlgItem(IDC_INPUT).SetFocus();
+}
+
+// ---------------------------------------------------------------------------
+// Closing the terminals
+
+void CQuorlinDlg::OnCloseTargets() {
+  if (m_activeTerminalType != 0) {
+    AfxMessageBox(texts::kCloseWrongType);
+    return;
+  }
+  if (m_targetViews.GetSize() == 0) {
+    AfxMessageBox(texts::kCloseNothingFound);
+    return;
+  }
+  // As many passes as views were found, frames taken by position. A terminal
+  // that does not answer is given up after the time limit.
+  WinSys& sys = Sys();
+  for (INT_PTR i = 0; i < m_targetViews.GetSize(); ++i) {
+    HWND frame = m_targetFrames[i];
+    DWORD_PTR ignored = 0;
+    sys.Sleep(relay::kClosePauseMs);
+    sys.SendMessageTimeoutA(frame, WM_DESTROY, 0, 0, SMTO_ABORTIFHUNG, relay::kCloseSendTimeoutMs,
+                            &ignored);
+    sys.Sleep(relay::kClosePauseMs);
+    sys.SendMessageTimeoutA(frame, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, relay::kCloseSendTimeoutMs,
+                            &ignored);
+  }
+}

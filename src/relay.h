@@ -1,0 +1,49 @@
+// Pure steps of the terminal relay.
+#pragma once
+
+#include "win.h"
+
+namespace relay {
+
+// Every relayed key press and character carries this lParam: repeat count 1,
+// scan code 24, no flags; every release the same with "was down, released".
+inline constexpr LPARAM kPressLParam = 0x00180001;
+inline constexpr LPARAM kReleaseLParam = static_cast<LPARAM>(static_cast<LONG>(0xC0180001u));
+
+// The eleven keys relayed as a press and a release, then consumed.
+constexpr bool IsRelayedKey(WPARAM vk) {
+  switch (vk) {
+    case VK_TAB:
+    case VK_RETURN:
+    case VK_ESCAPE:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The frame and view classes of the terminal emulator, each in the order tried.
+inline constexpr LPCSTR kFrameClasses[] = {"Van Dyke Technologies - CRT",
+                                           "Van Dyke Technologies - SecureCRT",
+                                           "VanDyke Software - SecureCRT"};
+inline constexpr LPCSTR kViewClasses[] = {"AfxFrameOrView42", "AfxFrameOrView80u"};
+
+// The close command's pause before each message, and how long it waits for
+// a terminal to handle one.
+inline constexpr DWORD kClosePauseMs = 100;
+inline constexpr UINT kCloseSendTimeoutMs = 5000;
+
+// A paste waits this long between tries at a full queue, and gives a
+// terminal up when its queue has taken nothing for the bound.
+inline constexpr DWORD kQueueRetryMs = 1;
+inline constexpr DWORD kQueueStallBoundMs = 2000;
+
+}  // namespace relay

@@ -1,0 +1,17 @@
+// Resource and control numbers, shared by the program and res/quorlin.rc.
+#pragma once
+
+#define IDD_MAIN_DIALOG 102
+#define IDR_MAINFRAME 128
+
+#define IDC_INPUT 1000
+#define IDC_FIND 1001
+#define IDC_PASTE 1002
+#define IDC_EXIT 1003
+#define IDC_VISIBLE_ONLY 1004
+#define IDC_CLOSE_TARGETS 1005
+#define IDC_TERMINAL_TYPE 1006
+#define IDC_MINIMIZE 1007
+#define IDC_ALWAYS_ON_TOP 1012
+#define IDC_TITLE 1013
+#define IDC_HOMEPAGE 1014

@@ -1,0 +1,32 @@
+// The program's own texts, as the window system is given them: Korean in the
+// ANSI code page 949, each with what the user reads beside it.
+#pragma once
+
+namespace texts {
+
+inline constexpr char kTitle[] = "Quorlin V.780";
+
+// 찾은 윈도우 %d개  (%d windows found)
+inline constexpr char kFoundFormat[] = "\xC3\xA3\xC0\xBA \xC0\xA9\xB5\xB5\xBF\xEC %d\xB0\xB3";
+// 하나도 없는데?  (none at all?)
+inline constexpr char kFoundNone[] = "\xC7\xCF\xB3\xAA\xB5\xB5 \xBE\xF8\xB4\xC2\xB5\xA5?";
+
+// 클립보드 열기 실패  (opening the clipboard failed)
+inline constexpr char kClipboardOpenFailed[] =
+    "\xC5\xAC\xB8\xB3\xBA\xB8\xB5\xE5 \xBF\xAD\xB1\xE2 \xBD\xC7\xC6\xD0";
+// GetClipboardData() 실패  (GetClipboardData() failed)
+inline constexpr char kClipboardDataFailed[] = "GetClipboardData() \xBD\xC7\xC6\xD0";
+// 붙여넣기를 다 받지 못한 윈도우 %d개  (windows that did not receive the whole paste: %d)
+inline constexpr char kPasteIncompleteFormat[] =
+    "\xBA\xD9\xBF\xA9\xB3\xD6\xB1\xE2\xB8\xA6 \xB4\xD9 \xB9\xDE\xC1\xF6 \xB8\xF8\xC7\xD1 "
+    "\xC0\xA9\xB5\xB5\xBF\xEC %d\xB0\xB3";
+
+// 어쩌나, CRT에서밖에 안되는데~!  (oh dear, this only works with CRT)
+inline constexpr char kCloseWrongType[] =
+    "\xBE\xEE\xC2\xBC\xB3\xAA, CRT\xBF\xA1\xBC\xAD\xB9\xDB\xBF\xA1 \xBE\xC8\xB5\xC7\xB4\xC2\xB5\xA5~!";
+// 찾아진 윈도우가 하나도 없고만...  (not a single window has been found)
+inline constexpr char kCloseNothingFound[] =
+    "\xC3\xA3\xBE\xC6\xC1\xF8 \xC0\xA9\xB5\xB5\xBF\xEC\xB0\xA1 \xC7\xCF\xB3\xAA\xB5\xB5 "
+    "\xBE\xF8\xB0\xED\xB8\xB8...";
+
+}  // namespace texts
