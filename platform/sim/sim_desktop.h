@@ -1,0 +1,450 @@
+// A simulated desktop for the native tests: a small model of what Quorlin
+// relies on in Windows, written from the behaviour the program needs and kept
+// true to Windows by the Wine tests.
+//
+// Each test makes its own SimDesktop and a WinSys bound to it
+// (`WinSys sys(&desktop)`); the program's calls through that WinSys act on
+// the desktop, and the test arranges windows, answers message boxes, lets
+// terminals consume their queues and reads back what happened.
+//
+// The thread that runs the program is kOurThread; every other window runs on
+// a thread of its own unless a test puts several on one. Time is virtual: it
+// moves only through Sleep, sends that take time or time out, FireTimer and
+// Advance. Our thread's queue is taken only by GetMessageA, as the program's
+// loop does; every other thread's only when the test lets it (Drain, a rate).
+//
+// Left out: painting and focus notifications (WM_PAINT, WM_SETFOCUS...), mouse
+// input, the shift state in key translation, a message box's own loop (the
+// test's answer stands in for it), the result slot of dialog procedures (a
+// send to our dialog returns what its procedure returned), and any text
+// conversion beyond code page 949.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <initializer_list>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim_resources.h"
+#include "sim_text.h"
+#include "sim_win.h"
+#include "winsys.h"
+
+// A message as a window received it, or as it waits in a queue.
+struct SimMessage {
+  UINT msg = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+};
+bool operator==(const SimMessage& a, const SimMessage& b);
+inline bool operator!=(const SimMessage& a, const SimMessage& b) { return !(a == b); }
+std::ostream& operator<<(std::ostream& os, const SimMessage& m);
+
+// A message sent to a window, with the tick count at which it arrived.
+struct SimSent {
+  UINT msg = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+  DWORD time = 0;
+};
+
+// One entry of the desktop's ordered log of what the program did.
+struct SimEvent {
+  enum Kind {
+    kPost,           // PostMessageA, failed ones included
+    kSend,           // to another thread's window; value: time limit (0: none); flags: SMTO_
+    kSleep,          // value: milliseconds
+    kMessageBox,     // hwnd: owner; value: type; result: the answer
+    kOpenClipboard,  // hwnd: owner
+    kCloseClipboard,
+    kSetFocus,       // hwnd: the window given the focus
+    kSetWindowPos,   // other: insert-after; flags: SWP_
+    kShowWindow,     // value: show command
+    kSetTimer,       // wParam: timer id; value: period
+    kShellExecute,   // hwnd: owner; caption: verb; text: file; value: show command
+    kDestroyWindow,  // by the program
+  };
+
+  Kind kind = kPost;
+  HWND hwnd = nullptr;
+  UINT msg = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+  HWND other = nullptr;
+  DWORD value = 0;
+  UINT flags = 0;
+  DWORD error = 0;      // what GetLastError gives after a failed call; 0 on success
+  std::string text;     // message box text (code page 949 bytes); shell file
+  std::string caption;  // message box caption; shell verb
+  DWORD time = 0;       // tick count when the call was made (not compared)
+  LRESULT result = 0;   // send result, message box answer (not compared)
+
+  static SimEvent Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, DWORD error = 0);
+  // SendMessageA
+  static SimEvent Send(HWND hwnd, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0, DWORD error = 0);
+  static SimEvent SendTimeout(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags,
+                              UINT timeoutMs, DWORD error = 0);
+  static SimEvent Sleep(DWORD ms);
+  static SimEvent MessageBox(HWND owner, const std::string& text, const std::string& caption,
+                             UINT type);
+  static SimEvent OpenClipboard(HWND owner, DWORD error = 0);
+  static SimEvent CloseClipboard(DWORD error = 0);
+  static SimEvent SetFocus(HWND hwnd);
+  static SimEvent SetWindowPos(HWND hwnd, HWND insertAfter, UINT flags);
+  static SimEvent ShowWindow(HWND hwnd, int cmd);
+  static SimEvent SetTimer(HWND hwnd, UINT_PTR id, UINT periodMs);
+  static SimEvent ShellExecute(HWND owner, const std::string& verb, const std::string& file,
+                               int show);
+  static SimEvent DestroyWindow(HWND hwnd);
+};
+// Compares what was done (kind, windows, message, parameters, value, error,
+// texts), not when nor what came back.
+bool operator==(const SimEvent& a, const SimEvent& b);
+inline bool operator!=(const SimEvent& a, const SimEvent& b) { return !(a == b); }
+std::ostream& operator<<(std::ostream& os, const SimEvent& e);
+
+// One call into a device context, with the context's state at that moment.
+struct SimDraw {
+  enum Kind { kSetBkMode, kSetTextColor, kDrawText, kDrawEdge, kDrawIcon };
+  Kind kind = kDrawText;
+  HDC dc = nullptr;
+  bool painting = false;   // from BeginPaint rather than GetDC
+  int mode = 0;            // kSetBkMode
+  COLORREF color = 0;      // kSetTextColor
+  std::string text;        // kDrawText, as many bytes as drawn
+  RECT rect = {};          // kDrawText, kDrawEdge
+  UINT format = 0;         // kDrawText
+  UINT edge = 0;           // kDrawEdge
+  UINT flags = 0;          // kDrawEdge
+  int x = 0, y = 0;        // kDrawIcon
+  HICON icon = nullptr;    // kDrawIcon
+  COLORREF textColor = 0;  // the context's text colour and background mode
+  int bkMode = OPAQUE;
+};
+
+struct SimShellOpen {
+  HWND owner = nullptr;
+  std::string verb, file, parameters, directory;  // NULL arguments read as ""
+  int show = 0;
+};
+
+struct SimTimer {
+  HWND hwnd = nullptr;
+  UINT_PTR id = 0;
+  UINT periodMs = 0;
+  TIMERPROC proc = nullptr;
+};
+
+struct SimRegValue {
+  DWORD type = REG_NONE;
+  std::string data;
+};
+
+class SimDesktop {
+public:
+  static constexpr DWORD kOurThread = 1;
+  static constexpr std::size_t kDefaultPostQuota = 10000;
+  // A drain rate: the thread takes each message as soon as it is posted.
+  static constexpr double kDrainAtOnce = -1.0;
+
+  static constexpr const char* kCrtFrame = "Van Dyke Technologies - CRT";
+  static constexpr const char* kSecureCrtFrame = "Van Dyke Technologies - SecureCRT";
+  static constexpr const char* kSecureCrtFrame2 = "VanDyke Software - SecureCRT";
+  static constexpr const char* kView42 = "AfxFrameOrView42";
+  static constexpr const char* kView80u = "AfxFrameOrView80u";
+
+  SimDesktop();
+  ~SimDesktop();
+  SimDesktop(const SimDesktop&) = delete;
+  SimDesktop& operator=(const SimDesktop&) = delete;
+
+  // ---- Arranging windows ---------------------------------------------------
+
+  // A new thread for windows that should share one.
+  DWORD NewThread();
+  // A visible top-level window in the normal state, added below every window
+  // there is, so that windows added one after another stand top to bottom.
+  // Runs on a thread of its own unless `thread` is given.
+  HWND AddWindow(const std::string& className, const std::string& title = "", DWORD thread = 0);
+  // A visible child added below its siblings; it runs on the parent's thread.
+  HWND AddChild(HWND parent, const std::string& className, const std::string& title = "");
+
+  struct Terminal {
+    HWND frame = nullptr;
+    std::vector<HWND> views;  // in the order given
+    DWORD thread = 0;
+    HWND view() const { return views.empty() ? nullptr : views.front(); }
+  };
+  // A terminal frame (added like AddWindow) with one direct child per class.
+  Terminal AddTerminal(const std::string& frameClass = kCrtFrame,
+                       const std::vector<std::string>& viewClasses = {kView42});
+
+  void SetVisible(HWND hwnd, bool visible);
+  // SW_SHOWNORMAL, SW_SHOWMINIMIZED or SW_SHOWMAXIMIZED, visibility unchanged.
+  void SetShowState(HWND hwnd, UINT showCmd);
+  // As the window's own program does it: the window and its children go; their
+  // handles fail from now on and their waiting messages are dropped.
+  void Destroy(HWND hwnd);
+  // Its program runs elevated: our posts fail with ERROR_ACCESS_DENIED and our
+  // sends fail. Applies to the window and its children.
+  void RefuseOurMessages(HWND hwnd, bool refuse = true);
+  void SetWindowRect(HWND hwnd, const RECT& rect);  // screen (top-level) or parent client
+  void SetClientSize(HWND hwnd, int width, int height);
+
+  bool Exists(HWND hwnd) const;
+  DWORD ThreadOf(HWND hwnd) const;
+  std::vector<HWND> TopLevelWindows() const;  // z-order, topmost first
+  bool IsTopmost(HWND hwnd) const;
+  bool IsVisible(HWND hwnd) const;  // its own visible state
+  UINT ShowState(HWND hwnd) const;
+  RECT WindowRect(HWND hwnd) const;
+  std::string WindowText(HWND hwnd) const;  // code page 949 bytes
+  std::string ClassName(HWND hwnd) const;
+  HICON WindowIcon(HWND hwnd, bool big) const;  // as set by WM_SETICON
+  HWND Focus() const;
+
+  // ---- Posted messages -----------------------------------------------------
+
+  // What the window's thread has taken from its queue, in order. A joined
+  // double-byte character reads as two WM_CHAR, lead byte first.
+  std::vector<SimMessage> Received(HWND hwnd) const;
+  // What still waits for the window in its thread's queue.
+  std::vector<SimMessage> Queued(HWND hwnd) const;
+  // Received, then Queued: everything the window's thread has accepted for it.
+  std::vector<SimMessage> Posted(HWND hwnd) const;
+  std::size_t QueueLength(DWORD thread) const;  // entries waiting
+
+  // How many posted messages a thread may have waiting before posts fail with
+  // ERROR_NOT_ENOUGH_QUOTA (Windows: 10,000, the USERPostMessageLimit).
+  void SetPostQuota(std::size_t quota);
+  // The thread takes up to `max` entries from its queue (a joined double-byte
+  // character is one); a stalled one takes none. Returns how many it took.
+  std::size_t Drain(DWORD thread, std::size_t max = static_cast<std::size_t>(-1));
+  void DrainAll();
+  // The thread takes `perMs` entries per virtual millisecond as time passes
+  // (fractions accumulate), or each at once with kDrainAtOnce; 0 stops it.
+  void SetDrainRate(DWORD thread, double perMs);
+  // A stalled thread takes nothing and answers no send. After 5 s stalled it
+  // counts as hung (SMTO_ABORTIFHUNG gives up on it at once).
+  void Stall(DWORD thread, bool stalled = true);
+  void MarkHung(DWORD thread);  // stalled, and hung already
+  bool IsHung(DWORD thread) const;
+  // The lead byte our thread's last WM_CHAR post left waiting, or 0.
+  BYTE HeldLeadByte() const;
+  // Posts are logged as events unless turned off (for bursts of millions).
+  void SetLogPosts(bool log);
+
+  // ---- Sent messages -------------------------------------------------------
+
+  // Every message sent to the window, ours included, with its arrival time.
+  std::vector<SimSent> Sent(HWND hwnd) const;
+  // Called when a message sent from our thread reaches a window of another
+  // thread; its result is the send's result.
+  using SendHook = std::function<LRESULT(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)>;
+  void OnSend(HWND hwnd, SendHook hook);
+  // The window destroys itself (and its children) when sent WM_CLOSE, as
+  // DefWindowProc does.
+  void CloseOnWmClose(HWND hwnd);
+  // Each message sent to the window takes this long to handle.
+  void SetSendDelay(HWND hwnd, DWORD ms);
+  // Sends without a time limit that went to a stalled thread: in Windows these
+  // never return. The model returns 0 at once and counts them here.
+  std::size_t SendsThatNeverReturn() const;
+
+  // ---- Time and the event log ----------------------------------------------
+
+  DWORD Now() const;  // what GetTickCount returns
+  void SetTickCount(DWORD now);
+  // Time passes outside the program: threads drain at their rates; nothing is
+  // logged and no timer fires.
+  void Advance(DWORD ms);
+
+  const std::vector<SimEvent>& Events() const;
+  std::vector<SimEvent> Events(std::initializer_list<SimEvent::Kind> kinds) const;
+  void ClearEvents();
+
+  // ---- Our dialog and its input ---------------------------------------------
+
+  // Parses a .res file (or its bytes) and adds its resources to the program's
+  // module. False when the file cannot be read or is malformed.
+  bool LoadResFile(const std::string& path);
+  bool LoadResData(const std::vector<BYTE>& data);
+  const std::vector<SimResource>& Resources() const;
+  std::optional<SimDialogTemplate> DialogTemplate(WORD id) const;
+
+  // Dialog base units in pixels (average character width and height of the
+  // dialog's font): x pixels = units * baseX / 4, y pixels = units * baseY / 8.
+  void SetDialogBaseUnits(int baseX, int baseY);
+  // The last dialog created that still exists.
+  HWND Dialog() const;
+
+  // A user's click: the button takes the focus, an automatic check box or
+  // radio button changes its state, and the parent's procedure gets
+  // WM_COMMAND(MAKEWPARAM(id, BN_CLICKED), button). False for a hidden or
+  // disabled button.
+  bool Click(HWND button);
+  bool ClickDlgItem(HWND dialog, int id);
+  // The system's close command on the window (Alt+F4, the system menu).
+  void SystemClose(HWND hwnd);
+
+  // Keyboard input for our thread, taken by GetMessageA after posted
+  // messages. A null window means the window with the focus when it is taken.
+  void KeyDown(UINT vk, HWND hwnd = nullptr);
+  void KeyUp(UINT vk, HWND hwnd = nullptr);
+  void PressKey(UINT vk, HWND hwnd = nullptr);  // down, then up
+  // A character as an input method delivers it, not made from a key.
+  void TypeChar(WPARAM ch, HWND hwnd = nullptr);
+  // Called when GetMessageA finds our queue empty; returning true (after
+  // queueing more input) lets it look again, false ends the loop.
+  void OnIdle(std::function<bool()> hook);
+
+  std::vector<SimTimer> Timers() const;
+  // The timer's period passes, then its WM_TIMER is dispatched; `count` times.
+  // False when the window has no such timer.
+  bool FireTimer(HWND hwnd, UINT_PTR id, int count = 1);
+
+  int CheckState(HWND button) const;
+  std::vector<std::string> ComboItems(HWND combo) const;
+  int ComboSelection(HWND combo) const;
+
+  // ---- Message boxes --------------------------------------------------------
+
+  // Answers each message box; it may act while the box is open (fire timers,
+  // for instance). The default answers IDOK.
+  using MessageBoxHook = std::function<int(const SimEvent& box)>;
+  void OnMessageBox(MessageBoxHook hook);
+  std::vector<SimEvent> MessageBoxes() const;
+  void SetLastActivePopup(HWND owner, HWND popup);
+
+  // ---- Clipboard and memory -------------------------------------------------
+
+  void SetClipboardText(const std::string& bytes);   // a block of the text and a zero
+  void SetClipboardBlock(const std::string& block);  // exactly these bytes
+  void ClearClipboard();                             // no text on it
+  // Another program holds the clipboard open: OpenClipboard fails.
+  void HoldClipboard(bool held = true);
+  bool ClipboardOpen() const;  // by us
+  void FailGlobalLock(bool fail = true);
+  int GlobalLocks() const;  // locks not yet undone
+  void FailLocalAlloc(bool fail = true);
+  std::size_t LocalBlocks() const;  // allocations not yet freed
+
+  // ---- Registry -------------------------------------------------------------
+
+  void CreateRegKey(HKEY root, const std::string& path);  // with every key on the path
+  void SetRegValue(HKEY root, const std::string& path, const std::string& name, DWORD type,
+                   const std::string& data);
+  void SetRegDword(HKEY root, const std::string& path, const std::string& name, DWORD value);
+  // The key (and keys below it) cannot be opened or created: ERROR_ACCESS_DENIED.
+  void DenyRegAccess(HKEY root, const std::string& path);
+  bool RegKeyExists(HKEY root, const std::string& path) const;
+  std::optional<SimRegValue> RegValue(HKEY root, const std::string& path,
+                                      const std::string& name) const;
+  std::size_t OpenRegKeys() const;  // handles not yet closed
+
+  // ---- Drawing, shell, module -----------------------------------------------
+
+  std::vector<SimDraw> Drawings(HWND hwnd) const;  // into the window's DCs, in order
+  void ClearDrawings();
+  std::size_t OutstandingDCs() const;  // from GetDC or BeginPaint, not yet given back
+  void SetSystemMetric(int index, int value);
+
+  std::vector<SimShellOpen> ShellOpens() const;
+  void SetShellExecuteResult(int result);  // > 32 is success; default 42
+
+  void SetModuleFileName(const std::string& path);
+  HINSTANCE Instance() const;
+  // The handle LoadIconA gives for the program's icon resource `id`.
+  static HICON IconFor(WORD id);
+
+  // ---- The window-system operations, called through WinSys ------------------
+  // Same names, arguments and results as the Win32 calls.
+
+  HWND FindWindowExA(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName);
+  BOOL IsWindow(HWND hwnd);
+  BOOL IsWindowVisible(HWND hwnd);
+  BOOL IsIconic(HWND hwnd);
+  BOOL IsChild(HWND parent, HWND hwnd);
+  BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);
+  BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags,
+                              UINT timeoutMs, DWORD_PTR* result);
+  DWORD GetLastError();
+  void SetLastError(DWORD error);
+  BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+  BOOL ShowWindow(HWND hwnd, int cmdShow);
+  BOOL GetClientRect(HWND hwnd, RECT* rect);
+  BOOL ClientToScreen(HWND hwnd, POINT* point);
+  HWND GetDlgItem(HWND dialog, int id);
+  HWND SetFocus(HWND hwnd);
+  HWND GetFocus();
+  BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text);
+  BOOL SetWindowTextA(HWND hwnd, LPCSTR text);
+  HWND GetLastActivePopup(HWND hwnd);
+  UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);
+  BOOL IsDBCSLeadByte(BYTE byte);
+
+  HWND CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc,
+                          LPARAM param);
+  BOOL DestroyWindow(HWND hwnd);
+  BOOL GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
+  BOOL TranslateMessage(const MSG* msg);
+  LRESULT DispatchMessageA(const MSG* msg);
+  BOOL IsDialogMessageA(HWND dialog, MSG* msg);
+  BOOL SetPropA(HWND hwnd, LPCSTR name, HANDLE data);
+  HANDLE GetPropA(HWND hwnd, LPCSTR name);
+  HANDLE RemovePropA(HWND hwnd, LPCSTR name);
+  int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+
+  HMODULE GetModuleHandleA(LPCSTR name);
+  DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
+  HICON LoadIconA(HINSTANCE instance, LPCSTR name);
+  HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);
+  HGLOBAL LoadResource(HMODULE module, HRSRC resource);
+  LPVOID LockResource(HGLOBAL data);
+  DWORD SizeofResource(HMODULE module, HRSRC resource);
+
+  HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
+  BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
+  HDC GetDC(HWND hwnd);
+  int ReleaseDC(HWND hwnd, HDC dc);
+  int SetBkMode(HDC dc, int mode);
+  COLORREF SetTextColor(HDC dc, COLORREF color);
+  int DrawTextA(HDC dc, LPCSTR text, int length, RECT* rect, UINT format);
+  BOOL DrawEdge(HDC dc, RECT* rect, UINT edge, UINT flags);
+  BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
+  int GetSystemMetrics(int index);
+
+  void Sleep(DWORD ms);
+  DWORD GetTickCount();
+
+  BOOL OpenClipboard(HWND owner);
+  HANDLE GetClipboardData(UINT format);
+  BOOL CloseClipboard();
+  LPVOID GlobalLock(HGLOBAL mem);
+  BOOL GlobalUnlock(HGLOBAL mem);
+  std::size_t GlobalSize(HGLOBAL mem);
+  HLOCAL LocalAlloc(UINT flags, std::size_t bytes);
+  HLOCAL LocalFree(HLOCAL mem);
+
+  LONG RegOpenKeyExA(HKEY root, LPCSTR subKey, DWORD options, REGSAM access, HKEY* result);
+  LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data,
+                        LPDWORD size);
+  LONG RegCreateKeyA(HKEY root, LPCSTR subKey, HKEY* result);
+  LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE* data,
+                      DWORD size);
+  LONG RegCloseKey(HKEY key);
+
+  HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
+                          int showCmd);
+
+  struct Impl;
+
+private:
+  std::unique_ptr<Impl> m;
+};

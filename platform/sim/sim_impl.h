@@ -1,0 +1,180 @@
+// The simulated desktop's state, shared by its source files.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "sim_desktop.h"
+
+enum class SimControl { kNone, kButton, kEdit, kStatic, kComboBox, kListBox, kScrollBar };
+
+struct SimWindow {
+  HWND hwnd = nullptr;
+  std::string cls;
+  std::string text;       // code page 949
+  HWND parent = nullptr;  // for a child; null for a top-level window
+  HWND owner = nullptr;
+  std::vector<HWND> children;  // z-order, top first
+  DWORD thread = 0;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  int id = 0;
+  bool destroyed = false;
+  bool refuses = false;
+  UINT showCmd = SW_SHOWNORMAL;
+  RECT rect = {};  // screen for a top-level window, parent's client for a child
+  int border = 0;  // pixels between the window's edge and its client area
+
+  std::vector<SimMessage> received;
+  std::vector<SimSent> sent;
+  SimDesktop::SendHook hook;
+  DWORD sendDelay = 0;
+
+  // Our own windows
+  DLGPROC proc = nullptr;
+  bool isDialog = false;
+  SimControl control = SimControl::kNone;
+  int check = BST_UNCHECKED;
+  std::vector<std::string> items;
+  int cursel = -1;
+  std::map<std::string, HANDLE> props;  // names upper-cased
+  HICON bigIcon = nullptr;
+  HICON smallIcon = nullptr;
+
+  std::vector<SimDraw> drawings;
+
+  bool Visible() const { return (style & WS_VISIBLE) != 0; }
+  bool Enabled() const { return (style & WS_DISABLED) == 0; }
+  int Width() const { return rect.right - rect.left; }
+  int Height() const { return rect.bottom - rect.top; }
+};
+
+struct SimQueued {
+  HWND hwnd = nullptr;
+  UINT msg = 0;
+  WPARAM wParam = 0;  // for a pair, the trail byte
+  LPARAM lParam = 0;
+  bool pair = false;  // a joined double-byte character: `lead`, then wParam
+  BYTE lead = 0;
+};
+
+struct SimThread {
+  DWORD id = 0;
+  std::deque<SimQueued> queue;
+  std::deque<SimQueued> input;  // our thread only: keyboard input
+  bool stalled = false;
+  bool markedHung = false;
+  std::uint64_t stalledSince = 0;
+  double rate = 0;
+  double credit = 0;
+};
+
+struct SimDC {
+  HWND hwnd = nullptr;
+  bool painting = false;
+  bool released = false;
+  int bkMode = OPAQUE;
+  COLORREF textColor = 0;
+};
+
+struct SimRegKey {
+  std::map<std::string, std::pair<std::string, SimRegValue>> values;  // upper-cased name
+  bool denied = false;
+};
+
+struct SimRegHandle {
+  std::string path;  // upper-cased, "HKCU\\SOFTWARE\\..."
+  REGSAM access = 0;
+};
+
+struct SimBlock {
+  std::unique_ptr<BYTE[]> bytes;
+  std::size_t size = 0;
+  int locks = 0;
+};
+
+struct SimDesktop::Impl {
+  // Windows
+  std::unordered_map<std::uintptr_t, std::unique_ptr<SimWindow>> windows;
+  std::uintptr_t nextHandle = 0x00010010;
+  std::vector<HWND> zorder;  // top-level windows, topmost first
+  HWND focus = nullptr;
+  std::vector<HWND> dialogs;  // in creation order
+  int baseX = 6;
+  int baseY = 12;
+  std::map<std::uintptr_t, HWND> lastActivePopup;
+
+  // Threads and messages
+  std::map<DWORD, SimThread> threads;
+  DWORD nextThread = 2;
+  std::size_t quota = SimDesktop::kDefaultPostQuota;
+  BYTE heldLead = 0;
+  bool logPosts = true;
+  std::size_t neverReturn = 0;
+  std::function<bool()> idle;
+
+  // Time and log
+  std::uint64_t clock = 0;  // virtual milliseconds since the desktop began
+  DWORD tickBase = 1000000;
+  std::vector<SimEvent> events;
+  DWORD lastError = 0;
+
+  // Timers
+  std::vector<SimTimer> timers;
+  UINT_PTR nextThreadTimer = 0x7F00;
+
+  // Message boxes
+  SimDesktop::MessageBoxHook messageBox;
+
+  // Clipboard and memory
+  std::unique_ptr<SimBlock> clipboard;  // CF_TEXT data, or none
+  bool clipboardHeld = false;
+  bool clipboardOpen = false;
+  std::uintptr_t clipboardGeneration = 0;  // a new handle for each new text
+  bool failGlobalLock = false;
+  bool failLocalAlloc = false;
+  std::map<std::uintptr_t, SimBlock> localBlocks;
+
+  // Registry
+  std::map<std::string, SimRegKey> keys;  // upper-cased full paths
+  std::map<std::uintptr_t, SimRegHandle> regHandles;
+  std::vector<std::string> deniedKeys;
+  std::uintptr_t nextRegHandle = 0x00000100;
+
+  // Drawing
+  std::map<std::uintptr_t, SimDC> dcs;
+  std::uintptr_t nextDC = 0x01000010;
+  std::map<int, int> metrics;
+  std::vector<SimDraw> screenDrawings;
+
+  // Shell and module
+  std::vector<SimShellOpen> shellOpens;
+  int shellResult = 42;
+  std::string moduleFileName = "C:\\Program Files\\Quorlin\\Quorlin.exe";
+  std::vector<SimResource> resources;
+
+  // ---- helpers shared by the source files
+  SimWindow* Find(HWND hwnd) const;     // live windows only
+  SimWindow* FindAny(HWND hwnd) const;  // destroyed ones too
+  SimThread& Thread(DWORD id);
+  DWORD Tick() const { return static_cast<DWORD>(tickBase + clock); }
+  void Log(SimEvent e);
+  void Fail(DWORD error) { lastError = error; }
+  bool Ours(const SimWindow& w) const { return w.thread == SimDesktop::kOurThread; }
+  SimWindow& Create(const std::string& cls, HWND parent, DWORD thread, bool bottom);
+  void DestroyTree(SimWindow& w);
+  void Consume(SimThread& t, std::size_t max);
+  void AdvanceClock(std::uint64_t ms);
+  bool Hung(const SimThread& t) const;
+  void RemoveFromZOrder(HWND hwnd);
+  void InsertZOrder(HWND hwnd, bool topmost, bool atBottom);
+};
+
+// Upper-cases ASCII letters, as window-class, property and registry names
+// compare.
+std::string SimUpper(const std::string& s);

@@ -1,0 +1,650 @@
+// The module and its resources, drawing, the clipboard and memory, the
+// registry and the shell.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "sim_impl.h"
+
+namespace {
+
+std::uintptr_t Key(const void* h) { return reinterpret_cast<std::uintptr_t>(h); }
+
+constexpr std::uintptr_t kInstance = 0x00400000;
+constexpr std::uintptr_t kResourceHandles = 0x00E00000;
+constexpr std::uintptr_t kClipboardHandles = 0x000C0000;
+
+bool NameMatches(const SimNameOrId& entry, LPCSTR name) {
+  if (IS_INTRESOURCE(name)) {
+    return entry.isOrdinal && entry.ordinal == static_cast<WORD>(Key(name));
+  }
+  if (name[0] == '#') {
+    return entry.isOrdinal && entry.ordinal == static_cast<WORD>(std::atoi(name + 1));
+  }
+  return !entry.isOrdinal && SimUpper(SimUtf8FromUtf16(entry.name)) == SimUpper(name);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The module and its resources
+
+HINSTANCE SimDesktop::Instance() const { return reinterpret_cast<HINSTANCE>(kInstance); }
+
+HICON SimDesktop::IconFor(WORD id) { return reinterpret_cast<HICON>(0x00C00000u | id); }
+
+void SimDesktop::SetModuleFileName(const std::string& path) { m->moduleFileName = path; }
+
+bool SimDesktop::LoadResFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::vector<BYTE> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return LoadResData(data);
+}
+
+bool SimDesktop::LoadResData(const std::vector<BYTE>& data) {
+  std::optional<std::vector<SimResource>> entries = SimParseResFile(data.data(), data.size());
+  if (!entries) return false;
+  for (SimResource& e : *entries) {
+    // An empty resource still gets an address to lock.
+    if (e.data.empty()) e.data.reserve(1);
+    m->resources.push_back(std::move(e));
+  }
+  return true;
+}
+
+const std::vector<SimResource>& SimDesktop::Resources() const { return m->resources; }
+
+std::optional<SimDialogTemplate> SimDesktop::DialogTemplate(WORD id) const {
+  for (const SimResource& r : m->resources)
+    if (NameMatches(r.type, RT_DIALOG) && NameMatches(r.name, MAKEINTRESOURCEA(id)))
+      return SimParseDialogTemplate(r.data.data(), r.data.size());
+  return std::nullopt;
+}
+
+HMODULE SimDesktop::GetModuleHandleA(LPCSTR name) {
+  if (name == nullptr) return Instance();
+  const std::string& path = m->moduleFileName;
+  std::size_t slash = path.find_last_of("\\/");
+  std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (SimUpper(file) == SimUpper(name)) return Instance();
+  m->Fail(ERROR_MOD_NOT_FOUND);
+  return nullptr;
+}
+
+DWORD SimDesktop::GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
+  if (module != nullptr && module != Instance()) {
+    m->Fail(ERROR_MOD_NOT_FOUND);
+    return 0;
+  }
+  const std::string& path = m->moduleFileName;
+  if (size == 0 || buffer == nullptr) {
+    m->Fail(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  if (path.size() < size) {
+    std::memcpy(buffer, path.c_str(), path.size() + 1);
+    return static_cast<DWORD>(path.size());
+  }
+  // Too small: cut, terminated, the buffer's size returned (as since Vista).
+  std::memcpy(buffer, path.data(), size - 1);
+  buffer[size - 1] = 0;
+  m->Fail(ERROR_INSUFFICIENT_BUFFER);
+  return size;
+}
+
+HICON SimDesktop::LoadIconA(HINSTANCE instance, LPCSTR name) {
+  if (name == nullptr) return nullptr;
+  if (instance == nullptr) {
+    // The system's own icons (IDI_APPLICATION and its kin).
+    WORD id = static_cast<WORD>(Key(name));
+    if (IS_INTRESOURCE(name) && id >= 32512 && id <= 32518)
+      return reinterpret_cast<HICON>(0x00B00000u | id);
+    m->Fail(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return nullptr;
+  }
+  if (FindResourceA(instance, name, RT_GROUP_ICON) == nullptr) return nullptr;
+  return IconFor(IS_INTRESOURCE(name) ? static_cast<WORD>(Key(name)) : 0xFFFF);
+}
+
+HRSRC SimDesktop::FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
+  if ((module != nullptr && module != Instance()) || name == nullptr || type == nullptr) {
+    m->Fail(ERROR_RESOURCE_DATA_NOT_FOUND);
+    return nullptr;
+  }
+  bool typeFound = false;
+  for (std::size_t i = 0; i < m->resources.size(); ++i) {
+    const SimResource& r = m->resources[i];
+    if (!NameMatches(r.type, type)) continue;
+    typeFound = true;
+    if (NameMatches(r.name, name)) return reinterpret_cast<HRSRC>(kResourceHandles + i);
+  }
+  m->Fail(typeFound ? ERROR_RESOURCE_NAME_NOT_FOUND : ERROR_RESOURCE_TYPE_NOT_FOUND);
+  return nullptr;
+}
+
+namespace {
+const SimResource* ResourceOf(const std::vector<SimResource>& all, HRSRC handle) {
+  std::uintptr_t v = Key(handle);
+  if (v < kResourceHandles || v - kResourceHandles >= all.size()) return nullptr;
+  return &all[v - kResourceHandles];
+}
+}  // namespace
+
+HGLOBAL SimDesktop::LoadResource(HMODULE, HRSRC resource) {
+  const SimResource* r = ResourceOf(m->resources, resource);
+  if (r == nullptr) {
+    m->Fail(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  return const_cast<BYTE*>(r->data.data());
+}
+
+LPVOID SimDesktop::LockResource(HGLOBAL data) { return data; }
+
+DWORD SimDesktop::SizeofResource(HMODULE, HRSRC resource) {
+  const SimResource* r = ResourceOf(m->resources, resource);
+  if (r == nullptr) {
+    m->Fail(ERROR_INVALID_HANDLE);
+    return 0;
+  }
+  return static_cast<DWORD>(r->data.size());
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+namespace {
+
+SimDC* LiveDC(SimDesktop::Impl& s, HDC dc) {
+  auto it = s.dcs.find(Key(dc));
+  return it == s.dcs.end() || it->second.released ? nullptr : &it->second;
+}
+
+void Record(SimDesktop::Impl& s, HDC dc, const SimDC& state, SimDraw draw) {
+  draw.dc = dc;
+  draw.painting = state.painting;
+  draw.textColor = state.textColor;
+  draw.bkMode = state.bkMode;
+  if (state.hwnd == nullptr) {
+    s.screenDrawings.push_back(std::move(draw));
+  } else if (SimWindow* w = s.FindAny(state.hwnd)) {
+    w->drawings.push_back(std::move(draw));
+  }
+}
+
+}  // namespace
+
+HDC SimDesktop::BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
+  if (m->Find(hwnd) == nullptr || paint == nullptr) {
+    m->Fail(ERROR_INVALID_WINDOW_HANDLE);
+    return nullptr;
+  }
+  HDC dc = reinterpret_cast<HDC>(m->nextDC);
+  m->nextDC += 0x10;
+  SimDC state;
+  state.hwnd = hwnd;
+  state.painting = true;
+  m->dcs[Key(dc)] = state;
+  *paint = PAINTSTRUCT();
+  paint->hdc = dc;
+  GetClientRect(hwnd, &paint->rcPaint);
+  return dc;
+}
+
+BOOL SimDesktop::EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
+  if (paint == nullptr) return TRUE;
+  SimDC* state = LiveDC(*m, paint->hdc);
+  if (state != nullptr && state->painting && state->hwnd == hwnd) state->released = true;
+  return TRUE;
+}
+
+HDC SimDesktop::GetDC(HWND hwnd) {
+  if (hwnd != nullptr && m->Find(hwnd) == nullptr) {
+    m->Fail(ERROR_INVALID_WINDOW_HANDLE);
+    return nullptr;
+  }
+  HDC dc = reinterpret_cast<HDC>(m->nextDC);
+  m->nextDC += 0x10;
+  SimDC state;
+  state.hwnd = hwnd;
+  m->dcs[Key(dc)] = state;
+  return dc;
+}
+
+int SimDesktop::ReleaseDC(HWND hwnd, HDC dc) {
+  SimDC* state = LiveDC(*m, dc);
+  if (state == nullptr || state->painting || state->hwnd != hwnd) return 0;
+  state->released = true;
+  return 1;
+}
+
+int SimDesktop::SetBkMode(HDC dc, int mode) {
+  SimDC* state = LiveDC(*m, dc);
+  if (state == nullptr || (mode != TRANSPARENT && mode != OPAQUE)) {
+    m->Fail(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  int previous = state->bkMode;
+  state->bkMode = mode;
+  SimDraw d;
+  d.kind = SimDraw::kSetBkMode;
+  d.mode = mode;
+  Record(*m, dc, *state, d);
+  return previous;
+}
+
+COLORREF SimDesktop::SetTextColor(HDC dc, COLORREF color) {
+  SimDC* state = LiveDC(*m, dc);
+  if (state == nullptr) return CLR_INVALID;
+  COLORREF previous = state->textColor;
+  state->textColor = color;
+  SimDraw d;
+  d.kind = SimDraw::kSetTextColor;
+  d.color = color;
+  Record(*m, dc, *state, d);
+  return previous;
+}
+
+int SimDesktop::DrawTextA(HDC dc, LPCSTR text, int length, RECT* rect, UINT format) {
+  SimDC* state = LiveDC(*m, dc);
+  if (state == nullptr || text == nullptr || rect == nullptr) return 0;
+  SimDraw d;
+  d.kind = SimDraw::kDrawText;
+  d.text.assign(text, length < 0 ? std::strlen(text) : static_cast<std::size_t>(length));
+  d.rect = *rect;
+  d.format = format;
+  Record(*m, dc, *state, d);
+  return 16;  // one line of a 16-pixel font
+}
+
+BOOL SimDesktop::DrawEdge(HDC dc, RECT* rect, UINT edge, UINT flags) {
+  SimDC* state = LiveDC(*m, dc);
+  if (state == nullptr || rect == nullptr) return FALSE;
+  SimDraw d;
+  d.kind = SimDraw::kDrawEdge;
+  d.rect = *rect;
+  d.edge = edge;
+  d.flags = flags;
+  Record(*m, dc, *state, d);
+  return TRUE;
+}
+
+BOOL SimDesktop::DrawIcon(HDC dc, int x, int y, HICON icon) {
+  SimDC* state = LiveDC(*m, dc);
+  if (state == nullptr) return FALSE;
+  if (icon == nullptr) {
+    m->Fail(ERROR_INVALID_CURSOR_HANDLE);
+    return FALSE;
+  }
+  SimDraw d;
+  d.kind = SimDraw::kDrawIcon;
+  d.x = x;
+  d.y = y;
+  d.icon = icon;
+  Record(*m, dc, *state, d);
+  return TRUE;
+}
+
+int SimDesktop::GetSystemMetrics(int index) {
+  auto it = m->metrics.find(index);
+  return it != m->metrics.end() ? it->second : 0;
+}
+
+void SimDesktop::SetSystemMetric(int index, int value) { m->metrics[index] = value; }
+
+std::vector<SimDraw> SimDesktop::Drawings(HWND hwnd) const {
+  if (hwnd == nullptr) return m->screenDrawings;
+  SimWindow* w = m->FindAny(hwnd);
+  return w != nullptr ? w->drawings : std::vector<SimDraw>();
+}
+
+void SimDesktop::ClearDrawings() {
+  m->screenDrawings.clear();
+  for (auto& entry : m->windows) entry.second->drawings.clear();
+}
+
+std::size_t SimDesktop::OutstandingDCs() const {
+  return static_cast<std::size_t>(std::count_if(
+      m->dcs.begin(), m->dcs.end(), [](const auto& entry) { return !entry.second.released; }));
+}
+
+// ---------------------------------------------------------------------------
+// Clipboard and memory
+
+namespace {
+void PutOnClipboard(SimDesktop::Impl& s, const std::string& block) {
+  auto b = std::make_unique<SimBlock>();
+  // Exactly the block's size, so that reading past its end is caught.
+  b->bytes.reset(new BYTE[block.size()]);
+  std::memcpy(b->bytes.get(), block.data(), block.size());
+  b->size = block.size();
+  s.clipboard = std::move(b);
+  ++s.clipboardGeneration;
+}
+
+HANDLE ClipboardHandle(const SimDesktop::Impl& s) {
+  return reinterpret_cast<HANDLE>(kClipboardHandles + 0x10 * s.clipboardGeneration);
+}
+
+SimBlock* ClipboardBlock(SimDesktop::Impl& s, HGLOBAL mem) {
+  return s.clipboard != nullptr && mem == ClipboardHandle(s) ? s.clipboard.get() : nullptr;
+}
+}  // namespace
+
+void SimDesktop::SetClipboardText(const std::string& bytes) {
+  PutOnClipboard(*m, bytes + std::string(1, '\0'));
+}
+
+void SimDesktop::SetClipboardBlock(const std::string& block) { PutOnClipboard(*m, block); }
+
+void SimDesktop::ClearClipboard() { m->clipboard.reset(); }
+
+void SimDesktop::HoldClipboard(bool held) { m->clipboardHeld = held; }
+
+bool SimDesktop::ClipboardOpen() const { return m->clipboardOpen; }
+
+void SimDesktop::FailGlobalLock(bool fail) { m->failGlobalLock = fail; }
+
+int SimDesktop::GlobalLocks() const { return m->clipboard != nullptr ? m->clipboard->locks : 0; }
+
+void SimDesktop::FailLocalAlloc(bool fail) { m->failLocalAlloc = fail; }
+
+std::size_t SimDesktop::LocalBlocks() const { return m->localBlocks.size(); }
+
+BOOL SimDesktop::OpenClipboard(HWND owner) {
+  DWORD error = 0;
+  if (owner != nullptr && m->Find(owner) == nullptr)
+    error = ERROR_INVALID_WINDOW_HANDLE;
+  else if (m->clipboardHeld)
+    error = ERROR_ACCESS_DENIED;
+  m->Log(SimEvent::OpenClipboard(owner, error));
+  if (error != 0) {
+    m->Fail(error);
+    return FALSE;
+  }
+  m->clipboardOpen = true;
+  return TRUE;
+}
+
+HANDLE SimDesktop::GetClipboardData(UINT format) {
+  if (!m->clipboardOpen) {
+    m->Fail(ERROR_CLIPBOARD_NOT_OPEN);
+    return nullptr;
+  }
+  if (format != CF_TEXT || m->clipboard == nullptr) return nullptr;
+  return ClipboardHandle(*m);
+}
+
+BOOL SimDesktop::CloseClipboard() {
+  DWORD error = m->clipboardOpen ? 0 : ERROR_CLIPBOARD_NOT_OPEN;
+  m->Log(SimEvent::CloseClipboard(error));
+  if (error != 0) {
+    m->Fail(error);
+    return FALSE;
+  }
+  m->clipboardOpen = false;
+  return TRUE;
+}
+
+LPVOID SimDesktop::GlobalLock(HGLOBAL mem) {
+  if (SimBlock* b = ClipboardBlock(*m, mem)) {
+    if (m->failGlobalLock) {
+      m->Fail(ERROR_INVALID_HANDLE);
+      return nullptr;
+    }
+    ++b->locks;
+    return b->bytes.get();
+  }
+  if (m->localBlocks.count(Key(mem))) return mem;
+  m->Fail(ERROR_INVALID_HANDLE);
+  return nullptr;
+}
+
+BOOL SimDesktop::GlobalUnlock(HGLOBAL mem) {
+  SimBlock* b = ClipboardBlock(*m, mem);
+  if (b == nullptr || b->locks == 0) {
+    m->Fail(b == nullptr && !m->localBlocks.count(Key(mem)) ? ERROR_INVALID_HANDLE
+                                                            : ERROR_NOT_LOCKED);
+    return FALSE;
+  }
+  if (--b->locks > 0) return TRUE;
+  m->lastError = 0;  // NO_ERROR: the last lock is undone
+  return FALSE;
+}
+
+std::size_t SimDesktop::GlobalSize(HGLOBAL mem) {
+  if (SimBlock* b = ClipboardBlock(*m, mem)) return b->size;
+  auto it = m->localBlocks.find(Key(mem));
+  if (it != m->localBlocks.end()) return it->second.size;
+  m->Fail(ERROR_INVALID_HANDLE);
+  return 0;
+}
+
+HLOCAL SimDesktop::LocalAlloc(UINT flags, std::size_t bytes) {
+  if (m->failLocalAlloc) {
+    m->Fail(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  SimBlock b;
+  b.bytes.reset(new BYTE[bytes]);
+  // Not zeroed unless asked: a reader that relies on zeros sees garbage.
+  std::memset(b.bytes.get(), (flags & LMEM_ZEROINIT) ? 0 : 0xCD, bytes);
+  b.size = bytes;
+  HLOCAL mem = b.bytes.get();
+  m->localBlocks[Key(mem)] = std::move(b);
+  return mem;
+}
+
+HLOCAL SimDesktop::LocalFree(HLOCAL mem) {
+  if (mem == nullptr) return nullptr;
+  if (m->localBlocks.erase(Key(mem)) == 0) {
+    m->Fail(ERROR_INVALID_HANDLE);
+    return mem;
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Registry
+
+namespace {
+
+// "SOFTWARE\\Delcamo\\QUORLIN" below "HKEY_CURRENT_USER": upper-cased, empty
+// parts dropped.
+std::string JoinPath(const std::string& base, const char* subKey) {
+  std::string path = base;
+  if (subKey == nullptr) return path;
+  std::string part;
+  for (const char* p = subKey;; ++p) {
+    if (*p == '\\' || *p == 0) {
+      if (!part.empty()) path += "\\" + SimUpper(part);
+      part.clear();
+      if (*p == 0) break;
+    } else {
+      part += *p;
+    }
+  }
+  return path;
+}
+
+const char* PredefinedRoot(HKEY root) {
+  if (root == HKEY_CLASSES_ROOT) return "HKEY_CLASSES_ROOT";
+  if (root == HKEY_CURRENT_USER) return "HKEY_CURRENT_USER";
+  if (root == HKEY_LOCAL_MACHINE) return "HKEY_LOCAL_MACHINE";
+  if (root == HKEY_USERS) return "HKEY_USERS";
+  return nullptr;
+}
+
+// The path a root names: a predefined key or a handle we opened.
+bool RootPath(const SimDesktop::Impl& s, HKEY root, std::string& path) {
+  if (const char* name = PredefinedRoot(root)) {
+    path = name;
+    return true;
+  }
+  auto it = s.regHandles.find(Key(root));
+  if (it == s.regHandles.end()) return false;
+  path = it->second.path;
+  return true;
+}
+
+bool Denied(const SimDesktop::Impl& s, const std::string& path) {
+  for (const std::string& d : s.deniedKeys)
+    if (path == d || path.compare(0, d.size() + 1, d + "\\") == 0) return true;
+  return false;
+}
+
+bool KeyExists(const SimDesktop::Impl& s, const std::string& path) {
+  return path.find('\\') == std::string::npos || s.keys.count(path) != 0;
+}
+
+void MakeKey(SimDesktop::Impl& s, const std::string& path) {
+  for (std::size_t at = path.find('\\'); at != std::string::npos; at = path.find('\\', at + 1))
+    s.keys[path.substr(0, at)];
+  s.keys[path];
+}
+
+HKEY OpenHandle(SimDesktop::Impl& s, const std::string& path, REGSAM access) {
+  HKEY key = reinterpret_cast<HKEY>(s.nextRegHandle);
+  s.nextRegHandle += 4;
+  s.regHandles[Key(key)] = {path, access};
+  return key;
+}
+
+}  // namespace
+
+void SimDesktop::CreateRegKey(HKEY root, const std::string& path) {
+  std::string base;
+  if (RootPath(*m, root, base)) MakeKey(*m, JoinPath(base, path.c_str()));
+}
+
+void SimDesktop::SetRegValue(HKEY root, const std::string& path, const std::string& name,
+                             DWORD type, const std::string& data) {
+  std::string base;
+  if (!RootPath(*m, root, base)) return;
+  std::string full = JoinPath(base, path.c_str());
+  MakeKey(*m, full);
+  m->keys[full].values[SimUpper(name)] = {name, SimRegValue{type, data}};
+}
+
+void SimDesktop::SetRegDword(HKEY root, const std::string& path, const std::string& name,
+                             DWORD value) {
+  std::string data;
+  for (int i = 0; i < 4; ++i) data += static_cast<char>((value >> (8 * i)) & 0xFF);
+  SetRegValue(root, path, name, REG_DWORD, data);
+}
+
+void SimDesktop::DenyRegAccess(HKEY root, const std::string& path) {
+  std::string base;
+  if (RootPath(*m, root, base)) m->deniedKeys.push_back(JoinPath(base, path.c_str()));
+}
+
+bool SimDesktop::RegKeyExists(HKEY root, const std::string& path) const {
+  std::string base;
+  return RootPath(*m, root, base) && KeyExists(*m, JoinPath(base, path.c_str()));
+}
+
+std::optional<SimRegValue> SimDesktop::RegValue(HKEY root, const std::string& path,
+                                                const std::string& name) const {
+  std::string base;
+  if (!RootPath(*m, root, base)) return std::nullopt;
+  auto key = m->keys.find(JoinPath(base, path.c_str()));
+  if (key == m->keys.end()) return std::nullopt;
+  auto value = key->second.values.find(SimUpper(name));
+  if (value == key->second.values.end()) return std::nullopt;
+  return value->second.second;
+}
+
+std::size_t SimDesktop::OpenRegKeys() const { return m->regHandles.size(); }
+
+LONG SimDesktop::RegOpenKeyExA(HKEY root, LPCSTR subKey, DWORD, REGSAM access, HKEY* result) {
+  if (result == nullptr) return ERROR_INVALID_PARAMETER;
+  *result = nullptr;
+  std::string base;
+  if (!RootPath(*m, root, base)) return ERROR_INVALID_HANDLE;
+  std::string path = JoinPath(base, subKey);
+  if (!KeyExists(*m, path)) return ERROR_FILE_NOT_FOUND;
+  if (Denied(*m, path)) return ERROR_ACCESS_DENIED;
+  *result = OpenHandle(*m, path, access);
+  return ERROR_SUCCESS;
+}
+
+LONG SimDesktop::RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type,
+                                  LPBYTE data, LPDWORD size) {
+  auto handle = m->regHandles.find(Key(key));
+  std::string path;
+  if (!RootPath(*m, key, path)) return ERROR_INVALID_HANDLE;
+  if (handle != m->regHandles.end() && !(handle->second.access & KEY_QUERY_VALUE))
+    return ERROR_ACCESS_DENIED;
+  if (reserved != nullptr || (data != nullptr && size == nullptr)) return ERROR_INVALID_PARAMETER;
+  auto k = m->keys.find(path);
+  if (k == m->keys.end()) return ERROR_FILE_NOT_FOUND;
+  auto v = k->second.values.find(SimUpper(name != nullptr ? name : ""));
+  if (v == k->second.values.end()) return ERROR_FILE_NOT_FOUND;
+  const SimRegValue& value = v->second.second;
+  if (type != nullptr) *type = value.type;
+  DWORD length = static_cast<DWORD>(value.data.size());
+  if (data != nullptr) {
+    if (*size < length) {
+      // The buffer is left holding as much as fits: its contents are undefined.
+      std::memcpy(data, value.data.data(), *size);
+      *size = length;
+      return ERROR_MORE_DATA;
+    }
+    std::memcpy(data, value.data.data(), length);
+  }
+  if (size != nullptr) *size = length;
+  return ERROR_SUCCESS;
+}
+
+LONG SimDesktop::RegCreateKeyA(HKEY root, LPCSTR subKey, HKEY* result) {
+  if (result == nullptr) return ERROR_INVALID_PARAMETER;
+  std::string base;
+  if (!RootPath(*m, root, base)) return ERROR_INVALID_HANDLE;
+  if ((subKey == nullptr || subKey[0] == 0) && PredefinedRoot(root) != nullptr) {
+    *result = root;
+    return ERROR_SUCCESS;
+  }
+  std::string path = JoinPath(base, subKey);
+  if (Denied(*m, path)) return ERROR_ACCESS_DENIED;
+  MakeKey(*m, path);
+  *result = OpenHandle(*m, path, KEY_ALL_ACCESS);
+  return ERROR_SUCCESS;
+}
+
+LONG SimDesktop::RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE* data,
+                                DWORD size) {
+  auto handle = m->regHandles.find(Key(key));
+  std::string path;
+  if (!RootPath(*m, key, path)) return ERROR_INVALID_HANDLE;
+  if (handle != m->regHandles.end() && !(handle->second.access & KEY_SET_VALUE))
+    return ERROR_ACCESS_DENIED;
+  if (reserved != 0 || (data == nullptr && size != 0)) return ERROR_INVALID_PARAMETER;
+  std::string n = name != nullptr ? name : "";
+  MakeKey(*m, path);
+  m->keys[path].values[SimUpper(n)] = {
+      n, SimRegValue{type, std::string(reinterpret_cast<const char*>(data), size)}};
+  return ERROR_SUCCESS;
+}
+
+LONG SimDesktop::RegCloseKey(HKEY key) {
+  if (PredefinedRoot(key) != nullptr) return ERROR_SUCCESS;
+  return m->regHandles.erase(Key(key)) != 0 ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+}
+
+// ---------------------------------------------------------------------------
+// Shell
+
+std::vector<SimShellOpen> SimDesktop::ShellOpens() const { return m->shellOpens; }
+
+void SimDesktop::SetShellExecuteResult(int result) { m->shellResult = result; }
+
+HINSTANCE SimDesktop::ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
+                                    LPCSTR directory, int showCmd) {
+  auto str = [](LPCSTR s) { return std::string(s != nullptr ? s : ""); };
+  m->shellOpens.push_back({owner, str(verb), str(file), str(parameters), str(directory), showCmd});
+  m->Log(SimEvent::ShellExecute(owner, str(verb), str(file), showCmd));
+  return reinterpret_cast<HINSTANCE>(static_cast<std::intptr_t>(m->shellResult));
+}

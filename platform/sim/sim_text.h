@@ -1,0 +1,12 @@
+// Text in the forms the simulated desktop meets it: the ANSI code page 949
+// that the program's A calls use, UTF-16 in resources, UTF-8 in test sources.
+#pragma once
+
+#include <string>
+
+// Characters that code page 949 cannot hold become '?'.
+std::string SimCp949FromUtf16(const std::u16string& text);
+std::string SimCp949FromUtf8(const std::string& utf8);
+// Bytes that are no text of code page 949 become U+FFFD.
+std::string SimUtf8FromCp949(const std::string& bytes);
+std::string SimUtf8FromUtf16(const std::u16string& text);

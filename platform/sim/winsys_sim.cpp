@@ -1,0 +1,157 @@
+// WinSys on the simulated desktop: every operation is the desktop's own.
+#include <cstdio>
+#include <cstdlib>
+
+#include "sim_desktop.h"
+#include "winsys.h"
+
+namespace {
+// A WinSys built without a desktop has nothing to act on natively.
+SimDesktop& The(SimDesktop* desktop) {
+  if (desktop == nullptr) {
+    std::fprintf(stderr, "WinSys: no SimDesktop given (WinSys sys(&desktop))\n");
+    std::abort();
+  }
+  return *desktop;
+}
+}  // namespace
+
+HWND WinSys::FindWindowExA(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName) {
+  return The(Desktop()).FindWindowExA(parent, childAfter, className, windowName);
+}
+BOOL WinSys::IsWindow(HWND hwnd) { return The(Desktop()).IsWindow(hwnd); }
+BOOL WinSys::IsWindowVisible(HWND hwnd) { return The(Desktop()).IsWindowVisible(hwnd); }
+BOOL WinSys::IsIconic(HWND hwnd) { return The(Desktop()).IsIconic(hwnd); }
+BOOL WinSys::IsChild(HWND parent, HWND hwnd) { return The(Desktop()).IsChild(parent, hwnd); }
+BOOL WinSys::GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
+  return The(Desktop()).GetWindowPlacement(hwnd, placement);
+}
+BOOL WinSys::PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return The(Desktop()).PostMessageA(hwnd, msg, wParam, lParam);
+}
+LRESULT WinSys::SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return The(Desktop()).SendMessageA(hwnd, msg, wParam, lParam);
+}
+LRESULT WinSys::SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags,
+                                    UINT timeoutMs, DWORD_PTR* result) {
+  return The(Desktop()).SendMessageTimeoutA(hwnd, msg, wParam, lParam, flags, timeoutMs, result);
+}
+DWORD WinSys::GetLastError() { return The(Desktop()).GetLastError(); }
+void WinSys::SetLastError(DWORD error) { The(Desktop()).SetLastError(error); }
+BOOL WinSys::SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+  return The(Desktop()).SetWindowPos(hwnd, insertAfter, x, y, cx, cy, flags);
+}
+BOOL WinSys::ShowWindow(HWND hwnd, int cmdShow) { return The(Desktop()).ShowWindow(hwnd, cmdShow); }
+BOOL WinSys::GetClientRect(HWND hwnd, RECT* rect) {
+  return The(Desktop()).GetClientRect(hwnd, rect);
+}
+BOOL WinSys::ClientToScreen(HWND hwnd, POINT* point) {
+  return The(Desktop()).ClientToScreen(hwnd, point);
+}
+HWND WinSys::GetDlgItem(HWND dialog, int id) { return The(Desktop()).GetDlgItem(dialog, id); }
+HWND WinSys::SetFocus(HWND hwnd) { return The(Desktop()).SetFocus(hwnd); }
+HWND WinSys::GetFocus() { return The(Desktop()).GetFocus(); }
+BOOL WinSys::SetDlgItemTextA(HWND dialog, int id, LPCSTR text) {
+  return The(Desktop()).SetDlgItemTextA(dialog, id, text);
+}
+BOOL WinSys::SetWindowTextA(HWND hwnd, LPCSTR text) {
+  return The(Desktop()).SetWindowTextA(hwnd, text);
+}
+HWND WinSys::GetLastActivePopup(HWND hwnd) { return The(Desktop()).GetLastActivePopup(hwnd); }
+UINT_PTR WinSys::SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
+  return The(Desktop()).SetTimer(hwnd, id, elapseMs, proc);
+}
+BOOL WinSys::IsDBCSLeadByte(BYTE byte) { return The(Desktop()).IsDBCSLeadByte(byte); }
+HWND WinSys::CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc,
+                                LPARAM param) {
+  return The(Desktop()).CreateDialogParamA(instance, templateName, parent, proc, param);
+}
+BOOL WinSys::DestroyWindow(HWND hwnd) { return The(Desktop()).DestroyWindow(hwnd); }
+BOOL WinSys::GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+  return The(Desktop()).GetMessageA(msg, hwnd, filterMin, filterMax);
+}
+BOOL WinSys::TranslateMessage(const MSG* msg) { return The(Desktop()).TranslateMessage(msg); }
+LRESULT WinSys::DispatchMessageA(const MSG* msg) { return The(Desktop()).DispatchMessageA(msg); }
+BOOL WinSys::IsDialogMessageA(HWND dialog, MSG* msg) {
+  return The(Desktop()).IsDialogMessageA(dialog, msg);
+}
+BOOL WinSys::SetPropA(HWND hwnd, LPCSTR name, HANDLE data) {
+  return The(Desktop()).SetPropA(hwnd, name, data);
+}
+HANDLE WinSys::GetPropA(HWND hwnd, LPCSTR name) { return The(Desktop()).GetPropA(hwnd, name); }
+HANDLE WinSys::RemovePropA(HWND hwnd, LPCSTR name) {
+  return The(Desktop()).RemovePropA(hwnd, name);
+}
+int WinSys::MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  return The(Desktop()).MessageBoxA(owner, text, caption, type);
+}
+HMODULE WinSys::GetModuleHandleA(LPCSTR name) { return The(Desktop()).GetModuleHandleA(name); }
+DWORD WinSys::GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
+  return The(Desktop()).GetModuleFileNameA(module, buffer, size);
+}
+HICON WinSys::LoadIconA(HINSTANCE instance, LPCSTR name) {
+  return The(Desktop()).LoadIconA(instance, name);
+}
+HRSRC WinSys::FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
+  return The(Desktop()).FindResourceA(module, name, type);
+}
+HGLOBAL WinSys::LoadResource(HMODULE module, HRSRC resource) {
+  return The(Desktop()).LoadResource(module, resource);
+}
+LPVOID WinSys::LockResource(HGLOBAL data) { return The(Desktop()).LockResource(data); }
+DWORD WinSys::SizeofResource(HMODULE module, HRSRC resource) {
+  return The(Desktop()).SizeofResource(module, resource);
+}
+HDC WinSys::BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
+  return The(Desktop()).BeginPaint(hwnd, paint);
+}
+BOOL WinSys::EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
+  return The(Desktop()).EndPaint(hwnd, paint);
+}
+HDC WinSys::GetDC(HWND hwnd) { return The(Desktop()).GetDC(hwnd); }
+int WinSys::ReleaseDC(HWND hwnd, HDC dc) { return The(Desktop()).ReleaseDC(hwnd, dc); }
+int WinSys::SetBkMode(HDC dc, int mode) { return The(Desktop()).SetBkMode(dc, mode); }
+COLORREF WinSys::SetTextColor(HDC dc, COLORREF color) {
+  return The(Desktop()).SetTextColor(dc, color);
+}
+int WinSys::DrawTextA(HDC dc, LPCSTR text, int length, RECT* rect, UINT format) {
+  return The(Desktop()).DrawTextA(dc, text, length, rect, format);
+}
+BOOL WinSys::DrawEdge(HDC dc, RECT* rect, UINT edge, UINT flags) {
+  return The(Desktop()).DrawEdge(dc, rect, edge, flags);
+}
+BOOL WinSys::DrawIcon(HDC dc, int x, int y, HICON icon) {
+  return The(Desktop()).DrawIcon(dc, x, y, icon);
+}
+int WinSys::GetSystemMetrics(int index) { return The(Desktop()).GetSystemMetrics(index); }
+void WinSys::Sleep(DWORD ms) { The(Desktop()).Sleep(ms); }
+DWORD WinSys::GetTickCount() { return The(Desktop()).GetTickCount(); }
+BOOL WinSys::OpenClipboard(HWND owner) { return The(Desktop()).OpenClipboard(owner); }
+HANDLE WinSys::GetClipboardData(UINT format) { return The(Desktop()).GetClipboardData(format); }
+BOOL WinSys::CloseClipboard() { return The(Desktop()).CloseClipboard(); }
+LPVOID WinSys::GlobalLock(HGLOBAL mem) { return The(Desktop()).GlobalLock(mem); }
+BOOL WinSys::GlobalUnlock(HGLOBAL mem) { return The(Desktop()).GlobalUnlock(mem); }
+std::size_t WinSys::GlobalSize(HGLOBAL mem) { return The(Desktop()).GlobalSize(mem); }
+HLOCAL WinSys::LocalAlloc(UINT flags, std::size_t bytes) {
+  return The(Desktop()).LocalAlloc(flags, bytes);
+}
+HLOCAL WinSys::LocalFree(HLOCAL mem) { return The(Desktop()).LocalFree(mem); }
+LONG WinSys::RegOpenKeyExA(HKEY root, LPCSTR subKey, DWORD options, REGSAM access, HKEY* result) {
+  return The(Desktop()).RegOpenKeyExA(root, subKey, options, access, result);
+}
+LONG WinSys::RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data,
+                              LPDWORD size) {
+  return The(Desktop()).RegQueryValueExA(key, name, reserved, type, data, size);
+}
+LONG WinSys::RegCreateKeyA(HKEY root, LPCSTR subKey, HKEY* result) {
+  return The(Desktop()).RegCreateKeyA(root, subKey, result);
+}
+LONG WinSys::RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE* data,
+                            DWORD size) {
+  return The(Desktop()).RegSetValueExA(key, name, reserved, type, data, size);
+}
+LONG WinSys::RegCloseKey(HKEY key) { return The(Desktop()).RegCloseKey(key); }
+HINSTANCE WinSys::ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
+                                LPCSTR directory, int showCmd) {
+  return The(Desktop()).ShellExecuteA(owner, verb, file, parameters, directory, showCmd);
+}

@@ -1,0 +1,417 @@
+// Resources and our own dialog on the simulated desktop: the .res file and the
+// templates in it, the dialog built from a template, its controls, the message
+// loop, timers and message boxes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "sim_desktop.h"
+#include "winsys.h"
+
+namespace {
+
+std::vector<BYTE> ReadFile(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<BYTE>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+const SimResource* FindEntry(const std::vector<SimResource>& all, WORD type, WORD name) {
+  for (const SimResource& r : all)
+    if (r.type.isOrdinal && r.type.ordinal == type && r.name.isOrdinal && r.name.ordinal == name)
+      return &r;
+  return nullptr;
+}
+
+TEST(SimResources, ResFileEntriesAreFoundByNumberAndByName) {
+  SimDesktop desktop;
+  WinSys sys(&desktop);
+  ASSERT_TRUE(desktop.LoadResFile(SIM_FIXTURE_RES));
+  // The empty entry a .res file begins with is not a resource.
+  ASSERT_EQ(desktop.Resources().size(), 5u);
+  HMODULE module = sys.GetModuleHandleA(nullptr);
+
+  struct Case {
+    LPCSTR name;
+    LPCSTR type;
+    std::string data;  // empty: only found
+  } cases[] = {
+      {MAKEINTRESOURCEA(9), MAKEINTRESOURCEA(10), "abc"},  // RT_RCDATA, odd-sized
+      {"#9", "#10", "abc"},
+      {"greeting", "TextFile", "hello"},  // names ignore case
+      {MAKEINTRESOURCEA(7), RT_DLGINIT, std::string("\x32\x01\x03\x04\x04\0\0\0CRT\0\0\0", 14)},
+      {MAKEINTRESOURCEA(7), RT_DIALOG, ""},
+      {MAKEINTRESOURCEA(8), RT_DIALOG, ""},
+  };
+  for (const Case& c : cases) {
+    HRSRC res = sys.FindResourceA(module, c.name, c.type);
+    ASSERT_NE(res, nullptr);
+    const char* bytes = static_cast<const char*>(sys.LockResource(sys.LoadResource(module, res)));
+    ASSERT_NE(bytes, nullptr);
+    if (!c.data.empty()) {
+      EXPECT_EQ(std::string(bytes, sys.SizeofResource(module, res)), c.data);
+    }
+  }
+  sys.SetLastError(0);
+  EXPECT_EQ(sys.FindResourceA(module, MAKEINTRESOURCEA(102), RT_DIALOG), nullptr);
+  EXPECT_EQ(sys.GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
+  EXPECT_EQ(sys.FindResourceA(module, MAKEINTRESOURCEA(128), RT_GROUP_ICON), nullptr);
+  EXPECT_EQ(sys.GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_TYPE_NOT_FOUND));
+  EXPECT_EQ(sys.LoadIconA(module, MAKEINTRESOURCEA(128)), nullptr);
+}
+
+TEST(SimResources, ExtendedTemplateReadsFieldByField) {
+  SimDesktop desktop;
+  ASSERT_TRUE(desktop.LoadResFile(SIM_FIXTURE_RES));
+  std::optional<SimDialogTemplate> t = desktop.DialogTemplate(7);
+  ASSERT_TRUE(t.has_value());
+  EXPECT_TRUE(t->extended);
+  EXPECT_EQ(t->style, 0x96CA00C4u);
+  EXPECT_EQ(t->exStyle, 0x00040080u);
+  EXPECT_EQ(std::vector<int>({t->x, t->y, t->cx, t->cy}), std::vector<int>({10, 20, 100, 40}));
+  EXPECT_TRUE(t->menu.IsAbsent());
+  EXPECT_TRUE(t->windowClass.IsAbsent());
+  EXPECT_EQ(t->title, u"Fixture");
+  EXPECT_EQ(t->pointSize, 9);
+  EXPECT_EQ(t->weight, 400);
+  EXPECT_EQ(t->italic, 0);
+  EXPECT_EQ(t->charset, 1);
+  EXPECT_EQ(t->typeface, u"굴림");
+
+  struct Item {
+    DWORD id;
+    const char* cls;
+    std::u16string text;
+    DWORD style, exStyle;
+    int x, y, cx, cy;
+  } items[] = {
+      {300, "BUTTON", u"Hidden", 0x40010000, 0, 1, 2, 30, 10},
+      {301, "BUTTON", u"Disabled", 0x58010000, 0, 1, 12, 30, 10},
+      {302, "STATIC", u"", 0x50021000, 0, 2, 1, 121, 13},
+      {303, "EDIT", u"", 0x50810080, 0, 6, 40, 67, 12},
+      {304, "BUTTON", u"보이는", 0x50010003, 0, 6, 22, 63, 10},
+      {305, "BUTTON", u"&Go", 0x50010000, 0x00020000, 78, 39, 25, 13},
+      {306, "COMBOBOX", u"", 0x40210003, 0, 125, 30, 28, 60},
+  };
+  ASSERT_EQ(t->items.size(), std::size(items));
+  for (std::size_t i = 0; i < std::size(items); ++i) {
+    SCOPED_TRACE(items[i].id);
+    const SimDialogItem& got = t->items[i];
+    EXPECT_EQ(got.id, items[i].id);
+    // windres writes class names where rc.exe writes the class numbers.
+    EXPECT_EQ(got.ClassName(), items[i].cls);
+    EXPECT_EQ(got.text.name, items[i].text);
+    EXPECT_EQ(got.style, items[i].style);
+    EXPECT_EQ(got.exStyle, items[i].exStyle);
+    EXPECT_EQ(std::vector<int>({got.x, got.y, got.cx, got.cy}),
+              std::vector<int>({items[i].x, items[i].y, items[i].cx, items[i].cy}));
+    EXPECT_TRUE(got.creationData.empty());
+  }
+
+  std::optional<SimDialogTemplate> plain = desktop.DialogTemplate(8);
+  ASSERT_TRUE(plain.has_value());
+  EXPECT_FALSE(plain->extended);
+  EXPECT_EQ(plain->style, 0x80C00000u);
+  ASSERT_EQ(plain->items.size(), 1u);
+  EXPECT_EQ(plain->items[0].id, 1u);
+  EXPECT_EQ(plain->items[0].text.name, u"OK");
+  EXPECT_EQ(plain->items[0].style, 0x50010001u);
+}
+
+// Every cut of the data is refused, and nothing past the cut is read: each
+// cut is its own exactly sized copy, so AddressSanitizer sees any overrun.
+TEST(SimResources, TruncatedDataIsRefusedWithoutReadingPastIt) {
+  std::vector<BYTE> file = ReadFile(SIM_FIXTURE_RES);
+  std::optional<std::vector<SimResource>> all = SimParseResFile(file.data(), file.size());
+  ASSERT_TRUE(all.has_value());
+  const SimResource* dialog = FindEntry(*all, 5, 7);
+  ASSERT_NE(dialog, nullptr);
+  for (std::size_t cut = 0; cut < dialog->data.size(); ++cut) {
+    std::unique_ptr<BYTE[]> exact(new BYTE[cut]);
+    std::copy(dialog->data.begin(), dialog->data.begin() + static_cast<std::ptrdiff_t>(cut),
+              exact.get());
+    EXPECT_FALSE(SimParseDialogTemplate(exact.get(), cut).has_value()) << "cut at " << cut;
+  }
+  for (std::size_t cut = 1; cut < file.size(); cut += 3) {
+    std::unique_ptr<BYTE[]> exact(new BYTE[cut]);
+    std::copy(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(cut), exact.get());
+    std::optional<std::vector<SimResource>> some = SimParseResFile(exact.get(), cut);
+    // A cut between entries leaves the entries before it; only the padding
+    // after the last entry's data may be missing from a whole file.
+    if (some && some->size() == all->size()) {
+      EXPECT_GT(cut, file.size() - 4);
+    }
+  }
+}
+
+// A dialog procedure that records what it is given. Procedures carry no
+// context of their own, so the one test that runs points `active` at its recorder.
+struct Recorder {
+  static Recorder* active;
+  std::vector<SimMessage> calls;
+  INT_PTR initResult = TRUE;
+  bool visibleDuringInit = true;
+  SimDesktop* desktop = nullptr;
+
+  static INT_PTR CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Recorder* self = active;
+    self->calls.push_back({msg, wParam, lParam});
+    if (msg == WM_INITDIALOG) {
+      self->visibleDuringInit = self->desktop->IsWindowVisible(hwnd) != FALSE;
+      return self->initResult;
+    }
+    return msg == WM_COMMAND ? TRUE : FALSE;
+  }
+};
+Recorder* Recorder::active = nullptr;
+
+class SimDialog : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(desktop.LoadResFile(SIM_FIXTURE_RES));
+    desktop.SetDialogBaseUnits(8, 16);
+    recorder.desktop = &desktop;
+    Recorder::active = &recorder;
+  }
+  void TearDown() override { Recorder::active = nullptr; }
+  HWND Create() {
+    return sys.CreateDialogParamA(sys.GetModuleHandleA(nullptr), MAKEINTRESOURCEA(7), nullptr,
+                                  &Recorder::Proc, 1234);
+  }
+  std::vector<SimMessage> Commands() const {
+    std::vector<SimMessage> out;
+    for (const SimMessage& c : recorder.calls)
+      if (c.msg == WM_COMMAND) out.push_back(c);
+    return out;
+  }
+
+  SimDesktop desktop;
+  WinSys sys{&desktop};
+  Recorder recorder;
+};
+
+TEST_F(SimDialog, IsBuiltFromItsTemplateAndInitialised) {
+  HWND dlg = Create();
+  ASSERT_NE(dlg, nullptr);
+  HWND edit = sys.GetDlgItem(dlg, 303);
+  ASSERT_EQ(recorder.calls.size(), 1u);
+  EXPECT_EQ(recorder.calls[0], (SimMessage{WM_INITDIALOG, reinterpret_cast<WPARAM>(edit), 1234}));
+  EXPECT_FALSE(recorder.visibleDuringInit);
+  EXPECT_TRUE(sys.IsWindowVisible(dlg));
+  // The first visible, enabled control with a tab stop has the focus.
+  EXPECT_EQ(sys.GetFocus(), edit);
+  EXPECT_EQ(desktop.Dialog(), dlg);
+  EXPECT_EQ(desktop.TopLevelWindows().front(), dlg);
+  EXPECT_EQ(desktop.ClassName(dlg), "#32770");
+  EXPECT_EQ(desktop.WindowText(dlg), "Fixture");
+
+  HWND check = sys.GetDlgItem(dlg, 304);
+  EXPECT_EQ(desktop.ClassName(check), "Button");
+  EXPECT_EQ(SimUtf8FromCp949(desktop.WindowText(check)), "보이는");
+  EXPECT_TRUE(sys.IsChild(dlg, check));
+  EXPECT_FALSE(sys.IsChild(check, dlg));
+  EXPECT_FALSE(sys.IsWindowVisible(sys.GetDlgItem(dlg, 306)));
+  EXPECT_EQ(sys.GetDlgItem(dlg, 999), nullptr);
+
+  // Pixels from dialog units at 8 x 16: the template's size is the client area.
+  RECT r;
+  ASSERT_TRUE(sys.GetClientRect(dlg, &r));
+  EXPECT_EQ(std::vector<LONG>({r.left, r.top, r.right, r.bottom}),
+            std::vector<LONG>({0, 0, 200, 80}));
+  ASSERT_TRUE(sys.GetClientRect(sys.GetDlgItem(dlg, 302), &r));  // sunken: 1-pixel edge
+  EXPECT_EQ(std::vector<LONG>({r.right, r.bottom}), std::vector<LONG>({240, 24}));
+  POINT p = {0, 0};
+  ASSERT_TRUE(sys.ClientToScreen(dlg, &p));  // at (20, 40), inside a 3-pixel frame
+  EXPECT_EQ(std::vector<LONG>({p.x, p.y}), std::vector<LONG>({23, 43}));
+  p = {1, 1};
+  ASSERT_TRUE(sys.ClientToScreen(sys.GetDlgItem(dlg, 302), &p));
+  EXPECT_EQ(std::vector<LONG>({p.x, p.y}), std::vector<LONG>({23 + 4 + 1 + 1, 43 + 2 + 1 + 1}));
+}
+
+TEST_F(SimDialog, InitialisationReturningFalseLeavesTheFocus) {
+  recorder.initResult = FALSE;
+  HWND dlg = Create();
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(sys.GetFocus(), nullptr);
+}
+
+TEST_F(SimDialog, ControlsBehaveAsTheBuiltInClasses) {
+  HWND dlg = Create();
+  HWND check = sys.GetDlgItem(dlg, 304);
+  HWND combo = sys.GetDlgItem(dlg, 306);
+  HWND edit = sys.GetDlgItem(dlg, 303);
+
+  EXPECT_EQ(sys.SendMessageA(check, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  sys.SendMessageA(check, BM_SETCHECK, BST_CHECKED, 0);
+  EXPECT_EQ(sys.SendMessageA(check, BM_GETCHECK, 0, 0), BST_CHECKED);
+  // A click takes the focus, toggles the box and then tells the dialog.
+  EXPECT_TRUE(desktop.Click(check));
+  EXPECT_EQ(desktop.CheckState(check), BST_UNCHECKED);
+  EXPECT_EQ(sys.GetFocus(), check);
+  EXPECT_EQ(Commands(), (std::vector<SimMessage>{{WM_COMMAND, MAKEWPARAM(304, BN_CLICKED),
+                                                  reinterpret_cast<LPARAM>(check)}}));
+  // Hidden and disabled buttons take no clicks.
+  EXPECT_FALSE(desktop.ClickDlgItem(dlg, 300));
+  EXPECT_FALSE(desktop.ClickDlgItem(dlg, 301));
+  EXPECT_EQ(Commands().size(), 1u);
+
+  char buffer[16] = {};
+  EXPECT_EQ(sys.SendMessageA(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+  EXPECT_EQ(sys.SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("CRT")), 0);
+  EXPECT_EQ(sys.SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("VT")), 1);
+  EXPECT_EQ(sys.SendMessageA(combo, CB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(sys.SendMessageA(combo, CB_SETCURSEL, 1, 0), 1);
+  EXPECT_EQ(sys.SendMessageA(combo, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(buffer)), 2);
+  EXPECT_STREQ(buffer, "VT");
+  // An index that names no entry clears the selection.
+  EXPECT_EQ(sys.SendMessageA(combo, CB_SETCURSEL, 3, 0), CB_ERR);
+  EXPECT_EQ(sys.SendMessageA(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+  EXPECT_EQ(sys.SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0), CB_ERR);
+  EXPECT_EQ(sys.SendMessageA(combo, CB_GETLBTEXT, 2, reinterpret_cast<LPARAM>(buffer)), CB_ERR);
+
+  EXPECT_TRUE(sys.SetDlgItemTextA(dlg, 303, "typed"));
+  EXPECT_EQ(sys.SendMessageA(edit, WM_GETTEXT, 4, reinterpret_cast<LPARAM>(buffer)), 3);
+  EXPECT_STREQ(buffer, "typ");
+  EXPECT_EQ(sys.SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0), 5);
+  EXPECT_TRUE(sys.SetWindowTextA(dlg, "Quorlin V.780"));
+  EXPECT_EQ(desktop.WindowText(dlg), "Quorlin V.780");
+
+  // Messages the procedure leaves go to the dialog manager.
+  HICON icon = SimDesktop::IconFor(128);
+  sys.SendMessageA(dlg, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  EXPECT_EQ(desktop.WindowIcon(dlg, true), icon);
+  EXPECT_EQ(desktop.WindowIcon(dlg, false), nullptr);
+  EXPECT_EQ(desktop.Sent(dlg).back().msg, static_cast<UINT>(WM_SETICON));
+}
+
+TEST_F(SimDialog, DestroyingTellsTheProcedureAndTakesTheControls) {
+  HWND dlg = Create();
+  HWND edit = sys.GetDlgItem(dlg, 303);
+  ASSERT_TRUE(sys.SetTimer(dlg, 1, 50, nullptr));
+  ASSERT_TRUE(sys.DestroyWindow(dlg));
+  EXPECT_EQ(recorder.calls.back().msg, static_cast<UINT>(WM_NCDESTROY));
+  EXPECT_EQ(recorder.calls[recorder.calls.size() - 2].msg, static_cast<UINT>(WM_DESTROY));
+  EXPECT_FALSE(sys.IsWindow(dlg));
+  EXPECT_FALSE(sys.IsWindow(edit));
+  EXPECT_EQ(sys.GetFocus(), nullptr);
+  EXPECT_TRUE(desktop.Timers().empty());
+  EXPECT_EQ(desktop.Dialog(), nullptr);
+  // Another program's windows are not ours to destroy.
+  HWND frame = desktop.AddWindow(SimDesktop::kCrtFrame);
+  EXPECT_FALSE(sys.DestroyWindow(frame));
+  EXPECT_TRUE(sys.IsWindow(frame));
+}
+
+// Translates, filters and dispatches as a dialog's modal loop would.
+void RunLoop(WinSys& sys, HWND dlg) {
+  MSG msg;
+  while (sys.GetMessageA(&msg, nullptr, 0, 0) > 0)
+    if (!sys.IsDialogMessageA(dlg, &msg)) {
+      sys.TranslateMessage(&msg);
+      sys.DispatchMessageA(&msg);
+    }
+}
+
+TEST_F(SimDialog, TheLoopTakesPostedMessagesBeforeInputAndTranslatesKeys) {
+  HWND dlg = Create();
+  HWND edit = sys.GetDlgItem(dlg, 303);
+  desktop.PressKey('A');
+  ASSERT_TRUE(sys.PostMessageA(dlg, WM_USER, 7, 0));
+
+  MSG msg;
+  ASSERT_TRUE(sys.GetMessageA(&msg, nullptr, 0, 0));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));
+  ASSERT_TRUE(sys.GetMessageA(&msg, nullptr, 0, 0));
+  EXPECT_EQ(std::vector<UINT_PTR>({msg.message, msg.wParam}),
+            std::vector<UINT_PTR>({WM_KEYDOWN, 'A'}));
+  EXPECT_EQ(msg.hwnd, edit);  // input goes to the focus
+  sys.TranslateMessage(&msg);
+  ASSERT_TRUE(sys.GetMessageA(&msg, nullptr, 0, 0));
+  EXPECT_EQ(std::vector<UINT_PTR>({msg.message, msg.wParam}),
+            std::vector<UINT_PTR>({WM_CHAR, 'a'}));  // before the key's release
+  sys.DispatchMessageA(&msg);
+  EXPECT_EQ(desktop.WindowText(edit), "a");
+  ASSERT_TRUE(sys.GetMessageA(&msg, nullptr, 0, 0));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_KEYUP));
+  EXPECT_FALSE(sys.GetMessageA(&msg, nullptr, 0, 0));  // empty: the loop ends
+
+  // The idle hook can feed the loop.
+  int fed = 0;
+  desktop.OnIdle([&] {
+    if (fed == 2) return false;
+    ++fed;
+    desktop.TypeChar(0xB0);
+    return true;
+  });
+  RunLoop(sys, dlg);
+  EXPECT_EQ(desktop.WindowText(edit), "a\xB0\xB0");
+  desktop.TypeChar(0x08);
+  RunLoop(sys, dlg);
+  EXPECT_EQ(desktop.WindowText(edit), "a");  // a double-byte character goes whole
+}
+
+TEST_F(SimDialog, DialogKeysBecomeCommands) {
+  HWND dlg = Create();
+  HWND go = sys.GetDlgItem(dlg, 305);
+  desktop.PressKey(VK_RETURN);
+  desktop.PressKey(VK_ESCAPE);
+  desktop.TypeChar('g');  // in the edit box: a character, no access letter
+  RunLoop(sys, dlg);
+  std::vector<SimMessage> expected = {{WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0},
+                                      {WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0}};
+  EXPECT_EQ(Commands(), expected);
+  EXPECT_EQ(desktop.WindowText(sys.GetDlgItem(dlg, 303)), "g");
+
+  // Once a button has the focus, a bare letter presses the button it names,
+  // and Enter presses the focused button.
+  sys.SetFocus(sys.GetDlgItem(dlg, 304));
+  desktop.TypeChar('G');
+  desktop.PressKey(VK_RETURN);
+  RunLoop(sys, dlg);
+  expected.push_back({WM_COMMAND, MAKEWPARAM(305, BN_CLICKED), reinterpret_cast<LPARAM>(go)});
+  expected.push_back({WM_COMMAND, MAKEWPARAM(305, BN_CLICKED), reinterpret_cast<LPARAM>(go)});
+  EXPECT_EQ(Commands(), expected);
+  EXPECT_EQ(sys.GetFocus(), go);
+
+  // The system's close becomes a posted cancel command.
+  desktop.SystemClose(dlg);
+  RunLoop(sys, dlg);
+  expected.push_back({WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0});
+  EXPECT_EQ(Commands(), expected);
+}
+
+TEST_F(SimDialog, TimersFireOnRequestAndMessageBoxesAreAnsweredInOrder) {
+  HWND dlg = Create();
+  ASSERT_TRUE(sys.SetTimer(dlg, 1, 50, nullptr));
+  DWORD start = desktop.Now();
+  EXPECT_TRUE(desktop.FireTimer(dlg, 1, 3));
+  EXPECT_EQ(desktop.Now(), start + 150);
+  EXPECT_FALSE(desktop.FireTimer(dlg, 2));
+  int ticks = 0;
+  for (const SimMessage& c : recorder.calls)
+    if (c.msg == WM_TIMER && c.wParam == 1) ++ticks;
+  EXPECT_EQ(ticks, 3);
+
+  // The box's own loop keeps the timer going while it is open.
+  desktop.OnMessageBox([&](const SimEvent& box) {
+    desktop.FireTimer(dlg, 1);
+    return box.value == MB_OK ? IDOK : IDCANCEL;
+  });
+  std::string text = SimCp949FromUtf8("하나도 없는데?");
+  EXPECT_EQ(sys.MessageBoxA(dlg, text.c_str(), "Quorlin", MB_OK), IDOK);
+  sys.SetFocus(sys.GetDlgItem(dlg, 303));
+  EXPECT_EQ(sys.MessageBoxA(nullptr, "x", nullptr, MB_ICONEXCLAMATION), IDCANCEL);
+
+  EXPECT_EQ(desktop.Events({SimEvent::kMessageBox, SimEvent::kSetFocus, SimEvent::kSetTimer}),
+            (std::vector<SimEvent>{
+                SimEvent::SetTimer(dlg, 1, 50), SimEvent::MessageBox(dlg, text, "Quorlin", MB_OK),
+                SimEvent::SetFocus(sys.GetDlgItem(dlg, 303)),
+                SimEvent::MessageBox(nullptr, "x", "Error", MB_ICONEXCLAMATION)}));
+  EXPECT_EQ(desktop.Now(), start + 250);
+  EXPECT_EQ(sys.GetLastActivePopup(dlg), dlg);
+  desktop.SetLastActivePopup(dlg, sys.GetDlgItem(dlg, 305));
+  EXPECT_EQ(sys.GetLastActivePopup(dlg), sys.GetDlgItem(dlg, 305));
+}
+
+}  // namespace

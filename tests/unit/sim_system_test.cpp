@@ -1,0 +1,228 @@
+// The registry, the clipboard and memory, drawing, the shell and the module on
+// the simulated desktop.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "sim_desktop.h"
+#include "winsys.h"
+
+namespace {
+
+const char kKey[] = "SOFTWARE\\Delcamo\\QUORLIN";
+
+class SimSystem : public ::testing::Test {
+protected:
+  SimDesktop desktop;
+  WinSys sys{&desktop};
+};
+
+TEST_F(SimSystem, RegQueryValueExGivesWhatWindowsGivesForEverySize) {
+  desktop.SetRegDword(HKEY_CURRENT_USER, kKey, "Dword", 0x01020304);
+  desktop.SetRegValue(HKEY_CURRENT_USER, kKey, "Text", REG_SZ, std::string("abcd\0", 5));
+  desktop.SetRegValue(HKEY_CURRENT_USER, kKey, "Short", REG_BINARY, "\x07\x08");
+  struct Case {
+    const char* name;
+    DWORD buffer;  // bytes offered
+    LONG result;
+    DWORD type, size;
+    std::string data;  // the buffer's first bytes afterwards
+  } cases[] = {
+      {"Dword", 4, ERROR_SUCCESS, REG_DWORD, 4, "\x04\x03\x02\x01"},
+      {"dword", 8, ERROR_SUCCESS, REG_DWORD, 4, "\x04\x03\x02\x01"},  // names ignore case
+      {"Text", 4, ERROR_MORE_DATA, REG_SZ, 5, ""},                    // the size needed comes back
+      {"Text", 5, ERROR_SUCCESS, REG_SZ, 5, std::string("abcd\0", 5)},
+      {"Short", 4, ERROR_SUCCESS, REG_BINARY, 2, "\x07\x08"},
+      {"Missing", 4, ERROR_FILE_NOT_FOUND, 99, 4, ""},  // type and size untouched
+  };
+  HKEY key = nullptr;
+  ASSERT_EQ(sys.RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " into " + std::to_string(c.buffer));
+    BYTE buffer[8] = {};
+    DWORD type = 99, size = c.buffer;
+    EXPECT_EQ(sys.RegQueryValueExA(key, c.name, nullptr, &type, buffer, &size), c.result);
+    EXPECT_EQ(type, c.type);
+    EXPECT_EQ(size, c.size);
+    if (!c.data.empty()) {
+      EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), c.data.size()), c.data);
+    }
+  }
+  // With no buffer, only the size and the type.
+  DWORD type = 0, size = 0;
+  EXPECT_EQ(sys.RegQueryValueExA(key, "Text", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
+  EXPECT_EQ(size, 5u);
+  BYTE buffer[4];
+  EXPECT_EQ(sys.RegQueryValueExA(key, "Text", nullptr, &type, buffer, nullptr),
+            ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(sys.RegCloseKey(key), ERROR_SUCCESS);
+  EXPECT_EQ(desktop.OpenRegKeys(), 0u);
+}
+
+TEST_F(SimSystem, RegistryKeysAreCreatedWholeOpenedAndClosed) {
+  HKEY key = reinterpret_cast<HKEY>(1);
+  EXPECT_EQ(sys.RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_ALL_ACCESS, &key),
+            ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(key, nullptr);
+
+  ASSERT_EQ(sys.RegCreateKeyA(HKEY_CURRENT_USER, kKey, &key), ERROR_SUCCESS);
+  EXPECT_TRUE(desktop.RegKeyExists(HKEY_CURRENT_USER, "Software"));
+  EXPECT_TRUE(desktop.RegKeyExists(HKEY_CURRENT_USER, "software\\delcamo"));
+  EXPECT_FALSE(desktop.RegKeyExists(HKEY_LOCAL_MACHINE, kKey));
+  DWORD value = 0xFFFFFFFF;
+  EXPECT_EQ(sys.RegSetValueExA(key, "TerminalType", 0, REG_DWORD,
+                               reinterpret_cast<const BYTE*>(&value), 4),
+            ERROR_SUCCESS);
+  EXPECT_EQ(desktop.OpenRegKeys(), 1u);
+  EXPECT_EQ(sys.RegCloseKey(key), ERROR_SUCCESS);
+  EXPECT_EQ(sys.RegCloseKey(key), ERROR_INVALID_HANDLE);  // already closed
+  EXPECT_EQ(desktop.OpenRegKeys(), 0u);
+  std::optional<SimRegValue> stored = desktop.RegValue(HKEY_CURRENT_USER, kKey, "terminaltype");
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->type, static_cast<DWORD>(REG_DWORD));
+  EXPECT_EQ(stored->data, std::string(4, '\xFF'));
+
+  // A key opened to read cannot be written.
+  ASSERT_EQ(sys.RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key), ERROR_SUCCESS);
+  EXPECT_EQ(sys.RegSetValueExA(key, "TerminalType", 0, REG_DWORD,
+                               reinterpret_cast<const BYTE*>(&value), 4),
+            ERROR_ACCESS_DENIED);
+  sys.RegCloseKey(key);
+
+  // A denied key can be neither opened nor created, nor anything below it.
+  desktop.DenyRegAccess(HKEY_CURRENT_USER, "Software\\Delcamo");
+  EXPECT_EQ(sys.RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_ALL_ACCESS, &key),
+            ERROR_ACCESS_DENIED);
+  EXPECT_EQ(sys.RegCreateKeyA(HKEY_CURRENT_USER, kKey, &key), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(sys.RegCreateKeyA(HKEY_CURRENT_USER, "Software\\Delcamo\\Other", &key),
+            ERROR_ACCESS_DENIED);
+  EXPECT_EQ(desktop.OpenRegKeys(), 0u);
+}
+
+TEST_F(SimSystem, ClipboardCanBeHeldEmptyOrUnterminated) {
+  HWND owner = desktop.AddWindow("Owner", "", SimDesktop::kOurThread);
+
+  desktop.HoldClipboard();
+  sys.SetLastError(0);
+  EXPECT_FALSE(sys.OpenClipboard(owner));
+  EXPECT_EQ(sys.GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  desktop.HoldClipboard(false);
+
+  EXPECT_EQ(sys.GetClipboardData(CF_TEXT), nullptr);  // not open
+  ASSERT_TRUE(sys.OpenClipboard(owner));
+  EXPECT_EQ(sys.GetClipboardData(CF_TEXT), nullptr);  // no text on it
+
+  desktop.SetClipboardBlock("abc");  // no terminating zero
+  HANDLE data = sys.GetClipboardData(CF_TEXT);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(sys.GlobalSize(data), 3u);
+  const char* text = static_cast<const char*>(sys.GlobalLock(data));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(std::string(text, 3), "abc");
+  EXPECT_EQ(desktop.GlobalLocks(), 1);
+  EXPECT_FALSE(sys.GlobalUnlock(data));  // the last lock undone
+  EXPECT_EQ(sys.GetLastError(), 0u);
+  EXPECT_FALSE(sys.GlobalUnlock(data));
+  EXPECT_EQ(sys.GetLastError(), static_cast<DWORD>(ERROR_NOT_LOCKED));
+
+  desktop.SetClipboardText("x\r\n");
+  data = sys.GetClipboardData(CF_TEXT);
+  EXPECT_EQ(sys.GlobalSize(data), 4u);
+  EXPECT_EQ(sys.GetClipboardData(2), nullptr);  // only text is modelled
+  desktop.FailGlobalLock();
+  EXPECT_EQ(sys.GlobalLock(data), nullptr);
+  EXPECT_TRUE(sys.CloseClipboard());
+  EXPECT_FALSE(desktop.ClipboardOpen());
+  EXPECT_FALSE(sys.CloseClipboard());
+
+  EXPECT_EQ(desktop.Events(),
+            (std::vector<SimEvent>{SimEvent::OpenClipboard(owner, ERROR_ACCESS_DENIED),
+                                   SimEvent::OpenClipboard(owner), SimEvent::CloseClipboard(),
+                                   SimEvent::CloseClipboard(ERROR_CLIPBOARD_NOT_OPEN)}));
+}
+
+TEST_F(SimSystem, LocalMemoryIsTrackedAndCanRunOut) {
+  HLOCAL a = sys.LocalAlloc(LMEM_FIXED, 5);
+  ASSERT_NE(a, nullptr);
+  std::memset(a, 'x', 5);
+  EXPECT_EQ(desktop.LocalBlocks(), 1u);
+  EXPECT_EQ(sys.LocalFree(a), nullptr);
+  EXPECT_EQ(desktop.LocalBlocks(), 0u);
+  int other = 0;
+  EXPECT_EQ(sys.LocalFree(&other), &other);  // not ours to free
+
+  desktop.FailLocalAlloc();
+  sys.SetLastError(0);
+  EXPECT_EQ(sys.LocalAlloc(LMEM_FIXED, 5), nullptr);
+  EXPECT_EQ(sys.GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+}
+
+TEST_F(SimSystem, DrawingIsRecordedWithTheContextsStateAndContextsAreCounted) {
+  HWND w = desktop.AddWindow("Title", "", SimDesktop::kOurThread);
+  desktop.SetClientSize(w, 120, 20);
+
+  HDC dc = sys.GetDC(w);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(sys.SetBkMode(dc, TRANSPARENT), OPAQUE);
+  EXPECT_EQ(sys.SetTextColor(dc, RGB(254, 253, 252)), 0u);
+  RECT r = {0, 0, 120, 20};
+  sys.DrawTextA(dc, "Quorlin V.780", -1, &r, DT_SINGLELINE | DT_VCENTER);
+  EXPECT_EQ(desktop.OutstandingDCs(), 1u);
+  EXPECT_EQ(sys.ReleaseDC(nullptr, dc), 0);  // not the window it came from
+  EXPECT_EQ(sys.ReleaseDC(w, dc), 1);
+  EXPECT_EQ(desktop.OutstandingDCs(), 0u);
+  EXPECT_EQ(sys.SetTextColor(dc, 0), CLR_INVALID);  // given back
+
+  PAINTSTRUCT ps;
+  HDC paint = sys.BeginPaint(w, &ps);
+  EXPECT_EQ(ps.hdc, paint);
+  EXPECT_EQ(std::vector<LONG>({ps.rcPaint.right, ps.rcPaint.bottom}), std::vector<LONG>({120, 20}));
+  RECT edge = {2, 25, 118, 18};
+  sys.DrawEdge(paint, &edge, EDGE_ETCHED, BF_RECT);
+  sys.DrawIcon(paint, 2, 2, SimDesktop::IconFor(128));
+  EXPECT_EQ(sys.ReleaseDC(w, paint), 0);  // painting ends with EndPaint
+  sys.EndPaint(w, &ps);
+  EXPECT_EQ(desktop.OutstandingDCs(), 0u);
+
+  std::vector<SimDraw> d = desktop.Drawings(w);
+  ASSERT_EQ(d.size(), 5u);
+  EXPECT_EQ(d[2].kind, SimDraw::kDrawText);
+  EXPECT_EQ(d[2].text, "Quorlin V.780");
+  EXPECT_EQ(d[2].format, static_cast<UINT>(DT_SINGLELINE | DT_VCENTER));
+  EXPECT_EQ(d[2].textColor, RGB(254, 253, 252));
+  EXPECT_EQ(d[2].bkMode, TRANSPARENT);
+  EXPECT_FALSE(d[2].painting);
+  EXPECT_EQ(d[3].kind, SimDraw::kDrawEdge);
+  EXPECT_EQ(std::vector<LONG>({d[3].rect.left, d[3].rect.top, d[3].rect.right, d[3].rect.bottom}),
+            std::vector<LONG>({2, 25, 118, 18}));
+  EXPECT_TRUE(d[3].painting);
+  EXPECT_EQ(d[4].icon, SimDesktop::IconFor(128));
+  EXPECT_EQ(std::vector<int>({d[4].x, d[4].y}), std::vector<int>({2, 2}));
+
+  EXPECT_EQ(sys.GetSystemMetrics(SM_CXICON), 32);
+  desktop.SetSystemMetric(SM_CXICON, 48);
+  EXPECT_EQ(sys.GetSystemMetrics(SM_CXICON), 48);
+}
+
+TEST_F(SimSystem, ShellAndModule) {
+  HINSTANCE r = sys.ShellExecuteA(nullptr, "open", "http://example.com/x", "", "", SW_SHOW);
+  EXPECT_GT(reinterpret_cast<std::intptr_t>(r), 32);
+  ASSERT_EQ(desktop.ShellOpens().size(), 1u);
+  EXPECT_EQ(desktop.ShellOpens()[0].file, "http://example.com/x");
+  EXPECT_EQ(desktop.Events().back(),
+            SimEvent::ShellExecute(nullptr, "open", "http://example.com/x", SW_SHOW));
+
+  char path[260];
+  EXPECT_EQ(sys.GetModuleFileNameA(nullptr, path, sizeof path), 36u);
+  EXPECT_STREQ(path, "C:\\Program Files\\Quorlin\\Quorlin.exe");
+  desktop.SetModuleFileName("D:\\Tools\\Renamed.exe");
+  EXPECT_EQ(sys.GetModuleHandleA("renamed.exe"), sys.GetModuleHandleA(nullptr));
+  char small[8];
+  sys.SetLastError(0);
+  EXPECT_EQ(sys.GetModuleFileNameA(nullptr, small, sizeof small), 8u);
+  EXPECT_STREQ(small, "D:\\Tool");
+  EXPECT_EQ(sys.GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+}
+
+}  // namespace

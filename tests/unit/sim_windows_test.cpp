@@ -1,0 +1,156 @@
+// The simulated desktop's windows: the z-order walk of FindWindowExA as
+// Windows does it, placement and visibility.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "sim_desktop.h"
+#include "winsys.h"
+
+namespace {
+
+const char* const kCrt = SimDesktop::kCrtFrame;
+const char* const kSecure = SimDesktop::kSecureCrtFrame;
+
+// From the top of the z-order: A (SecureCRT), B (CRT), C (SecureCRT),
+// D (another program), E (CRT, hidden and minimised).
+class FindWindowWalk : public ::testing::Test {
+protected:
+  void SetUp() override {
+    w["A"] = desktop.AddWindow(kSecure);
+    w["B"] = desktop.AddWindow(kCrt);
+    w["C"] = desktop.AddWindow(kSecure);
+    w["D"] = desktop.AddWindow("Notepad");
+    w["E"] = desktop.AddWindow(kCrt);
+    desktop.SetVisible(w["E"], false);
+    desktop.SetShowState(w["E"], SW_SHOWMINIMIZED);
+  }
+  HWND Named(const std::string& name) { return name.empty() ? nullptr : w.at(name); }
+
+  SimDesktop desktop;
+  WinSys sys{&desktop};
+  std::map<std::string, HWND> w;
+};
+
+TEST_F(FindWindowWalk, StartsJustBelowTheGivenWindowWhateverItsClass) {
+  struct Case {
+    const char* after;
+    const char* cls;
+    const char* found;
+  } cases[] = {
+      {"", kCrt, "B"},
+      {"", kSecure, "A"},
+      {"B", kCrt, "E"},     // hidden and minimised windows are listed too
+      {"B", kSecure, "C"},  // below B although B is of another class
+      {"A", kCrt, "B"},
+      {"C", kSecure, ""},
+      {"D", kCrt, "E"},
+      {"E", kCrt, ""},
+      {"", "van dyke technologies - crt", "B"},  // class names ignore case
+      {"", "Van Dyke", ""},                      // and match whole
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("after ") + c.after + ", class " + c.cls);
+    EXPECT_EQ(sys.FindWindowExA(nullptr, Named(c.after), c.cls, nullptr), Named(c.found));
+  }
+}
+
+TEST_F(FindWindowWalk, FollowsTheZOrderAsItChanges) {
+  ASSERT_TRUE(sys.SetWindowPos(w["C"], HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+  EXPECT_EQ(sys.FindWindowExA(nullptr, nullptr, kSecure, nullptr), w["C"]);
+  EXPECT_EQ(sys.FindWindowExA(nullptr, w["C"], kSecure, nullptr), w["A"]);
+
+  sys.SetWindowPos(w["C"], HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  // Still above A: back at the top of the windows that are not topmost.
+  EXPECT_EQ(sys.FindWindowExA(nullptr, nullptr, kSecure, nullptr), w["C"]);
+
+  desktop.Destroy(w["B"]);
+  EXPECT_EQ(sys.FindWindowExA(nullptr, nullptr, kCrt, nullptr), w["E"]);
+  // A window that is gone names no place to start from.
+  sys.SetLastError(0);
+  EXPECT_EQ(sys.FindWindowExA(nullptr, w["B"], kCrt, nullptr), nullptr);
+  EXPECT_EQ(sys.GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+}
+
+TEST_F(FindWindowWalk, WithAParentSearchesItsDirectChildrenOnly) {
+  HWND frame = w["B"];
+  HWND other = desktop.AddChild(frame, "Splitter");
+  HWND nested = desktop.AddChild(other, SimDesktop::kView42);
+  HWND first42 = desktop.AddChild(frame, SimDesktop::kView42);
+  HWND view80 = desktop.AddChild(frame, SimDesktop::kView80u);
+  HWND second42 = desktop.AddChild(frame, SimDesktop::kView42);
+
+  EXPECT_EQ(sys.FindWindowExA(frame, nullptr, SimDesktop::kView42, nullptr), first42);
+  EXPECT_EQ(sys.FindWindowExA(frame, first42, SimDesktop::kView42, nullptr), second42);
+  EXPECT_EQ(sys.FindWindowExA(frame, nullptr, SimDesktop::kView80u, nullptr), view80);
+  EXPECT_EQ(sys.FindWindowExA(other, nullptr, SimDesktop::kView42, nullptr), nested);
+  // A start that is not a child of the parent finds nothing.
+  EXPECT_EQ(sys.FindWindowExA(frame, nested, SimDesktop::kView42, nullptr), nullptr);
+  // Children are not top-level windows.
+  EXPECT_EQ(sys.FindWindowExA(nullptr, nullptr, SimDesktop::kView42, nullptr), nullptr);
+  EXPECT_EQ(sys.FindWindowExA(w["A"], nullptr, SimDesktop::kView42, nullptr), nullptr);
+}
+
+TEST_F(FindWindowWalk, ReportsVisibilityAndShowState) {
+  struct Case {
+    const char* name;
+    UINT showCmd;
+    bool visible;
+  } cases[] = {{"A", SW_SHOWNORMAL, true},
+               {"B", SW_SHOWMAXIMIZED, true},
+               {"C", SW_SHOWMINIMIZED, true},
+               {"E", SW_SHOWMINIMIZED, false}};
+  desktop.SetShowState(w["B"], SW_SHOWMAXIMIZED);
+  desktop.SetShowState(w["C"], SW_SHOWMINIMIZED);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
+    ASSERT_TRUE(sys.GetWindowPlacement(w[c.name], &placement));
+    EXPECT_EQ(placement.showCmd, c.showCmd);
+    EXPECT_EQ(sys.IsWindowVisible(w[c.name]) != FALSE, c.visible);
+    EXPECT_EQ(sys.IsIconic(w[c.name]) != FALSE, c.showCmd == SW_SHOWMINIMIZED);
+  }
+  // A child of a hidden window is not visible either.
+  HWND child = desktop.AddChild(w["E"], SimDesktop::kView42);
+  EXPECT_FALSE(sys.IsWindowVisible(child));
+
+  WINDOWPLACEMENT placement = {};
+  placement.length = sizeof placement;
+  desktop.Destroy(w["A"]);
+  EXPECT_FALSE(sys.GetWindowPlacement(w["A"], &placement));
+  placement.length = 0;
+  EXPECT_FALSE(sys.GetWindowPlacement(w["B"], &placement));
+}
+
+TEST(SimWindows, SetWindowPosChangesOnlyWhatItIsAskedTo) {
+  SimDesktop desktop;
+  WinSys sys(&desktop);
+  HWND a = desktop.AddWindow("A");
+  HWND b = desktop.AddWindow("B");
+  RECT before = desktop.WindowRect(b);
+
+  ASSERT_TRUE(sys.SetWindowPos(b, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+  EXPECT_TRUE(desktop.IsTopmost(b));
+  EXPECT_EQ(desktop.TopLevelWindows(), (std::vector<HWND>{b, a}));
+  RECT after = desktop.WindowRect(b);
+  EXPECT_EQ(std::vector<LONG>({after.left, after.top, after.right, after.bottom}),
+            std::vector<LONG>({before.left, before.top, before.right, before.bottom}));
+
+  // A window made topmost later goes above the first.
+  sys.SetWindowPos(a, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(desktop.TopLevelWindows(), (std::vector<HWND>{a, b}));
+  sys.SetWindowPos(a, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_FALSE(desktop.IsTopmost(a));
+  EXPECT_EQ(desktop.TopLevelWindows(), (std::vector<HWND>{b, a}));
+
+  sys.SetWindowPos(a, nullptr, 5, 6, 70, 80, SWP_NOZORDER);
+  after = desktop.WindowRect(a);
+  EXPECT_EQ(std::vector<LONG>({after.left, after.top, after.right, after.bottom}),
+            std::vector<LONG>({5, 6, 75, 86}));
+  EXPECT_EQ(desktop.Events({SimEvent::kSetWindowPos}).front(),
+            SimEvent::SetWindowPos(b, HWND_TOPMOST, SWP_NOMOVE | SWP_NOSIZE));
+}
+
+}  // namespace
