@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Every test: installs what is missing, builds and runs the native unit tests, builds the Windows
+# programs and runs the Wine tests on one rig. Exits non-zero when anything fails.
+set -uo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+jobs=$(nproc 2>/dev/null || echo 2)
+began=$(date +%s)
+log=$(mktemp -d "${TMPDIR:-/tmp}/quorlin-test.XXXXXX")
+failed=0
+
+problems=()
+step() { echo; echo "== $*"; }
+fail() { echo "test.sh: $*" >&2; problems+=("$*"); failed=1; }
+
+step "installing what is missing"
+bash scripts/install-deps.sh || { echo "test.sh: installing failed" >&2; exit 1; }
+
+step "native build and unit tests"
+if cmake --preset native && cmake --build --preset native -j "$jobs"; then
+  if [ -f tests/unit/CMakeLists.txt ]; then
+    ctest --preset native --no-tests=error -j "$jobs" 2>&1 | tee "$log/native.txt"
+    [ "${PIPESTATUS[0]}" -eq 0 ] || fail "native tests failed"
+  fi
+else
+  fail "native build failed"
+fi
+
+step "Windows build"
+if cmake --preset windows && cmake --build --preset windows -j "$jobs"; then
+  step "Wine tests"
+  if rig=$(scripts/wine-rig.sh start); then
+    trap 'scripts/wine-rig.sh stop >/dev/null 2>&1' EXIT
+    # The rig's environment for ctest and its emulator; the shell itself keeps its own locale.
+    (
+      eval "$rig"
+      ctest --preset windows --no-tests=error 2>&1 | tee "$log/windows.txt"
+      exit "${PIPESTATUS[0]}"
+    ) || fail "Wine tests failed"
+    scripts/wine-rig.sh stop
+  else
+    fail "the Wine rig did not start"
+  fi
+else
+  fail "Windows build failed"
+fi
+
+# ctest's summaries, and one line for both.
+echo
+passed=0
+failures=0
+for part in native windows; do
+  [ -f "$log/$part.txt" ] || continue
+  summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log/$part.txt" | tail -1)
+  echo "$part: ${summary:-no summary}"
+  if [[ $summary =~ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]]; then
+    failures=$((failures + BASH_REMATCH[1]))
+    passed=$((passed + BASH_REMATCH[2] - BASH_REMATCH[1]))
+  fi
+done
+rm -rf "$log"
+for p in "${problems[@]}"; do echo "failed: $p"; done
+echo "test.sh took $(($(date +%s) - began)) s"
+echo "$passed passed, $failures failed"
+exit $failed

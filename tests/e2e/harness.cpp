@@ -1,0 +1,585 @@
+#include "harness.h"
+
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <utility>
+
+namespace e2e {
+
+const char kCrtFrame[] = "Van Dyke Technologies - CRT";
+const char kSecureCrtFrame[] = "Van Dyke Technologies - SecureCRT";
+const char kSecureCrtSoftFrame[] = "VanDyke Software - SecureCRT";
+const char kView42[] = "AfxFrameOrView42";
+const char kView80u[] = "AfxFrameOrView80u";
+
+namespace {
+
+const char kSettingKey[] = "SOFTWARE\\Delcamo\\QUORLIN";
+const char kSettingParent[] = "SOFTWARE\\Delcamo";
+const char kTerminalType[] = "TerminalType";
+const char kDialogText[] = "Quorlin V.780";
+
+// What the test posts to a stand-in's frame to learn that everything before it was handled.
+constexpr DWORD kMarkerWParam = 0xE2E;
+constexpr DWORD kMarkerLParam = 0x5E771ED;
+
+HANDLE Job() {
+  static HANDLE job = [] {
+    HANDLE h = CreateJobObjectA(nullptr, nullptr);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (h) SetInformationJobObject(h, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    return h;
+  }();
+  return job;
+}
+
+// Handles of every process started, for KillAll.
+std::vector<HANDLE>& Started() {
+  static std::vector<HANDLE> started;
+  return started;
+}
+
+std::string ReadWholeFile(const std::string& path, bool* found = nullptr) {
+  HANDLE f = CreateFileA(path.c_str(), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (found) *found = f != INVALID_HANDLE_VALUE;
+  std::string data;
+  if (f == INVALID_HANDLE_VALUE) return data;
+  char buf[4096];
+  DWORD n = 0;
+  while (ReadFile(f, buf, sizeof buf, &n, nullptr) && n > 0) data.append(buf, n);
+  CloseHandle(f);
+  return data;
+}
+
+bool IsExtendedKey(WORD vk) {
+  switch (vk) {
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+    case VK_INSERT:
+    case VK_DELETE: return true;
+    default: return false;
+  }
+}
+
+INPUT Key(WORD vk, bool up) {
+  INPUT in = {};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = vk;
+  in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
+  in.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (IsExtendedKey(vk) ? KEYEVENTF_EXTENDEDKEY : 0);
+  return in;
+}
+
+void Send(std::vector<INPUT> inputs) {
+  UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  EXPECT_EQ(sent, inputs.size()) << "SendInput, error " << GetLastError();
+}
+
+POINT Centre(HWND hwnd) {
+  RECT r = {};
+  GetWindowRect(hwnd, &r);
+  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// The top-level window that holds `hwnd`, for telling what a click would land on.
+HWND Root(HWND hwnd) { return hwnd ? GetAncestor(hwnd, GA_ROOT) : nullptr; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Processes
+
+Process::Process(Process&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)), pid_(std::exchange(other.pid_, 0)) {}
+
+Process& Process::operator=(Process&& other) noexcept {
+  if (this != &other) {
+    if (handle_) CloseHandle(handle_);
+    handle_ = std::exchange(other.handle_, nullptr);
+    pid_ = std::exchange(other.pid_, 0);
+  }
+  return *this;
+}
+
+Process::~Process() {
+  if (handle_) CloseHandle(handle_);
+}
+
+bool Process::Running() const { return handle_ && WaitForSingleObject(handle_, 0) == WAIT_TIMEOUT; }
+
+bool Process::WaitForExit(DWORD timeoutMs) const {
+  return handle_ && WaitForSingleObject(handle_, timeoutMs) == WAIT_OBJECT_0;
+}
+
+void Process::Kill() {
+  if (!Running()) return;
+  TerminateProcess(handle_, 1);
+  WaitForSingleObject(handle_, kTimeoutMs);
+}
+
+Process Launch(const std::string& exe, const std::string& args) {
+  std::string cmd = Quote(exe) + (args.empty() ? "" : " " + args);
+  std::vector<char> line(cmd.begin(), cmd.end());
+  line.push_back('\0');
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  // Suspended until it is in the job, so that not even its first child escapes.
+  if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                      nullptr, &si, &pi)) {
+    ADD_FAILURE() << "CreateProcess " << cmd << ": error " << GetLastError();
+    return {};
+  }
+  if (Job()) AssignProcessToJobObject(Job(), pi.hProcess);
+  ResumeThread(pi.hThread);
+  CloseHandle(pi.hThread);
+  HANDLE copy = nullptr;
+  DuplicateHandle(GetCurrentProcess(), pi.hProcess, GetCurrentProcess(), &copy, 0, FALSE,
+                  DUPLICATE_SAME_ACCESS);
+  Started().push_back(copy);
+  return Process(pi.hProcess, pi.dwProcessId);
+}
+
+void KillAll() {
+  for (HANDLE h : Started()) {
+    if (WaitForSingleObject(h, 0) == WAIT_TIMEOUT) TerminateProcess(h, 1);
+  }
+  for (HANDLE h : Started()) {
+    WaitForSingleObject(h, kTimeoutMs);
+    CloseHandle(h);
+  }
+  Started().clear();
+}
+
+std::string BinDir() {
+  char path[MAX_PATH];
+  DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string s(path, n);
+  return s.substr(0, s.find_last_of("\\/"));
+}
+
+namespace {
+
+std::vector<std::string>& ScratchDirs() {
+  static std::vector<std::string> dirs;
+  return dirs;
+}
+
+}  // namespace
+
+std::string NewScratchDir() {
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  std::string root = std::string(temp) + "quorlin-e2e";
+  CreateDirectoryA(root.c_str(), nullptr);
+  // Process ids come round again, so a name is only taken when the folder is new.
+  for (unsigned n = GetTickCount();; ++n) {
+    std::string dir = root + "\\" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(n);
+    if (CreateDirectoryA(dir.c_str(), nullptr)) {
+      ScratchDirs().push_back(dir);
+      return dir;
+    }
+    if (GetLastError() != ERROR_ALREADY_EXISTS) {
+      ADD_FAILURE() << "cannot make " << dir << ": error " << GetLastError();
+      return dir;
+    }
+  }
+}
+
+void RemoveScratchDirs(bool keep) {
+  for (const std::string& dir : ScratchDirs()) {
+    if (keep) {
+      printf("the test's files are in %s\n", dir.c_str());
+      continue;
+    }
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &found);
+    if (h != INVALID_HANDLE_VALUE) {
+      do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+          DeleteFileA((dir + "\\" + found.cFileName).c_str());
+      } while (FindNextFileA(h, &found));
+      FindClose(h);
+    }
+    RemoveDirectoryA(dir.c_str());
+  }
+  ScratchDirs().clear();
+}
+
+std::string Quote(const std::string& arg) {
+  if (!arg.empty() && arg.find_first_of(" \t\"") == std::string::npos) return arg;
+  std::string q = "\"";
+  for (char c : arg) {
+    if (c == '"') q += '\\';
+    q += c;
+  }
+  return q + "\"";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stand-in terminals
+
+std::string Standin::Log() const { return ReadWholeFile(logPath); }
+
+std::string Standin::SettledLog() const {
+  std::string marker = LogLine("frame", WM_KEYUP, kMarkerWParam, kMarkerLParam);
+  if (!PostMessageA(frame, WM_KEYUP, kMarkerWParam, kMarkerLParam)) {
+    ADD_FAILURE() << "the stand-in's frame is gone";
+    return Log();
+  }
+  std::string log;
+  auto settled = [&] {
+    log = Log();
+    return log.size() >= marker.size() &&
+           log.compare(log.size() - marker.size(), marker.size(), marker) == 0;
+  };
+  if (!WaitUntil(settled)) ADD_FAILURE() << "the stand-in did not handle its messages";
+  // Cut out this marker and those of earlier calls.
+  for (size_t at; (at = log.find(marker)) != std::string::npos;) log.erase(at, marker.size());
+  return log;
+}
+
+std::string LogLine(const std::string& who, UINT msg, DWORD wParam, DWORD lParam) {
+  const char* name = msg == WM_KEYDOWN   ? "WM_KEYDOWN"
+                     : msg == WM_KEYUP   ? "WM_KEYUP"
+                     : msg == WM_CHAR    ? "WM_CHAR"
+                     : msg == WM_DESTROY ? "WM_DESTROY"
+                     : msg == WM_CLOSE   ? "WM_CLOSE"
+                                         : "?";
+  char line[96];
+  snprintf(line, sizeof line, "%s %s %08lX %08lX\n", who.c_str(), name,
+           static_cast<unsigned long>(wParam), static_cast<unsigned long>(lParam));
+  return line;
+}
+
+Standin StartStandin(const StandinSpec& spec) {
+  Standin s;
+  std::string dir = NewScratchDir();
+  s.logPath = dir + "\\messages.log";
+  std::string handles = dir + "\\handles.txt";
+  std::string args = "--class " + Quote(spec.frameClass) + " --show " + spec.show;
+  for (const std::string& v : spec.views) args += " --view " + Quote(v);
+  if (!spec.nested.empty()) args += " --nested " + Quote(spec.nested);
+  for (const std::string& e : spec.extra) args += " " + Quote(e);
+  args += " --log " + Quote(s.logPath) + " --handles " + Quote(handles);
+  s.process = Launch(BinDir() + "\\standin-terminal.exe", args);
+
+  bool found = false;
+  std::string text;
+  WaitUntil([&] {
+    text = ReadWholeFile(handles, &found);
+    return found || !s.process.Running();
+  });
+  if (!found) {
+    ADD_FAILURE() << "the stand-in terminal did not start: " << args;
+    return s;
+  }
+  // "frame HEX CLASS" and "vN HEX CLASS" lines; see tools/standin-terminal/README.md.
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    std::string line = text.substr(pos, end - pos);
+    pos = end == std::string::npos ? text.size() : end + 1;
+    char tag[16] = {};
+    unsigned long value = 0;
+    if (sscanf(line.c_str(), "%15s %lx", tag, &value) != 2) continue;
+    HWND hwnd = reinterpret_cast<HWND>(static_cast<UINT_PTR>(value));
+    if (std::string(tag) == "frame")
+      s.frame = hwnd;
+    else if (tag[0] == 'v')
+      s.views.push_back(hwnd);
+  }
+  EXPECT_TRUE(IsWindow(s.frame)) << "stand-in frame";
+  return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Quorlin
+
+HWND Quorlin::Focus() const {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(thread, &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+void Quorlin::Activate() {
+  if (GetForegroundWindow() == dialog) return;
+  ClickControl(dialog, IDC_INPUT);
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == dialog; }))
+      << "Quorlin did not become active";
+}
+
+namespace {
+
+struct FindDialog {
+  DWORD pid;
+  HWND found;
+};
+
+BOOL CALLBACK FindDialogProc(HWND hwnd, LPARAM lp) {
+  auto* f = reinterpret_cast<FindDialog*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid != f->pid || !IsWindowVisible(hwnd) || ClassOf(hwnd) != "#32770") return TRUE;
+  f->found = hwnd;
+  return FALSE;
+}
+
+HWND FindTopLevelDialog(DWORD pid) {
+  FindDialog f = {pid, nullptr};
+  EnumWindows(FindDialogProc, reinterpret_cast<LPARAM>(&f));
+  return f.found;
+}
+
+}  // namespace
+
+Quorlin StartQuorlin() {
+  Quorlin q;
+  const char* override = getenv("QUORLIN_E2E_EXE");
+  q.process = Launch(override && *override ? override : BinDir() + "\\Quorlin.exe", "");
+  WaitForInputIdle(q.process.handle(), kTimeoutMs);
+  WaitUntil([&] {
+    q.dialog = FindTopLevelDialog(q.process.pid());
+    return q.dialog != nullptr || !q.process.Running();
+  });
+  if (!q.dialog) {
+    ADD_FAILURE() << "Quorlin's dialog did not appear";
+    return q;
+  }
+  q.thread = GetWindowThreadProcessId(q.dialog, nullptr);
+  WaitUntil([&] {
+    HWND f = q.Focus();
+    return f == q.dialog || IsChild(q.dialog, f);
+  });
+  return q;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Input
+
+void ClickAt(POINT p) {
+  int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  INPUT in[3] = {};
+  for (INPUT& i : in) i.type = INPUT_MOUSE;
+  // Absolute coordinates run 0 to 65535 over the screen; aim at the pixel's middle.
+  in[0].mi.dx = static_cast<LONG>((2LL * p.x + 1) * 65536 / (2LL * w));
+  in[0].mi.dy = static_cast<LONG>((2LL * p.y + 1) * 65536 / (2LL * h));
+  in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  Send({in[0], in[1], in[2]});
+}
+
+void ClickControl(HWND dialog, int id) {
+  HWND control = GetDlgItem(dialog, id);
+  ASSERT_TRUE(control != nullptr) << "no control " << id;
+  POINT p = Centre(control);
+  HWND there = WindowFromPoint(p);
+  ASSERT_EQ(Root(there), Root(control))
+      << "control " << id << " is covered by a window of class " << ClassOf(there);
+  ClickAt(p);
+}
+
+void PressKey(WORD vk) { Send({Key(vk, false), Key(vk, true)}); }
+
+void TypeUnicode(const std::wstring& text) {
+  std::vector<INPUT> inputs;
+  for (wchar_t c : text) {
+    for (DWORD up : {DWORD(0), DWORD(KEYEVENTF_KEYUP)}) {
+      INPUT in = {};
+      in.type = INPUT_KEYBOARD;
+      in.ki.wScan = static_cast<WORD>(c);
+      in.ki.dwFlags = KEYEVENTF_UNICODE | up;
+      inputs.push_back(in);
+    }
+  }
+  Send(inputs);
+}
+
+void AltF4() {
+  Send({Key(VK_MENU, false), Key(VK_F4, false), Key(VK_F4, true), Key(VK_MENU, true)});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Message boxes and window texts
+
+std::string TextOf(HWND hwnd) {
+  DWORD_PTR len = 0;
+  if (!SendMessageTimeoutA(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &len))
+    return {};
+  std::vector<char> buf(len + 2);
+  DWORD_PTR got = 0;
+  SendMessageTimeoutA(hwnd, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data()),
+                      SMTO_ABORTIFHUNG, kTimeoutMs, &got);
+  return std::string(buf.data(), got);
+}
+
+std::string ClassOf(HWND hwnd) {
+  char name[256] = {};
+  int n = GetClassNameA(hwnd, name, sizeof name);
+  return std::string(name, n > 0 ? n : 0);
+}
+
+namespace {
+
+// Quorlin's own dialog is a #32770 too: a box is any other.
+BOOL CALLBACK FindMessageBoxProc(HWND hwnd, LPARAM lp) {
+  auto* f = reinterpret_cast<FindDialog*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid != f->pid || !IsWindowVisible(hwnd) || ClassOf(hwnd) != "#32770") return TRUE;
+  if (TextOf(hwnd) == kDialogText) return TRUE;
+  f->found = hwnd;
+  return FALSE;
+}
+
+}  // namespace
+
+HWND WaitForMessageBox(DWORD pid, DWORD timeoutMs) {
+  HWND box = nullptr;
+  WaitUntil(
+      [&] {
+        FindDialog f = {pid, nullptr};
+        EnumWindows(FindMessageBoxProc, reinterpret_cast<LPARAM>(&f));
+        box = f.found;
+        return box != nullptr;
+      },
+      timeoutMs);
+  return box;
+}
+
+MessageBoxInfo ReadMessageBox(HWND box) {
+  MessageBoxInfo info;
+  info.hwnd = box;
+  info.caption = TextOf(box);
+  info.owner = GetWindow(box, GW_OWNER);
+  // The text is the static 0xFFFF on Windows and in Wine; any other static with text will do.
+  HWND text = GetDlgItem(box, 0xFFFF);
+  if (text) info.text = TextOf(text);
+  for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (ClassOf(c) != "Static" || !IsWindowVisible(c)) continue;
+    // Wine keeps an empty icon static in a box without an icon.
+    if ((GetWindowLongA(c, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+      if (SendMessageA(c, STM_GETICON, 0, 0)) info.hasIcon = true;
+    } else if (info.text.empty()) {
+      info.text = TextOf(c);
+    }
+  }
+  return info;
+}
+
+void PressOk(HWND box) {
+  HWND ok = GetDlgItem(box, IDOK);
+  for (HWND c = GetWindow(box, GW_CHILD); !ok && c; c = GetWindow(c, GW_HWNDNEXT))
+    if (ClassOf(c) == "Button") ok = c;
+  ASSERT_TRUE(ok != nullptr) << "the message box has no button";
+  POINT p = Centre(ok);
+  ASSERT_EQ(Root(WindowFromPoint(p)), box) << "the message box's button is covered";
+  ClickAt(p);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); })) << "the message box stayed open";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The setting
+
+void DeleteSettingKey() {
+  RegDeleteKeyA(HKEY_CURRENT_USER, kSettingKey);
+  RegDeleteKeyA(HKEY_CURRENT_USER, kSettingParent);
+  ASSERT_FALSE(SettingKeyExists());
+}
+
+void CreateSettingKey() {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kSettingKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+}
+
+void WriteTerminalType(DWORD type, const std::string& data) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kSettingKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  LONG rc = RegSetValueExA(key, kTerminalType, 0, type, reinterpret_cast<const BYTE*>(data.data()),
+                           static_cast<DWORD>(data.size()));
+  RegCloseKey(key);
+  ASSERT_EQ(rc, ERROR_SUCCESS);
+}
+
+void WriteTerminalTypeDword(DWORD value) { WriteTerminalType(REG_DWORD, Dword(value)); }
+
+RegValue ReadTerminalType() {
+  RegValue v;
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return v;
+  DWORD size = 0;
+  if (RegQueryValueExA(key, kTerminalType, nullptr, &v.type, nullptr, &size) == ERROR_SUCCESS) {
+    v.data.resize(size);
+    if (RegQueryValueExA(key, kTerminalType, nullptr, &v.type, reinterpret_cast<BYTE*>(&v.data[0]),
+                         &size) == ERROR_SUCCESS) {
+      v.exists = true;
+      v.data.resize(size);
+    }
+  }
+  RegCloseKey(key);
+  return v;
+}
+
+bool SettingKeyExists() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return false;
+  RegCloseKey(key);
+  return true;
+}
+
+std::string Dword(DWORD value) {
+  std::string s(4, '\0');
+  for (int i = 0; i < 4; ++i) s[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+BOOL CALLBACK CollectLeftoverProc(HWND hwnd, LPARAM lp) {
+  std::string cls = ClassOf(hwnd);
+  bool terminal = cls == kCrtFrame || cls == kSecureCrtFrame || cls == kSecureCrtSoftFrame;
+  bool quorlin = cls == "#32770" && TextOf(hwnd) == kDialogText;
+  if (terminal || quorlin) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid != GetCurrentProcessId()) reinterpret_cast<std::vector<DWORD>*>(lp)->push_back(pid);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+void SweepDesktop() {
+  std::vector<DWORD> pids;
+  EnumWindows(CollectLeftoverProc, reinterpret_cast<LPARAM>(&pids));
+  for (DWORD pid : pids) {
+    HANDLE h = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+    if (!h) continue;
+    TerminateProcess(h, 1);
+    WaitForSingleObject(h, kTimeoutMs);
+    CloseHandle(h);
+  }
+}
+
+}  // namespace e2e

@@ -1,0 +1,191 @@
+// The end-to-end harness: starts Quorlin.exe and stand-in terminals as processes on the rig's
+// desktop, drives Quorlin with real mouse and key input, reads its message boxes, the stand-ins'
+// logs and the registry, and ends every process it started.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// Control numbers of Quorlin's dialog.
+enum Control : int {
+  IDC_INPUT = 1000,
+  IDC_FIND = 1001,
+  IDC_PASTE = 1002,
+  IDC_EXIT = 1003,
+  IDC_VISIBLE_ONLY = 1004,
+  IDC_CLOSE_TARGETS = 1005,
+  IDC_TERMINAL_TYPE = 1006,
+  IDC_MINIMIZE = 1007,
+  IDC_ALWAYS_ON_TOP = 1012,
+  IDC_TITLE = 1013,
+  IDC_HOMEPAGE = 1014,
+};
+
+// How long a wait for something the program does in reaction to input may take.
+constexpr DWORD kTimeoutMs = 10000;
+
+// Polls `done` until it holds or `timeoutMs` passes; the result is its last value.
+template <class F>
+bool WaitUntil(F done, DWORD timeoutMs = kTimeoutMs) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    if (done()) return true;
+    if (GetTickCount() - start >= timeoutMs) return done();
+    Sleep(5);
+  }
+}
+
+// A process started by the harness; it belongs to a job that ends with the test program, so
+// nothing outlives a test program that dies.
+class Process {
+public:
+  Process() = default;
+  Process(HANDLE process, DWORD pid) : handle_(process), pid_(pid) {}
+  Process(Process&& other) noexcept;
+  Process& operator=(Process&& other) noexcept;
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+  ~Process();
+
+  DWORD pid() const { return pid_; }
+  HANDLE handle() const { return handle_; }
+  bool Running() const;
+  // True when the process ended within the time.
+  bool WaitForExit(DWORD timeoutMs = kTimeoutMs) const;
+  void Kill();
+
+private:
+  HANDLE handle_ = nullptr;
+  DWORD pid_ = 0;
+};
+
+// Starts `exe` (a full path) with the command-line tail `args`.
+Process Launch(const std::string& exe, const std::string& args);
+// Ends every process that Launch started.
+void KillAll();
+
+// The folder of the test program, where Quorlin.exe and standin-terminal.exe are built.
+std::string BinDir();
+// A fresh folder for this test's files.
+std::string NewScratchDir();
+// Removes the folders NewScratchDir made, or, with `keep`, says where they are.
+void RemoveScratchDirs(bool keep);
+// Quotes one command-line argument for the C run-time's parser.
+std::string Quote(const std::string& arg);
+
+// Frame classes of the VanDyke terminal and the classes of its views.
+extern const char kCrtFrame[];            // "Van Dyke Technologies - CRT"
+extern const char kSecureCrtFrame[];      // "Van Dyke Technologies - SecureCRT"
+extern const char kSecureCrtSoftFrame[];  // "VanDyke Software - SecureCRT"
+extern const char kView42[];              // "AfxFrameOrView42"
+extern const char kView80u[];             // "AfxFrameOrView80u"
+
+// What a stand-in terminal is told on its command line (tools/standin-terminal/README.md).
+struct StandinSpec {
+  std::string frameClass = kCrtFrame;
+  std::vector<std::string> views;  // direct children, in z-order from the top
+  std::string nested;              // a view below another child, when not empty
+  std::string show = "normal";     // normal, max, min or hidden
+  std::vector<std::string> extra;  // further arguments, e.g. --exit-on-close
+};
+
+class Standin {
+public:
+  Process process;
+  HWND frame = nullptr;
+  std::vector<HWND> views;  // v0, v1, ... as the stand-in names them in its log
+  std::string logPath;
+
+  // Everything logged so far.
+  std::string Log() const;
+  // The log once every message posted to the stand-in before this call has been handled: a
+  // marker posted now comes back last, and is cut off.
+  std::string SettledLog() const;
+};
+
+Standin StartStandin(const StandinSpec& spec);
+
+// One log line of the stand-in, e.g. LogLine("v0", WM_CHAR, 'a', 0x00180001).
+std::string LogLine(const std::string& who, UINT msg, DWORD wParam, DWORD lParam);
+
+class Quorlin {
+public:
+  Process process;
+  HWND dialog = nullptr;
+  DWORD thread = 0;
+
+  HWND Control(int id) const { return GetDlgItem(dialog, id); }
+  // The window that has the keyboard focus in Quorlin's thread.
+  HWND Focus() const;
+  // Makes Quorlin the foreground window as a user would, by clicking its typing box.
+  void Activate();
+};
+
+// Starts Quorlin.exe and waits until its dialog is shown with the focus in it.
+Quorlin StartQuorlin();
+
+// Real input, through SendInput.
+void ClickAt(POINT screen);
+// Clicks the centre of control `id` of `dialog`; fails the test when another window is there.
+void ClickControl(HWND dialog, int id);
+void PressKey(WORD vk);
+void TypeUnicode(const std::wstring& text);
+void AltF4();
+
+// A message box that Quorlin shows: class #32770, the caption "Quorlin".
+struct MessageBoxInfo {
+  HWND hwnd = nullptr;
+  std::string caption;
+  std::string text;  // code page 949
+  HWND owner = nullptr;
+  bool hasIcon = false;
+};
+// Waits for a message box of process `pid`; nullptr when none came.
+HWND WaitForMessageBox(DWORD pid, DWORD timeoutMs = kTimeoutMs);
+MessageBoxInfo ReadMessageBox(HWND box);
+// Clicks the box's OK button and waits until the box is gone.
+void PressOk(HWND box);
+
+// Another window's text, through WM_GETTEXT (GetWindowText does not reach another process's
+// controls).
+std::string TextOf(HWND hwnd);
+std::string ClassOf(HWND hwnd);
+
+// HKCU\SOFTWARE\Delcamo\QUORLIN "TerminalType".
+struct RegValue {
+  bool exists = false;
+  DWORD type = REG_NONE;
+  std::string data;
+};
+void DeleteSettingKey();
+void CreateSettingKey();
+void WriteTerminalType(DWORD type, const std::string& data);
+void WriteTerminalTypeDword(DWORD value);
+RegValue ReadTerminalType();
+bool SettingKeyExists();
+std::string Dword(DWORD value);  // its 4 bytes, least significant first
+
+// Kills what an earlier, crashed test may have left on the desktop: Quorlin's dialog and any
+// window of a terminal frame class.
+void SweepDesktop();
+
+// Every test starts on a desktop without Quorlin or terminals and with no setting stored, and
+// ends every process it started.
+class E2eTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SweepDesktop();
+    DeleteSettingKey();
+  }
+  void TearDown() override {
+    KillAll();
+    RemoveScratchDirs(HasFailure());
+  }
+};
+
+}  // namespace e2e

@@ -1,0 +1,24 @@
+// Quorlin's Korean texts as the tests expect them, in code page 949 bytes.
+#pragma once
+
+namespace e2e::texts {
+
+// 하나도 없는데?  (none at all?)
+inline constexpr char kFoundNone[] = "\xC7\xCF\xB3\xAA\xB5\xB5 \xBE\xF8\xB4\xC2\xB5\xA5?";
+// 찾은 윈도우 1개  (1 windows found)
+inline constexpr char kFound1[] = "\xC3\xA3\xC0\xBA \xC0\xA9\xB5\xB5\xBF\xEC 1\xB0\xB3";
+// 찾은 윈도우 2개
+inline constexpr char kFound2[] = "\xC3\xA3\xC0\xBA \xC0\xA9\xB5\xB5\xBF\xEC 2\xB0\xB3";
+// 찾은 윈도우 3개
+inline constexpr char kFound3[] = "\xC3\xA3\xC0\xBA \xC0\xA9\xB5\xB5\xBF\xEC 3\xB0\xB3";
+// 찾은 윈도우 4개
+inline constexpr char kFound4[] = "\xC3\xA3\xC0\xBA \xC0\xA9\xB5\xB5\xBF\xEC 4\xB0\xB3";
+
+// 보이는 윈도우만  (visible windows only)
+inline constexpr char kVisibleOnly[] = "\xBA\xB8\xC0\xCC\xB4\xC2 \xC0\xA9\xB5\xB5\xBF\xEC\xB8\xB8";
+// 항상위  (always on top)
+inline constexpr char kAlwaysOnTop[] = "\xC7\xD7\xBB\xF3\xC0\xA7";
+// 홈페이지  (homepage)
+inline constexpr char kHomepage[] = "\xC8\xA8\xC6\xE4\xC0\xCC\xC1\xF6";
+
+}  // namespace e2e::texts

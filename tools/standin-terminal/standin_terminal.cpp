@@ -1,0 +1,372 @@
+// A stand-in for the VanDyke terminal: one top-level frame of a given class with view children as
+// told. It shows the characters its views receive, and logs every key and character message and
+// every WM_DESTROY and WM_CLOSE sent from outside, in arrival order, one line each. The command
+// line is described in README.md.
+//
+// The classes are ANSI and the loop is GetMessageA/DispatchMessageA, as in the real terminal, so a
+// double-byte character of code page 949 arrives as two WM_CHAR messages, lead byte first. The loop
+// does not translate: what the log holds is exactly what other programs posted.
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+enum class Show { Normal, Maximized, Minimized, Hidden };
+enum class Stall { None, Destroy, Close, AnySent };
+
+struct View {
+  std::string cls;
+  bool nested = false;
+  HWND hwnd = nullptr;
+  std::string text;  // code page 949 bytes, as received
+};
+
+struct Options {
+  std::string frameClass = "Van Dyke Technologies - CRT";
+  std::string title;
+  Show show = Show::Normal;
+  RECT rect = {200, 150, 680, 390};  // left, top, right, bottom
+  std::string logPath;
+  std::string handlesPath;
+  Stall stall = Stall::None;
+  DWORD stallMs = INFINITE;
+  bool exitOnClose = false;
+};
+
+Options g_opt;
+std::vector<View> g_views;
+HWND g_frame = nullptr;
+HWND g_pane = nullptr;
+HANDLE g_log = INVALID_HANDLE_VALUE;
+HFONT g_font = nullptr;
+bool g_destroyingSelf = false;
+
+const char kPaneClass[] = "StandinPane";
+// "굴림" (Gulim); the rig maps it to a Hangul font.
+const char kFontFace[] = "\xB1\xBC\xB8\xB2";
+
+void Fail(const char* what) {
+  char text[256];
+  snprintf(text, sizeof text, "standin-terminal: %s (error %lu)\n", what, GetLastError());
+  OutputDebugStringA(text);
+  fputs(text, stderr);
+  ExitProcess(2);
+}
+
+const char* MessageName(UINT msg) {
+  switch (msg) {
+    case WM_KEYDOWN: return "WM_KEYDOWN";
+    case WM_KEYUP: return "WM_KEYUP";
+    case WM_CHAR: return "WM_CHAR";
+    case WM_DESTROY: return "WM_DESTROY";
+    case WM_CLOSE: return "WM_CLOSE";
+    default: return nullptr;
+  }
+}
+
+// One line per message, written straight through so that a reader sees it at once.
+void Log(const char* who, UINT msg, WPARAM wp, LPARAM lp) {
+  if (g_log == INVALID_HANDLE_VALUE) return;
+  char line[96];
+  int n = snprintf(line, sizeof line, "%s %s %08lX %08lX\n", who, MessageName(msg),
+                   static_cast<unsigned long>(wp), static_cast<unsigned long>(lp));
+  DWORD written = 0;
+  WriteFile(g_log, line, static_cast<DWORD>(n), &written, nullptr);
+}
+
+void StallIfTold(UINT msg) {
+  if (!InSendMessage()) return;
+  bool stall = g_opt.stall == Stall::AnySent ||
+               (g_opt.stall == Stall::Destroy && msg == WM_DESTROY) ||
+               (g_opt.stall == Stall::Close && msg == WM_CLOSE);
+  if (stall) Sleep(g_opt.stallMs);
+}
+
+bool IsKeyOrChar(UINT msg) { return msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_CHAR; }
+
+View* ViewOf(HWND hwnd) {
+  for (View& v : g_views)
+    if (v.hwnd == hwnd) return &v;
+  return nullptr;
+}
+
+std::string ViewTag(const View& v) { return "v" + std::to_string(&v - g_views.data()); }
+
+// What a terminal would show: printable bytes, a new line for Enter, Backspace taking one back.
+void Receive(View& v, UINT msg, WPARAM wp) {
+  if (msg == WM_CHAR) {
+    if (wp == '\r')
+      v.text += '\n';
+    else if (wp == '\b') {
+      if (!v.text.empty()) v.text.pop_back();
+    } else if (wp >= 0x20 || wp == '\t' || wp == '\n')
+      v.text += static_cast<char>(wp);
+  } else if (msg == WM_KEYDOWN && wp == VK_RETURN) {
+    v.text += '\n';
+  } else {
+    return;
+  }
+  if (v.text.size() > 4000) v.text.erase(0, v.text.size() - 4000);
+  InvalidateRect(v.hwnd, nullptr, TRUE);
+}
+
+void PaintView(HWND hwnd, const View& v) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  RECT r;
+  GetClientRect(hwnd, &r);
+  FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  SetBkMode(dc, TRANSPARENT);
+  HGDIOBJ old = SelectObject(dc, g_font ? g_font : GetStockObject(DEFAULT_GUI_FONT));
+  SetTextColor(dc, RGB(255, 200, 0));
+  std::string head = ViewTag(v) + " " + v.cls;
+  DrawTextA(dc, head.c_str(), -1, &r, DT_SINGLELINE | DT_NOPREFIX);
+  r.top += 18;
+  SetTextColor(dc, RGB(200, 255, 200));
+  DrawTextA(dc, v.text.c_str(), -1, &r, DT_NOPREFIX | DT_WORDBREAK | DT_EXPANDTABS | DT_BOTTOM);
+  SelectObject(dc, old);
+  EndPaint(hwnd, &ps);
+}
+
+LRESULT CALLBACK ViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  View* v = ViewOf(hwnd);
+  if (v && IsKeyOrChar(msg)) {
+    Log(ViewTag(*v).c_str(), msg, wp, lp);
+    StallIfTold(msg);
+    Receive(*v, msg, wp);
+    return 0;
+  }
+  if (msg == WM_PAINT && v) {
+    PaintView(hwnd, *v);
+    return 0;
+  }
+  if (InSendMessage() && msg != WM_PAINT) StallIfTold(msg);
+  return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+// Views side by side across the frame's client area; the nested one fills the pane.
+void Layout() {
+  RECT r;
+  GetClientRect(g_frame, &r);
+  int direct = 0;
+  for (const View& v : g_views) direct += v.nested ? 0 : 1;
+  int slots = direct + (g_pane ? 1 : 0);
+  if (slots == 0) return;
+  int w = (r.right - r.left) / slots, x = 0;
+  for (const View& v : g_views) {
+    if (v.nested) continue;
+    MoveWindow(v.hwnd, x + 1, 1, w - 2, r.bottom - 2, TRUE);
+    x += w;
+  }
+  if (g_pane) {
+    MoveWindow(g_pane, x + 1, 1, w - 2, r.bottom - 2, TRUE);
+    for (const View& v : g_views)
+      if (v.nested) MoveWindow(v.hwnd, 4, 4, w - 10, r.bottom - 10, TRUE);
+  }
+}
+
+LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR: Log("frame", msg, wp, lp); return 0;
+    case WM_SIZE: Layout(); return 0;
+    case WM_CLOSE:
+      Log("frame", msg, wp, lp);
+      StallIfTold(msg);
+      if (g_opt.exitOnClose) {
+        g_destroyingSelf = true;
+        DestroyWindow(hwnd);
+      }
+      return 0;
+    case WM_DESTROY:
+      if (g_destroyingSelf) {
+        PostQuitMessage(0);
+        return 0;
+      }
+      Log("frame", msg, wp, lp);
+      StallIfTold(msg);
+      return 0;
+    default:
+      if (InSendMessage()) StallIfTold(msg);
+      return DefWindowProcA(hwnd, msg, wp, lp);
+  }
+}
+
+void Register(const char* name, WNDPROC proc, HBRUSH background) {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = proc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = background;
+  wc.lpszClassName = name;
+  if (!RegisterClassA(&wc)) Fail("RegisterClassA");
+}
+
+bool ParseRect(const char* s, RECT* r) {
+  long x, y, w, h;
+  if (sscanf(s, "%ld,%ld,%ld,%ld", &x, &y, &w, &h) != 4 || w <= 0 || h <= 0) return false;
+  *r = {x, y, x + w, y + h};
+  return true;
+}
+
+void Usage(const char* bad) {
+  char text[512];
+  snprintf(text, sizeof text, "standin-terminal: bad argument '%s'; see README.md\n", bad);
+  fputs(text, stderr);
+  ExitProcess(64);
+}
+
+void ParseArgs(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+    auto value = [&]() -> std::string {
+      if (!next) Usage(a.c_str());
+      ++i;
+      return next;
+    };
+    if (a == "--class")
+      g_opt.frameClass = value();
+    else if (a == "--title")
+      g_opt.title = value();
+    else if (a == "--view")
+      g_views.push_back({value(), false, nullptr, {}});
+    else if (a == "--nested")
+      g_views.push_back({value(), true, nullptr, {}});
+    else if (a == "--log")
+      g_opt.logPath = value();
+    else if (a == "--handles")
+      g_opt.handlesPath = value();
+    else if (a == "--exit-on-close")
+      g_opt.exitOnClose = true;
+    else if (a == "--pos") {
+      if (!ParseRect(value().c_str(), &g_opt.rect)) Usage(next);
+    } else if (a == "--show") {
+      std::string s = value();
+      if (s == "normal")
+        g_opt.show = Show::Normal;
+      else if (s == "max")
+        g_opt.show = Show::Maximized;
+      else if (s == "min")
+        g_opt.show = Show::Minimized;
+      else if (s == "hidden")
+        g_opt.show = Show::Hidden;
+      else
+        Usage(s.c_str());
+    } else if (a == "--stall") {
+      std::string s = value();
+      if (s == "destroy")
+        g_opt.stall = Stall::Destroy;
+      else if (s == "close")
+        g_opt.stall = Stall::Close;
+      else if (s == "sent")
+        g_opt.stall = Stall::AnySent;
+      else
+        Usage(s.c_str());
+    } else if (a == "--stall-ms") {
+      g_opt.stallMs = static_cast<DWORD>(strtoul(value().c_str(), nullptr, 10));
+    } else {
+      Usage(a.c_str());
+    }
+  }
+  if (g_opt.title.empty()) g_opt.title = "stand-in: " + g_opt.frameClass;
+}
+
+void CreateWindows() {
+  HINSTANCE inst = GetModuleHandleA(nullptr);
+  Register(g_opt.frameClass.c_str(), FrameProc, reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1));
+  for (const View& v : g_views) {
+    WNDCLASSA existing;
+    if (!GetClassInfoA(inst, v.cls.c_str(), &existing))
+      Register(v.cls.c_str(), ViewProc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  }
+  const RECT& r = g_opt.rect;
+  g_frame =
+      CreateWindowExA(0, g_opt.frameClass.c_str(), g_opt.title.c_str(), WS_OVERLAPPEDWINDOW, r.left,
+                      r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr, inst, nullptr);
+  if (!g_frame) Fail("CreateWindowExA (frame)");
+  for (View& v : g_views) {
+    if (!v.nested) continue;
+    if (!g_pane) {
+      Register(kPaneClass, DefWindowProcA, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+      g_pane = CreateWindowExA(0, kPaneClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, g_frame,
+                               nullptr, inst, nullptr);
+      if (!g_pane) Fail("CreateWindowExA (pane)");
+    }
+  }
+  for (View& v : g_views) {
+    v.hwnd = CreateWindowExA(0, v.cls.c_str(), "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10,
+                             v.nested ? g_pane : g_frame, nullptr, inst, nullptr);
+    if (!v.hwnd) Fail("CreateWindowExA (view)");
+  }
+  // The children's z-order is the order given: each goes to the bottom in turn.
+  for (const View& v : g_views)
+    SetWindowPos(v.hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (g_pane)
+    SetWindowPos(g_pane, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  Layout();
+}
+
+void ShowFrame() {
+  // Never take the activation from the program under test, except that maximising always does.
+  switch (g_opt.show) {
+    case Show::Normal: ShowWindow(g_frame, SW_SHOWNOACTIVATE); break;
+    case Show::Maximized: ShowWindow(g_frame, SW_SHOWMAXIMIZED); break;
+    case Show::Minimized: ShowWindow(g_frame, SW_SHOWMINNOACTIVE); break;
+    case Show::Hidden: break;
+  }
+  UpdateWindow(g_frame);
+}
+
+// The handles, written once the windows are shown: a test waits for this file to know the
+// stand-in is ready. Written under another name and renamed, so that it is never read half-done.
+void WriteHandles() {
+  if (g_opt.handlesPath.empty()) return;
+  std::string text = "pid " + std::to_string(GetCurrentProcessId()) + "\n";
+  char line[160];
+  snprintf(line, sizeof line, "frame %08lX %s\n",
+           static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(g_frame)),
+           g_opt.frameClass.c_str());
+  text += line;
+  for (const View& v : g_views) {
+    snprintf(line, sizeof line, "%s %08lX %s\n", ViewTag(v).c_str(),
+             static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(v.hwnd)), v.cls.c_str());
+    text += line;
+  }
+  std::string tmp = g_opt.handlesPath + ".tmp";
+  HANDLE f = CreateFileA(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (f == INVALID_HANDLE_VALUE) Fail("CreateFileA (handles)");
+  DWORD written = 0;
+  WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  CloseHandle(f);
+  if (!MoveFileExA(tmp.c_str(), g_opt.handlesPath.c_str(), MOVEFILE_REPLACE_EXISTING))
+    Fail("MoveFileExA (handles)");
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  ParseArgs(__argc, __argv);
+  if (!g_opt.logPath.empty()) {
+    g_log = CreateFileA(g_opt.logPath.c_str(), FILE_APPEND_DATA,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (g_log == INVALID_HANDLE_VALUE) Fail("CreateFileA (log)");
+  }
+  g_font =
+      CreateFontA(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, HANGUL_CHARSET, OUT_DEFAULT_PRECIS,
+                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, kFontFace);
+  CreateWindows();
+  ShowFrame();
+  WriteHandles();
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+  return 0;
+}
