@@ -15,6 +15,10 @@ public:
 
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
+  // The search without its report: both lists emptied, then filled by the
+  // walk while the active terminal type is 0.
+  void FindTargets();
+
   // The dialog's state, in declaration order.
   CArray<HWND, HWND> m_targetViews;
   CArray<HWND, HWND> m_targetFrames;

@@ -15,9 +15,7 @@ using relay::kReleaseLParam;
 
 void CQuorlinDlg::OnFind() {
   UpdateData(TRUE);
-  m_targetViews.RemoveAll();
-  m_targetFrames.RemoveAll();
-  if (m_activeTerminalType == 0) CollectTargets();
+  FindTargets();
 
   INT_PTR found = m_targetViews.GetSize();
   if (found == 0) {
@@ -28,6 +26,12 @@ void CQuorlinDlg::OnFind() {
     MessageBox(text);
   }
   GetDlgItem(IDC_INPUT).SetFocus();
+}
+
+void CQuorlinDlg::FindTargets() {
+  m_targetViews.RemoveAll();
+  m_targetFrames.RemoveAll();
+  if (m_activeTerminalType == 0) CollectTargets();
 }
 
 // Each step searches just below the frame found last, trying the frame

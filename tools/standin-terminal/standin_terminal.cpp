@@ -36,6 +36,7 @@ struct Options {
   Stall stall = Stall::None;
   DWORD stallMs = INFINITE;
   bool exitOnClose = false;
+  int extraFrames = 0;
 };
 
 Options g_opt;
@@ -324,6 +325,27 @@ void ShowFrame() {
   UpdateWindow(g_frame);
 }
 
+// Frames beyond the first, of the same class, each with one view of the first view's class,
+// shown like the first; they neither log nor show text. They make crowded desktops for the
+// benchmarks in one process.
+void CreateExtraFrames() {
+  HINSTANCE inst = GetModuleHandleA(nullptr);
+  const RECT& r = g_opt.rect;
+  for (int i = 0; i < g_opt.extraFrames; ++i) {
+    HWND frame =
+        CreateWindowExA(0, g_opt.frameClass.c_str(), g_opt.title.c_str(), WS_OVERLAPPEDWINDOW,
+                        r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr, inst,
+                        nullptr);
+    if (!frame) Fail("CreateWindowExA (extra frame)");
+    if (!g_views.empty() &&
+        !CreateWindowExA(0, g_views[0].cls.c_str(), "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, frame,
+                         nullptr, inst, nullptr))
+      Fail("CreateWindowExA (extra view)");
+    if (g_opt.show == Show::Normal) ShowWindow(frame, SW_SHOWNOACTIVATE);
+    if (g_opt.show == Show::Minimized) ShowWindow(frame, SW_SHOWMINNOACTIVE);
+  }
+}
+
 // The handles, written once the windows are shown: a test waits for this file to know the
 // stand-in is ready. Written under another name and renamed, so that it is never read half-done.
 void WriteHandles() {
@@ -365,6 +387,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, kFontFace);
   CreateWindows();
   ShowFrame();
+  CreateExtraFrames();
   WriteHandles();
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
