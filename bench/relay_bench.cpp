@@ -128,7 +128,7 @@ void BenchBroadcast(WinSys& sys) {
         });
     char name[64];
     std::snprintf(name, sizeof name, "BroadcastToViews, one character to %d views", n);
-    Print(name, f, calls, "us/call");
+    Print(name, f, calls * 1e-6, "us/call");
     Settle(standins);
   }
 }

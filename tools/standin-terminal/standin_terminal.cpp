@@ -246,6 +246,8 @@ void ParseArgs(int argc, char** argv) {
       g_opt.handlesPath = value();
     else if (a == "--exit-on-close")
       g_opt.exitOnClose = true;
+    else if (a == "--extra-frames")
+      g_opt.extraFrames = atoi(value().c_str());
     else if (a == "--pos") {
       if (!ParseRect(value().c_str(), &g_opt.rect)) Usage(next);
     } else if (a == "--show") {

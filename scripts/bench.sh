@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The relay benchmarks under Wine: builds the Windows preset and prints the figures, each beside
+# its baseline measured in the same run. Takes a few minutes (the paste posts 4 million messages).
+#   scripts/bench.sh [broadcast|paste|search]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+bash scripts/install-deps.sh
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j"$(nproc)" --target relay-bench
+eval "$(bash scripts/wine-rig.sh start)"
+trap 'bash scripts/wine-rig.sh stop >/dev/null 2>&1' EXIT
+QUORLIN_WINE_TIMEOUT=1800 scripts/wine-run build/windows/bin/relay-bench.exe "$@"
