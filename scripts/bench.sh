@@ -11,4 +11,6 @@ cmake --build --preset windows -j"$(nproc)" --target relay-bench startup-bench
 eval "$(bash scripts/wine-rig.sh start)"
 trap 'bash scripts/wine-rig.sh stop >/dev/null 2>&1' EXIT
 QUORLIN_WINE_TIMEOUT=1800 scripts/wine-run build/windows/bin/relay-bench.exe "$@"
-[ $# -eq 0 ] && scripts/wine-run build/windows/bin/startup-bench.exe
+if [ $# -eq 0 ]; then
+  scripts/wine-run build/windows/bin/startup-bench.exe
+fi

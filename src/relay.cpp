@@ -124,7 +124,12 @@ public:
 
   void Relay(const BYTE* text) {
     for (const BYTE* p = text; *p != 0;) {
-      std::size_t length = (p[1] != 0 && m_sys.IsDBCSLeadByte(p[0])) ? 2 : 1;
+      bool lead = m_sys.IsDBCSLeadByte(p[0]) != FALSE;
+      // A lead byte with no trail byte after it cannot reach a terminal alone:
+      // the window system would hold it and join it with our next character,
+      // another terminal's copy of it or the user's next key.
+      if (lead && p[1] == 0) return;
+      std::size_t length = lead ? 2 : 1;
       for (Target& t : m_targets)
         if (!t.givenUp) Post(t, p, length);
       p += length;
