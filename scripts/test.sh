@@ -27,6 +27,14 @@ else
   fail "native build failed"
 fi
 
+step "native unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+if cmake --preset native-sanitize >/dev/null && cmake --build --preset native-sanitize -j "$jobs"; then
+  ctest --preset native-sanitize --no-tests=error -j "$jobs" 2>&1 | tee "$log/sanitize.txt"
+  [ "${PIPESTATUS[0]}" -eq 0 ] || fail "native tests under the sanitizers failed"
+else
+  fail "native build under the sanitizers failed"
+fi
+
 step "Windows build"
 if cmake --preset windows && cmake --build --preset windows -j "$jobs"; then
   step "Wine tests"
@@ -50,7 +58,7 @@ fi
 echo
 passed=0
 failures=0
-for part in native windows; do
+for part in native sanitize windows; do
   [ -f "$log/$part.txt" ] || continue
   summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log/$part.txt" | tail -1)
   echo "$part: ${summary:-no summary}"
