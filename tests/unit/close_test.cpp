@@ -1,0 +1,207 @@
+// The close command: its two refusals, and the frames it closes, in order,
+// with the pauses, also when a terminal has gone, refuses or does not answer.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app_fixture.h"
+
+namespace {
+
+using Events = std::vector<SimEvent>;
+
+// 어쩌나, CRT에서밖에 안되는데~!
+const std::string kWrongType =
+    "\xBE\xEE\xC2\xBC\xB3\xAA, CRT\xBF\xA1\xBC\xAD\xB9\xDB\xBF\xA1 "
+    "\xBE\xC8\xB5\xC7\xB4\xC2\xB5\xA5~!";
+// 찾아진 윈도우가 하나도 없고만...
+const std::string kNothingFound =
+    "\xC3\xA3\xBE\xC6\xC1\xF8 \xC0\xA9\xB5\xB5\xBF\xEC\xB0\xA1 \xC7\xCF\xB3\xAA\xB5\xB5 "
+    "\xBE\xF8\xB0\xED\xB8\xB8...";
+
+constexpr UINT kLimitMs = 5000;
+constexpr DWORD kHandlingMs = 30;  // how long a terminal takes for each message
+
+class CloseTest : public AppFixture {
+protected:
+  // A terminal frame that closes on WM_CLOSE as its program does, with a view
+  // or without one.
+  SimDesktop::Terminal Terminal(bool withView = true) {
+    SimDesktop::Terminal t =
+        withView ? desktop.AddTerminal() : desktop.AddTerminal(SimDesktop::kCrtFrame, {});
+    desktop.CloseOnWmClose(t.frame);
+    desktop.SetSendDelay(t.frame, kHandlingMs);
+    return t;
+  }
+
+  void Find() {
+    dlg->OnFind();
+    desktop.ClearEvents();
+  }
+
+  // The pause, then the message with its time limit, for each frame and error.
+  static Events Closing(const std::vector<std::pair<HWND, DWORD>>& frames) {
+    Events out;
+    for (auto [frame, error] : frames)
+      for (UINT msg : {WM_DESTROY, WM_CLOSE}) {
+        out.push_back(SimEvent::Sleep(100));
+        out.push_back(SimEvent::SendTimeout(frame, msg, 0, 0, SMTO_ABORTIFHUNG, kLimitMs, error));
+      }
+    return out;
+  }
+
+  std::vector<HWND> List(const CArray<HWND, HWND>& a) {
+    return std::vector<HWND>(a.GetData(), a.GetData() + a.GetSize());
+  }
+};
+
+TEST_F(CloseTest, RefusalsAreToldInAnApplicationMessageBoxAndSendNothing) {
+  SimDesktop::Terminal listed = Terminal();
+  HWND popup = desktop.AddWindow("#32770", "", SimDesktop::kOurThread);
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    bool popupActive;
+    std::string text;
+  } cases[] = {
+      {"no search yet", [] {}, false, kNothingFound},
+      {"a search that found frames without views",
+       [&] {
+         desktop.Destroy(listed.view());
+         Find();
+         ASSERT_EQ(dlg->m_targetFrames.GetSize(), 1);
+       },
+       true, kNothingFound},
+      // The lists still hold a terminal from a search made before the type changed.
+      {"another terminal type",
+       [&] {
+         listed = Terminal();
+         Find();
+         ASSERT_EQ(dlg->m_targetViews.GetSize(), 1);
+         dlg->m_activeTerminalType = 1;
+       },
+       false, kWrongType},
+      {"another terminal type, a pop-up open", [] {}, true, kWrongType},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.arrange();
+    desktop.SetLastActivePopup(Dialog(), c.popupActive ? popup : Dialog());
+    desktop.ClearEvents();
+
+    dlg->OnCloseTargets();
+
+    EXPECT_EQ(desktop.Events(),
+              (Events{SimEvent::MessageBox(c.popupActive ? popup : Dialog(), c.text, "Quorlin",
+                                           MB_OK | MB_ICONEXCLAMATION)}));
+    EXPECT_TRUE(desktop.Sent(listed.frame).empty());
+  }
+}
+
+// As many passes as views were found, each to the frame at that position of
+// the search: a pause of 100 ms before each message, WM_DESTROY then
+// WM_CLOSE, one frame after the other, never waiting past the time limit.
+TEST_F(CloseTest, FramesAreClosedInTurnWithAPauseBeforeEachMessage) {
+  struct Case {
+    const char* name;
+    std::vector<bool> views;  // per frame, in the order of the search
+    std::function<void(SimDesktop&, const std::vector<SimDesktop::Terminal>&)> after;  // the search
+    std::vector<std::pair<int, DWORD>> expected;  // frame index, error of both its sends
+    std::vector<bool> closed;
+    DWORD waitedMs;  // beyond the pauses and the handling
+  } cases[] = {
+      {"two frames with a view each", {true, true}, nullptr, {{0, 0}, {1, 0}}, {true, true}, 0},
+      {"the first frame without a view",
+       {false, true, true},
+       nullptr,
+       {{0, 0}, {1, 0}},
+       {true, true, false},
+       0},
+      {"a frame closed by hand",
+       {true, true, true},
+       [](SimDesktop& d, const std::vector<SimDesktop::Terminal>& t) { d.Destroy(t[1].frame); },
+       {{0, 0}, {1, ERROR_INVALID_WINDOW_HANDLE}, {2, 0}},
+       {true, true, true},
+       0},
+      {"a frame that refuses our messages",
+       {true, true, true},
+       [](SimDesktop& d, const std::vector<SimDesktop::Terminal>& t) {
+         d.RefuseOurMessages(t[1].frame);
+       },
+       {{0, 0}, {1, ERROR_ACCESS_DENIED}, {2, 0}},
+       {true, false, true},
+       0},
+      // Given up after the limit; by the next message it counts as hung.
+      {"a terminal that stops answering",
+       {true, true, true},
+       [](SimDesktop& d, const std::vector<SimDesktop::Terminal>& t) { d.Stall(t[1].thread); },
+       {{0, 0}, {1, ERROR_TIMEOUT}, {2, 0}},
+       {true, false, true},
+       kLimitMs},
+      {"a terminal hung already",
+       {true, true, true},
+       [](SimDesktop& d, const std::vector<SimDesktop::Terminal>& t) { d.MarkHung(t[1].thread); },
+       {{0, 0}, {1, ERROR_TIMEOUT}, {2, 0}},
+       {true, false, true},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<SimDesktop::Terminal> frames;
+    for (bool v : c.views) frames.push_back(Terminal(v));
+    Find();
+    if (c.after) c.after(desktop, frames);
+    std::vector<HWND> views = List(dlg->m_targetViews), found = List(dlg->m_targetFrames);
+    DWORD start = desktop.Now();
+
+    dlg->OnCloseTargets();
+
+    std::vector<std::pair<HWND, DWORD>> expected;
+    DWORD handling = 0;
+    for (auto [i, error] : c.expected) {
+      expected.emplace_back(frames[i].frame, error);
+      if (error == 0) handling += 2 * kHandlingMs;
+    }
+    EXPECT_EQ(desktop.Events(), Closing(expected));
+    EXPECT_EQ(desktop.Now() - start, 200 * c.expected.size() + handling + c.waitedMs);
+    EXPECT_EQ(desktop.SendsThatNeverReturn(), 0u);
+    for (std::size_t i = 0; i < frames.size(); ++i)
+      EXPECT_EQ(desktop.Exists(frames[i].frame), !c.closed[i]) << "frame " << i;
+    // The second frame gets nothing before the first has handled both.
+    std::vector<SimSent> first = desktop.Sent(frames[c.expected[0].first].frame);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[1].time - first[0].time, 100 + kHandlingMs);
+    if (desktop.Sent(frames[c.expected[1].first].frame).size() == 2) {
+      std::vector<SimSent> second = desktop.Sent(frames[c.expected[1].first].frame);
+      EXPECT_EQ(second[0].time - first[1].time, 100 + kHandlingMs);
+    }
+    EXPECT_EQ(List(dlg->m_targetViews), views);
+    EXPECT_EQ(List(dlg->m_targetFrames), found);
+
+    for (const SimDesktop::Terminal& t : frames) desktop.Destroy(t.frame);
+  }
+}
+
+// A second click before a new search sends everything again, with the same
+// pauses, to the same handles, now gone.
+TEST_F(CloseTest, ASecondClickSendsEverythingAgain) {
+  SimDesktop::Terminal f1 = Terminal(), f2 = Terminal();
+  Find();
+  std::vector<HWND> views = List(dlg->m_targetViews), frames = List(dlg->m_targetFrames);
+
+  Click(IDC_CLOSE_TARGETS);
+  EXPECT_EQ(desktop.Events(), Closing({{f1.frame, 0}, {f2.frame, 0}}));
+  EXPECT_FALSE(desktop.Exists(f1.frame));
+  EXPECT_FALSE(desktop.Exists(f2.frame));
+  desktop.ClearEvents();
+
+  Click(IDC_CLOSE_TARGETS);
+  EXPECT_EQ(desktop.Events(), Closing({{f1.frame, ERROR_INVALID_WINDOW_HANDLE},
+                                       {f2.frame, ERROR_INVALID_WINDOW_HANDLE}}));
+  EXPECT_EQ(List(dlg->m_targetViews), views);
+  EXPECT_EQ(List(dlg->m_targetFrames), frames);
+}
+
+}  // namespace

@@ -1,0 +1,385 @@
+// The keystroke relay: what the dialog's filter posts to the terminals for each
+// key and character, what it leaves to the dialog, and double-byte characters.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iterator>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app_fixture.h"
+
+namespace {
+
+constexpr LPARAM kPress = 0x00180001;
+const LPARAM kRelease = static_cast<LONG>(0xC0180001u);
+// What a keyboard reports: another scan code, the extended-key flag, a repeat
+// count of 3, "was down". None of it may reach a terminal.
+const LPARAM kTypedLParam = static_cast<LONG>(0x41480003u);
+
+using Events = std::vector<SimEvent>;
+using Messages = std::vector<SimMessage>;
+
+class KeysTest : public AppFixture {
+protected:
+  // n new terminals, found by a search; the log starts empty.
+  void Targets(int n) {
+    for (const SimDesktop::Terminal& t : terminals) desktop.Destroy(t.frame);
+    terminals.clear();
+    views.clear();
+    for (int i = 0; i < n; ++i) {
+      terminals.push_back(desktop.AddTerminal());
+      views.push_back(terminals.back().view());
+    }
+    dlg->OnFind();
+    ASSERT_EQ(dlg->m_targetViews.GetSize(), n);
+    desktop.ClearEvents();
+  }
+
+  MSG Message(UINT message, WPARAM wParam, HWND hwnd = nullptr) {
+    MSG msg = {};
+    msg.hwnd = hwnd != nullptr ? hwnd : Item(IDC_INPUT);
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = kTypedLParam;
+    return msg;
+  }
+
+  // Every view gets the message, in list order.
+  Events ToEveryView(UINT message, WPARAM wParam, LPARAM lParam) const {
+    Events out;
+    for (HWND v : views) out.push_back(SimEvent::Post(v, message, wParam, lParam));
+    return out;
+  }
+
+  // What one message did to the program's side of the desktop.
+  struct Outcome {
+    BOOL result = FALSE;
+    Events posts;
+    Events others;     // everything else the log holds
+    Messages waiting;  // made for our own windows, not handled yet
+    std::string input;
+    HWND focus = nullptr;
+    bool ended = false;
+  };
+
+  // Offers `msg` to the filter, or with `dialogOnly` to the dialog's standard
+  // handling alone, starting from the typing box holding "ls" and an empty log.
+  Outcome Offer(MSG msg, bool dialogOnly = false) {
+    sys.SetDlgItemTextA(Dialog(), IDC_INPUT, "ls");
+    desktop.ClearEvents();
+    MSG given = msg;
+    Outcome o;
+    o.result =
+        dialogOnly ? dlg->CDialog::PreTranslateMessage(&given) : dlg->PreTranslateMessage(&given);
+    EXPECT_EQ(given.hwnd, msg.hwnd);
+    EXPECT_EQ(given.message, msg.message);
+    EXPECT_EQ(given.wParam, msg.wParam);
+    EXPECT_EQ(given.lParam, msg.lParam);
+    for (const SimEvent& e : desktop.Events())
+      (e.kind == SimEvent::kPost ? o.posts : o.others).push_back(e);
+    for (HWND w : OurWindows())
+      for (const SimMessage& m : desktop.Queued(w)) o.waiting.push_back(m);
+    o.input = desktop.WindowText(Item(IDC_INPUT));
+    o.focus = desktop.Focus();
+    o.ended = dlg->IsEnded();
+    Discard();
+    return o;
+  }
+
+  std::vector<HWND> OurWindows() {
+    std::vector<HWND> out = {Dialog()};
+    for (int id : {IDC_INPUT, IDC_FIND, IDC_PASTE, IDC_EXIT, IDC_VISIBLE_ONLY, IDC_CLOSE_TARGETS,
+                   IDC_TERMINAL_TYPE, IDC_MINIMIZE, IDC_ALWAYS_ON_TOP, IDC_TITLE, IDC_HOMEPAGE})
+      out.push_back(Item(id));
+    return out;
+  }
+
+  // Takes what waits in our thread's queue without handling it.
+  void Discard() {
+    MSG msg;
+    while (sys.GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    }
+  }
+
+  void ExpectSameOutcome(const Outcome& filtered, const Outcome& plain) {
+    EXPECT_EQ(filtered.result, plain.result);
+    EXPECT_EQ(filtered.others, plain.others);
+    EXPECT_EQ(filtered.waiting, plain.waiting);
+    EXPECT_EQ(filtered.input, plain.input);
+    EXPECT_EQ(filtered.focus, plain.focus);
+    EXPECT_EQ(filtered.ended, plain.ended);
+  }
+
+  std::vector<SimDesktop::Terminal> terminals;
+  std::vector<HWND> views;
+};
+
+constexpr UINT kRelayedKeys[] = {VK_TAB,  VK_RETURN, VK_ESCAPE, VK_PRIOR, VK_NEXT, VK_END,
+                                 VK_HOME, VK_LEFT,   VK_UP,     VK_RIGHT, VK_DOWN};
+
+// Each key of the set: its press to every view, then its release to every
+// view, and nothing for the dialog, whichever control has the focus.
+TEST_F(KeysTest, RelayedKeysGoAsPressThenReleaseAndAreConsumed) {
+  Targets(3);
+  for (int focusId : {IDC_INPUT, IDC_PASTE, IDC_VISIBLE_ONLY}) {
+    for (UINT vk : kRelayedKeys) {
+      SCOPED_TRACE(testing::Message() << "focus " << focusId << ", key 0x" << std::hex << vk);
+      HWND focus = Item(focusId);
+      sys.SetFocus(focus);
+      Outcome o = Offer(Message(WM_KEYDOWN, vk, focus));
+
+      EXPECT_TRUE(o.result);
+      Events expected = ToEveryView(WM_KEYDOWN, vk, kPress);
+      Events releases = ToEveryView(WM_KEYUP, vk, kRelease);
+      expected.insert(expected.end(), releases.begin(), releases.end());
+      EXPECT_EQ(o.posts, expected);
+      // No character made of Tab, Enter or Escape, no button pressed, no
+      // focus moved, the dialog still runs.
+      EXPECT_EQ(o.others, Events());
+      EXPECT_EQ(o.waiting, Messages());
+      EXPECT_EQ(o.focus, focus);
+      EXPECT_FALSE(o.ended);
+      EXPECT_EQ(o.input, vk == VK_RETURN ? "" : "ls");
+    }
+  }
+  for (HWND v : views) EXPECT_EQ(desktop.Posted(v).size(), 2u * 3u * std::size(kRelayedKeys));
+}
+
+// Keys outside the set, the user's own releases, system, dead-key and
+// input-method messages: nothing goes to any view, and the dialog handles them
+// exactly as it would without the filter.
+TEST_F(KeysTest, EverythingButKeyPressesOfTheSetAndCharactersPassesUntouched) {
+  Targets(2);
+  struct Case {
+    UINT message;
+    WPARAM wParam;
+  } cases[] = {
+      {WM_KEYDOWN, VK_BACK},   {WM_KEYDOWN, VK_SHIFT}, {WM_KEYDOWN, VK_CONTROL},
+      {WM_KEYDOWN, VK_MENU},   {WM_KEYDOWN, VK_SPACE}, {WM_KEYDOWN, VK_INSERT},
+      {WM_KEYDOWN, VK_DELETE}, {WM_KEYDOWN, VK_F1},    {WM_KEYDOWN, 'A'},
+      {WM_KEYUP, VK_RETURN},   {WM_KEYUP, VK_TAB},     {WM_KEYUP, VK_DOWN},
+      {WM_SYSKEYDOWN, VK_TAB}, {WM_SYSKEYDOWN, 'Q'},   {WM_SYSKEYUP, VK_RETURN},
+      {WM_SYSCHAR, 'q'},       {WM_DEADCHAR, '^'},     {WM_IME_CHAR, 0xD1C7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "message 0x" << std::hex << c.message << ", 0x" << c.wParam);
+    MSG msg = Message(c.message, c.wParam);
+    Outcome filtered = Offer(msg);
+    Outcome plain = Offer(msg, true);
+    EXPECT_EQ(filtered.posts, Events());
+    ExpectSameOutcome(filtered, plain);
+  }
+  // The dialog really handled them: Backspace and Space became characters.
+  Outcome backspace = Offer(Message(WM_KEYDOWN, VK_BACK));
+  EXPECT_EQ(backspace.waiting, (Messages{{WM_CHAR, 0x08, kTypedLParam}}));
+  for (HWND v : views) EXPECT_EQ(desktop.Posted(v), Messages());
+}
+
+// Every single-byte character: posted with its code unchanged and the fixed
+// lParam to every view, then handled by the dialog as without the filter.
+TEST_F(KeysTest, SingleByteCharactersAreRelayedThenPassedOn) {
+  Targets(3);
+  Messages everyView;
+  for (WPARAM c = 0x01; c <= 0xFF; ++c) {
+    if (c >= 0x81 && c <= 0xFE) continue;  // lead bytes of code page 949
+    SCOPED_TRACE(testing::Message() << "character 0x" << std::hex << c);
+    MSG msg = Message(WM_CHAR, c);
+    Outcome filtered = Offer(msg);
+    Outcome plain = Offer(msg, true);
+    EXPECT_EQ(filtered.posts, ToEveryView(WM_CHAR, c, kPress));
+    ExpectSameOutcome(filtered, plain);
+    everyView.push_back({WM_CHAR, c, kPress});
+  }
+  desktop.DrainAll();
+  for (HWND v : views) EXPECT_EQ(desktop.Received(v), everyView);
+  // A letter typed into the box shows there.
+  Outcome a = Offer(Message(WM_CHAR, 'a'));
+  EXPECT_EQ(a.input, "lsa");
+}
+
+TEST_F(KeysTest, WithNoTargetsNothingIsPostedAndTheDialogBehavesTheSame) {
+  Targets(0);
+  for (UINT vk : kRelayedKeys) {
+    Outcome o = Offer(Message(WM_KEYDOWN, vk));
+    EXPECT_TRUE(o.result);
+    EXPECT_EQ(o.posts, Events());
+    EXPECT_EQ(o.waiting, Messages());
+    EXPECT_EQ(o.input, vk == VK_RETURN ? "" : "ls");
+    EXPECT_EQ(o.focus, Item(IDC_INPUT));
+    EXPECT_FALSE(o.ended);
+  }
+  for (WPARAM c : {WPARAM{'a'}, WPARAM{0x80}, WPARAM{0xFF}}) {
+    Outcome o = Offer(Message(WM_CHAR, c));
+    EXPECT_EQ(o.posts, Events());
+    EXPECT_EQ(o.input, std::string("ls") + static_cast<char>(c));
+  }
+}
+
+// A view gone since the search, and one of a program that refuses our
+// messages: their posts fail, and the views after them still get theirs.
+TEST_F(KeysTest, AFailedPostDoesNotStopTheOthers) {
+  Targets(4);
+  desktop.Destroy(terminals[1].frame);
+  desktop.RefuseOurMessages(terminals[2].frame);
+
+  MSG key = Message(WM_KEYDOWN, VK_UP);
+  EXPECT_TRUE(dlg->PreTranslateMessage(&key));
+  MSG typed = Message(WM_CHAR, 'z');
+  dlg->PreTranslateMessage(&typed);
+
+  Events expected;
+  for (auto [message, wParam, lParam] :
+       {std::tuple<UINT, WPARAM, LPARAM>{WM_KEYDOWN, VK_UP, kPress},
+        {WM_KEYUP, VK_UP, kRelease},
+        {WM_CHAR, 'z', kPress}}) {
+    expected.push_back(SimEvent::Post(views[0], message, wParam, lParam));
+    expected.push_back(
+        SimEvent::Post(views[1], message, wParam, lParam, ERROR_INVALID_WINDOW_HANDLE));
+    expected.push_back(SimEvent::Post(views[2], message, wParam, lParam, ERROR_ACCESS_DENIED));
+    expected.push_back(SimEvent::Post(views[3], message, wParam, lParam));
+  }
+  EXPECT_EQ(desktop.Events({SimEvent::kPost}), expected);
+  desktop.DrainAll();
+  Messages whole = {
+      {WM_KEYDOWN, VK_UP, kPress}, {WM_KEYUP, VK_UP, kRelease}, {WM_CHAR, 'z', kPress}};
+  EXPECT_EQ(desktop.Received(views[0]), whole);
+  EXPECT_EQ(desktop.Received(views[2]), Messages());
+  EXPECT_EQ(desktop.Received(views[3]), whole);
+}
+
+// "한글a" in code page 949.
+const BYTE kHangulA[] = {0xC7, 0xD1, 0xB1, 0xDB, 0x61};
+
+Messages CharsOf(std::initializer_list<BYTE> bytes) {
+  Messages out;
+  for (BYTE b : bytes) out.push_back({WM_CHAR, b, kPress});
+  return out;
+}
+
+// The window system joins a posted lead byte with the thread's next WM_CHAR,
+// whatever window that goes to: each byte broadcast to every view in turn
+// mixes the views' lead bytes and leaves the first view with nothing of them.
+TEST_F(KeysTest, BroadcastingEachByteInTurnGarblesDoubleByteCharacters) {
+  Targets(2);
+  for (BYTE b : kHangulA) dlg->BroadcastToViews(WM_CHAR, b, kPress);
+  desktop.DrainAll();
+  EXPECT_EQ(desktop.Received(views[0]), CharsOf({0x61}));
+  EXPECT_EQ(desktop.Received(views[1]),
+            CharsOf({0xC7, 0xC7, 0xD1, 0xD1, 0xB1, 0xB1, 0xDB, 0xDB, 0x61}));
+}
+
+// Typed, the same text reaches each view whole: the filter keeps a lead byte
+// until its trail byte comes and then gives each view both before the next.
+TEST_F(KeysTest, TypedDoubleByteCharactersReachEveryViewWhole) {
+  for (int n : {1, 2, 3}) {
+    SCOPED_TRACE(testing::Message() << n << " views");
+    Targets(n);
+    sys.SetDlgItemTextA(Dialog(), IDC_INPUT, "");
+
+    // The lead byte goes on to the typing box at once; nothing is posted yet.
+    MSG lead = Message(WM_CHAR, 0xC7);
+    EXPECT_TRUE(dlg->PreTranslateMessage(&lead));
+    EXPECT_EQ(desktop.Events({SimEvent::kPost}), Events());
+    EXPECT_EQ(desktop.WindowText(Item(IDC_INPUT)), "\xC7");
+    for (std::size_t i = 1; i < std::size(kHangulA); ++i) {
+      MSG msg = Message(WM_CHAR, kHangulA[i]);
+      EXPECT_TRUE(dlg->PreTranslateMessage(&msg));
+    }
+
+    Events expected;
+    for (auto [first, second] : {std::pair<BYTE, BYTE>{0xC7, 0xD1}, {0xB1, 0xDB}})
+      for (HWND v : views) {
+        expected.push_back(SimEvent::Post(v, WM_CHAR, first, kPress));
+        expected.push_back(SimEvent::Post(v, WM_CHAR, second, kPress));
+      }
+    for (HWND v : views) expected.push_back(SimEvent::Post(v, WM_CHAR, 0x61, kPress));
+    EXPECT_EQ(desktop.Events({SimEvent::kPost}), expected);
+    EXPECT_EQ(desktop.HeldLeadByte(), 0);
+    desktop.DrainAll();
+    for (HWND v : views) EXPECT_EQ(desktop.Received(v), CharsOf({0xC7, 0xD1, 0xB1, 0xDB, 0x61}));
+    EXPECT_EQ(desktop.WindowText(Item(IDC_INPUT)), "\xC7\xD1\xB1\xDB\x61");
+  }
+}
+
+// Keys and other messages between a lead byte and its trail byte go out as
+// usual; the lead byte keeps waiting for its trail.
+TEST_F(KeysTest, ALeadByteWaitsThroughMessagesThatAreNoCharacters) {
+  Targets(2);
+  MSG messages[] = {Message(WM_CHAR, 0xB1),        Message(WM_KEYUP, 'R'),
+                    Message(WM_KEYDOWN, VK_LEFT),  Message(WM_KEYDOWN, VK_SHIFT),
+                    Message(WM_SYSKEYDOWN, VK_F1), Message(WM_CHAR, 0xDB)};
+  for (MSG& msg : messages) dlg->PreTranslateMessage(&msg);
+  desktop.DrainAll();
+  Messages expected = {{WM_KEYDOWN, VK_LEFT, kPress}, {WM_KEYUP, VK_LEFT, kRelease}};
+  for (const SimMessage& m : CharsOf({0xB1, 0xDB})) expected.push_back(m);
+  for (HWND v : views) EXPECT_EQ(desktop.Received(v), expected);
+}
+
+// The dialog's own modal loop on the desktop, with keys as a user types them:
+// Enter, Escape and Tab neither end the dialog nor move the focus nor press a
+// button; a letter with a button focused goes to the terminals first and then
+// presses its button, so X ends the dialog through "&X".
+TEST_F(KeysTest, TheModalLoopRelaysKeysAndKeepsTheDialogRunning) {
+  views = {desktop.AddTerminal().view(), desktop.AddTerminal().view()};
+  dlg.reset();
+  CQuorlinDlg modal(sys);
+  app.m_pMainWnd = &modal;
+
+  HWND input = nullptr, paste = nullptr;
+  std::vector<std::function<void()>> steps = {
+      [&] {
+        input = desktop.GetDlgItem(desktop.Dialog(), IDC_INPUT);
+        paste = desktop.GetDlgItem(desktop.Dialog(), IDC_PASTE);
+        ASSERT_TRUE(desktop.ClickDlgItem(desktop.Dialog(), IDC_FIND));
+        EXPECT_EQ(desktop.Focus(), input);
+        desktop.ClearEvents();
+        desktop.PressKey('A');
+        desktop.TypeChar(0xC7);
+        desktop.TypeChar(0xD1);
+        desktop.PressKey(VK_RETURN);
+        desktop.PressKey('B');
+        desktop.PressKey(VK_ESCAPE);
+        desktop.PressKey(VK_TAB);
+        desktop.PressKey(VK_HOME);
+      },
+      [&] {
+        EXPECT_FALSE(modal.IsEnded());
+        EXPECT_EQ(desktop.Focus(), input);
+        EXPECT_EQ(desktop.WindowText(input), "b");
+        sys.SetFocus(paste);
+        desktop.PressKey(VK_RETURN);
+        desktop.PressKey(VK_TAB);
+        desktop.PressKey(VK_ESCAPE);
+      },
+      [&] {
+        EXPECT_FALSE(modal.IsEnded());
+        EXPECT_EQ(desktop.Focus(), paste);
+        desktop.PressKey('X');
+      },
+  };
+  std::size_t next = 0;
+  desktop.OnIdle([&] {
+    if (next == steps.size()) return false;
+    steps[next++]();
+    return true;
+  });
+
+  EXPECT_EQ(modal.DoModal(), IDOK);
+  EXPECT_EQ(next, steps.size());
+  app.m_pMainWnd = nullptr;
+
+  // Neither Enter pressed "&Paste": the clipboard was never opened.
+  EXPECT_EQ(desktop.Events({SimEvent::kOpenClipboard}), Events());
+  auto pair = [](UINT vk) { return Messages{{WM_KEYDOWN, vk, kPress}, {WM_KEYUP, vk, kRelease}}; };
+  Messages expected = CharsOf({'a', 0xC7, 0xD1});
+  for (const Messages& m :
+       {pair(VK_RETURN), CharsOf({'b'}), pair(VK_ESCAPE), pair(VK_TAB), pair(VK_HOME),
+        pair(VK_RETURN), pair(VK_TAB), pair(VK_ESCAPE), CharsOf({'x'})})
+    expected.insert(expected.end(), m.begin(), m.end());
+  desktop.DrainAll();
+  for (HWND v : views) EXPECT_EQ(desktop.Received(v), expected);
+}
+
+}  // namespace

@@ -1,0 +1,377 @@
+// The paste: the clipboard's text relayed to every terminal as characters,
+// the clipboard's failures, and queues that fill up.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app_fixture.h"
+
+namespace {
+
+constexpr LPARAM kPress = 0x00180001;
+using Events = std::vector<SimEvent>;
+using Messages = std::vector<SimMessage>;
+
+// The texts the user reads, in code page 949.
+// 클립보드 열기 실패
+const std::string kOpenFailed =
+    "\xC5\xAC\xB8\xB3\xBA\xB8\xB5\xE5 \xBF\xAD\xB1\xE2 \xBD\xC7\xC6\xD0";
+// GetClipboardData() 실패
+const std::string kDataFailed = "GetClipboardData() \xBD\xC7\xC6\xD0";
+// 붙여넣기를 다 받지 못한 윈도우 %d개
+std::string Incomplete(int n) {
+  return "\xBA\xD9\xBF\xA9\xB3\xD6\xB1\xE2\xB8\xA6 \xB4\xD9 \xB9\xDE\xC1\xF6 \xB8\xF8\xC7\xD1 "
+         "\xC0\xA9\xB5\xB5\xBF\xEC " +
+         std::to_string(n) + "\xB0\xB3";
+}
+
+Messages CharsOf(const std::string& bytes) {
+  Messages out;
+  for (char c : bytes) out.push_back({WM_CHAR, static_cast<BYTE>(c), kPress});
+  return out;
+}
+
+bool IsLead(char c) {
+  BYTE b = static_cast<BYTE>(c);
+  return b >= 0x81 && b <= 0xFE;
+}
+
+// The text's characters of code page 949, each one or two bytes.
+std::vector<std::string> Characters(const std::string& text) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t n = IsLead(text[i]) && i + 1 < text.size() ? 2 : 1;
+    out.push_back(text.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
+// The first `count` characters of the text.
+std::string Prefix(const std::string& text, std::size_t count) {
+  std::string out;
+  std::vector<std::string> chars = Characters(text);
+  for (std::size_t i = 0; i < count && i < chars.size(); ++i) out += chars[i];
+  return out;
+}
+
+class PasteTest : public AppFixture {
+protected:
+  // n new terminals found by a search; the typing box holds a text of its
+  // own, the focus is on "&Paste" as after a click, and the log is empty.
+  void Targets(int n) {
+    for (const SimDesktop::Terminal& t : terminals) desktop.Destroy(t.frame);
+    terminals.clear();
+    views.clear();
+    for (int i = 0; i < n; ++i) {
+      terminals.push_back(desktop.AddTerminal());
+      views.push_back(terminals.back().view());
+    }
+    dlg->OnFind();
+    ASSERT_EQ(dlg->m_targetViews.GetSize(), n);
+    sys.SetDlgItemTextA(Dialog(), IDC_INPUT, "keep");
+    sys.SetFocus(Item(IDC_PASTE));
+    desktop.ClearEvents();
+  }
+
+  void ExpectNothingHeld() {
+    EXPECT_FALSE(desktop.ClipboardOpen());
+    EXPECT_EQ(desktop.GlobalLocks(), 0);
+    EXPECT_EQ(desktop.LocalBlocks(), 0u);
+    EXPECT_EQ(desktop.WindowText(Item(IDC_INPUT)), "keep");
+  }
+
+  std::vector<SimDesktop::Terminal> terminals;
+  std::vector<HWND> views;
+};
+
+// The clipboard opened, copied and closed before anything is posted; then each
+// character to every view in list order, a double-byte one lead byte then
+// trail byte to one view before the next; the focus to the typing box.
+TEST_F(PasteTest, TextGoesOutCharacterByCharacterToEveryView) {
+  struct Case {
+    const char* name;
+    std::string block;
+    bool zeroAdded;  // SetClipboardText; otherwise the block is exactly this
+    int views;
+    std::vector<std::string> characters;
+  } cases[] = {
+      {"letters", "ab", true, 3, {"a", "b"}},
+      {"line end and tab", "l\r\n\tx", true, 2, {"l", "\r", "\n", "\t", "x"}},
+      {"bytes above 0x7F", "\x80\xFF", true, 2, {"\x80", "\xFF"}},
+      {"double-byte", "\xC7\xD1\xB1\xDB\x61", true, 3, {"\xC7\xD1", "\xB1\xDB", "a"}},
+      {"lead byte before a control", "\xC7\r\n", true, 2, {"\xC7\r", "\n"}},
+      {"one view", "\xC7\xD1\x62", true, 1, {"\xC7\xD1", "b"}},
+      {"up to the first zero", std::string("ab\0cd\0", 6), false, 2, {"a", "b"}},
+      {"block without a zero", "abc", false, 2, {"a", "b", "c"}},
+      {"no zero, double-byte last", "a\xC7\xD1", false, 2, {"a", "\xC7\xD1"}},
+      {"empty text", "", true, 3, {}},
+      {"empty block", "", false, 2, {}},
+      {"no targets", "ab", true, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Targets(c.views);
+    if (c.zeroAdded)
+      desktop.SetClipboardText(c.block);
+    else
+      desktop.SetClipboardBlock(c.block);
+
+    dlg->OnPaste();
+
+    Events expected = {SimEvent::OpenClipboard(Dialog()), SimEvent::CloseClipboard()};
+    std::string all;
+    for (const std::string& ch : c.characters) {
+      for (HWND v : views)
+        for (char b : ch)
+          expected.push_back(SimEvent::Post(v, WM_CHAR, static_cast<BYTE>(b), kPress));
+      all += ch;
+    }
+    expected.push_back(SimEvent::SetFocus(Item(IDC_INPUT)));
+    EXPECT_EQ(desktop.Events(), expected);
+    desktop.DrainAll();
+    for (HWND v : views) EXPECT_EQ(desktop.Received(v), CharsOf(all));
+    EXPECT_EQ(desktop.HeldLeadByte(), 0);
+    ExpectNothingHeld();
+  }
+}
+
+// A lead byte with no trail byte after it cannot reach a terminal alone: the
+// window system would hold it and join it with our next character, another
+// terminal's copy of it or the user's next key. Every terminal gets the
+// same, and what the user types next arrives as typed.
+TEST_F(PasteTest, ALeadByteAtTheEndGarblesNoTerminal) {
+  for (bool zeroAdded : {true, false}) {
+    SCOPED_TRACE(zeroAdded ? "text" : "block without a zero");
+    Targets(3);
+    if (zeroAdded)
+      desktop.SetClipboardText("ab\xC7");
+    else
+      desktop.SetClipboardBlock("ab\xC7");
+    dlg->OnPaste();
+    ExpectNothingHeld();
+    MSG typed = {};
+    typed.hwnd = Item(IDC_INPUT);
+    typed.message = WM_CHAR;
+    typed.wParam = 'z';
+    typed.lParam = 0x002C0001;
+    dlg->PreTranslateMessage(&typed);
+    desktop.DrainAll();
+    for (HWND v : views) EXPECT_EQ(desktop.Received(v), CharsOf("abz"));
+    EXPECT_EQ(desktop.HeldLeadByte(), 0);
+  }
+}
+
+TEST_F(PasteTest, ClipboardFailuresAreToldAndPostNothing) {
+  Targets(2);
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    std::vector<SimEvent::Kind> order;  // the message box among the clipboard calls
+    DWORD openError;
+    std::string text;
+    bool openWhileShown;
+  } cases[] = {
+      {"held by another program",
+       [&] { desktop.HoldClipboard(); },
+       {SimEvent::kOpenClipboard, SimEvent::kMessageBox},
+       ERROR_ACCESS_DENIED,
+       kOpenFailed,
+       false},
+      {"no text",
+       [&] { desktop.ClearClipboard(); },
+       {SimEvent::kOpenClipboard, SimEvent::kMessageBox, SimEvent::kCloseClipboard},
+       0,
+       kDataFailed,
+       true},
+      {"cannot be locked",
+       [&] {
+         desktop.SetClipboardText("abc");
+         desktop.FailGlobalLock();
+       },
+       {SimEvent::kOpenClipboard, SimEvent::kCloseClipboard, SimEvent::kMessageBox},
+       0,
+       kDataFailed,
+       false},
+      {"no memory for the copy",
+       [&] {
+         desktop.SetClipboardText("abc");
+         desktop.FailLocalAlloc();
+       },
+       {SimEvent::kOpenClipboard, SimEvent::kCloseClipboard, SimEvent::kMessageBox},
+       0,
+       kDataFailed,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    desktop.SetClipboardText("abc");
+    c.arrange();
+    desktop.ClearEvents();
+    bool openWhileShown = !c.openWhileShown;
+    desktop.OnMessageBox([&](const SimEvent&) {
+      openWhileShown = desktop.ClipboardOpen();
+      return IDOK;
+    });
+
+    dlg->OnPaste();
+
+    Events expected;
+    for (SimEvent::Kind k : c.order) {
+      switch (k) {
+        case SimEvent::kOpenClipboard:
+          expected.push_back(SimEvent::OpenClipboard(Dialog(), c.openError));
+          break;
+        case SimEvent::kCloseClipboard: expected.push_back(SimEvent::CloseClipboard()); break;
+        default: expected.push_back(SimEvent::MessageBox(Dialog(), c.text, "Quorlin", MB_OK));
+      }
+    }
+    // Nothing posted, the focus left where it was.
+    EXPECT_EQ(desktop.Events(), expected);
+    EXPECT_EQ(openWhileShown, c.openWhileShown);
+    EXPECT_EQ(desktop.Focus(), Item(IDC_PASTE));
+    for (HWND v : views) EXPECT_EQ(desktop.Posted(v), Messages());
+    ExpectNothingHeld();
+    desktop.HoldClipboard(false);
+    desktop.FailGlobalLock(false);
+    desktop.FailLocalAlloc(false);
+  }
+}
+
+// "한a글b" repeated: the n-th character alternates between one and two bytes.
+std::string Mixed(std::size_t characters) {
+  const std::string unit = "\xC7\xD1\x61\xB1\xDB\x62";  // 한a글b
+  std::string text;
+  for (std::size_t i = 0; i < characters; i += 4) text += unit;
+  return Prefix(text, characters);
+}
+
+// As many characters as the queues hold: all posted in one burst, no pause.
+TEST_F(PasteTest, TextThatFitsTheQueuesGoesOutWithoutAPause) {
+  Targets(3);
+  for (const SimDesktop::Terminal& t : terminals) desktop.Stall(t.thread);
+  std::string text = Mixed(SimDesktop::kDefaultPostQuota);
+  desktop.SetClipboardText(text);
+  desktop.SetLogPosts(false);
+
+  dlg->OnPaste();
+
+  EXPECT_EQ(desktop.Events({SimEvent::kSleep, SimEvent::kMessageBox}), Events());
+  for (HWND v : views) EXPECT_EQ(desktop.Posted(v), CharsOf(text));
+  ExpectNothingHeld();
+}
+
+// A view whose queue is full: the post is tried again after a pause of 1 ms,
+// the character's lead byte with its trail byte, until the queue takes it;
+// a view that has taken nothing for about 2 s is given up for the rest of the
+// paste, and one message box counts it.
+TEST_F(PasteTest, AFullQueueIsWaitedForThenGivenUp) {
+  constexpr std::size_t kQuota = 4;
+  constexpr double kStalled = 0;
+  struct Case {
+    const char* name;
+    double perMs;     // how fast the view's thread takes its messages
+    DWORD startTick;  // GetTickCount when the paste begins
+    bool givenUp;
+  } cases[] = {
+      {"stalled", kStalled, 1000000, true},
+      {"stalled across the tick count's wrap", kStalled, 0xFFFFFFFFu - 700, true},
+      {"one message in 1.5 s", 1 / 1500.0, 1000000, false},
+      {"one message in 2.5 s", 1 / 2500.0, 1000000, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The view under test between one that takes everything at once and one
+    // that takes a message every 100 ms, so that time goes on after a give-up.
+    Targets(3);
+    HWND view = views[1];
+    desktop.SetDrainRate(terminals[0].thread, SimDesktop::kDrainAtOnce);
+    desktop.SetDrainRate(terminals[2].thread, 0.01);
+    if (c.perMs == kStalled)
+      desktop.Stall(terminals[1].thread);
+    else
+      desktop.SetDrainRate(terminals[1].thread, c.perMs);
+    desktop.SetPostQuota(kQuota);
+    desktop.SetTickCount(c.startTick);
+    std::string text = Mixed(20);
+    desktop.SetClipboardText(text);
+
+    dlg->OnPaste();
+
+    std::vector<SimEvent> posts;
+    for (const SimEvent& e : desktop.Events({SimEvent::kPost}))
+      if (e.hwnd == view) posts.push_back(e);
+    // The fifth character, "한", does not fit: its lead byte is taken and held,
+    // its trail byte refused, and both go again after the pause.
+    ASSERT_GE(posts.size(), 8u);
+    EXPECT_EQ(posts[6], SimEvent::Post(view, WM_CHAR, 0xC7, kPress));
+    EXPECT_EQ(posts[7], SimEvent::Post(view, WM_CHAR, 0xD1, kPress, ERROR_NOT_ENOUGH_QUOTA));
+    for (const SimEvent& s : desktop.Events({SimEvent::kSleep})) EXPECT_EQ(s.value, 1u);
+
+    desktop.Advance(100000);
+    if (c.givenUp) {
+      EXPECT_EQ(desktop.Posted(view), CharsOf(Prefix(text, kQuota)));
+      // Given up once it had waited about 2 s, and not posted to again,
+      // although its queue had room before the paste ended.
+      DWORD waited = posts.back().time - posts[7].time;
+      EXPECT_GE(waited, 1900u);
+      EXPECT_LE(waited, 2100u);
+      EXPECT_EQ(posts.back().error, static_cast<DWORD>(ERROR_NOT_ENOUGH_QUOTA));
+      EXPECT_EQ(desktop.MessageBoxes(),
+                (Events{SimEvent::MessageBox(Dialog(), Incomplete(1), "Quorlin", MB_OK)}));
+    } else {
+      EXPECT_EQ(desktop.Posted(view), CharsOf(text));
+      EXPECT_EQ(desktop.MessageBoxes(), Events());
+    }
+    for (HWND v : {views[0], views[2]}) EXPECT_EQ(desktop.Received(v), CharsOf(text));
+    EXPECT_EQ(desktop.Events().back(), SimEvent::SetFocus(Item(IDC_INPUT)));
+    ExpectNothingHeld();
+    desktop.SetPostQuota(SimDesktop::kDefaultPostQuota);
+  }
+}
+
+// A 1 MiB text to five terminals: one that keeps up only at its own pace, one
+// gone since the search, one that refuses our messages, one stalled, one that
+// takes everything at once.
+TEST_F(PasteTest, AMebibyteReachesEveryTerminalThatCanTakeIt) {
+  Targets(5);
+  HWND paced = views[0], gone = views[1], refusing = views[2], stalled = views[3], quick = views[4];
+  constexpr double kPacedPerMs = 50;
+  desktop.SetDrainRate(terminals[0].thread, kPacedPerMs);
+  desktop.Destroy(terminals[1].frame);
+  desktop.RefuseOurMessages(terminals[2].frame);
+  desktop.Stall(terminals[3].thread);
+  desktop.SetDrainRate(terminals[4].thread, SimDesktop::kDrainAtOnce);
+  const std::string unit = "\xC7\xD1\xB1\xDB\x61\x62\r\n";  // 한글ab, a line end
+  std::string text;
+  while (text.size() < (1u << 20)) text += unit;
+  const std::size_t characters = Characters(text).size();
+  desktop.SetClipboardText(text);
+  desktop.SetLogPosts(false);
+  DWORD start = desktop.Now();
+
+  dlg->OnPaste();
+
+  // The paste goes at the paced terminal's speed, plus one wait for the
+  // stalled one; the quick one costs nothing.
+  DWORD elapsed = desktop.Now() - start;
+  EXPECT_GE(elapsed, 2000u);
+  EXPECT_LE(elapsed, 2100 + characters / kPacedPerMs);
+
+  desktop.DrainAll();
+  EXPECT_EQ(desktop.Received(paced), CharsOf(text));
+  EXPECT_EQ(desktop.Received(quick), CharsOf(text));
+  EXPECT_EQ(desktop.Queued(stalled), CharsOf(Prefix(text, SimDesktop::kDefaultPostQuota)));
+  EXPECT_EQ(desktop.Received(refusing), Messages());
+  EXPECT_EQ(desktop.Received(gone), Messages());
+  // The stalled and the refusing terminal missed bytes; the gone one is not counted.
+  EXPECT_EQ(desktop.MessageBoxes(),
+            (Events{SimEvent::MessageBox(Dialog(), Incomplete(2), "Quorlin", MB_OK)}));
+  EXPECT_EQ(desktop.Focus(), Item(IDC_INPUT));
+  ExpectNothingHeld();
+}
+
+}  // namespace
