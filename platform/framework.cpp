@@ -56,34 +56,42 @@ void DDX_CBIndex(CDataExchange* dx, int id, int& index) {
 // ---------------------------------------------------------------------------
 // The dialog
 
-namespace {
 // The dialogs whose windows exist, so that the dialog procedure finds the
-// object behind a window. A program has one or two at a time.
-std::vector<std::pair<HWND, CDialog*>> g_dialogs;
-
-CDialog* FindDialog(HWND hwnd) {
-  for (const auto& d : g_dialogs)
-    if (d.first == hwnd) return d.second;
-  return nullptr;
-}
-
-void ForgetDialog(HWND hwnd) {
-  for (auto it = g_dialogs.begin(); it != g_dialogs.end(); ++it) {
-    if (it->first == hwnd) {
-      g_dialogs.erase(it);
-      return;
+// object behind a window; linked through the objects themselves.
+class LiveDialogs {
+public:
+  static void Add(CDialog* dialog) {
+    dialog->m_nextLive = s_first;
+    s_first = dialog;
+  }
+  static CDialog* Find(HWND hwnd) {
+    for (CDialog* d = s_first; d != nullptr; d = d->m_nextLive)
+      if (d->m_hWnd == hwnd) return d;
+    return nullptr;
+  }
+  static void Remove(CDialog* dialog) {
+    for (CDialog** link = &s_first; *link != nullptr; link = &(*link)->m_nextLive) {
+      if (*link == dialog) {
+        *link = dialog->m_nextLive;
+        dialog->m_nextLive = nullptr;
+        return;
+      }
     }
   }
-}
-}  // namespace
+
+private:
+  static CDialog* s_first;
+};
+
+CDialog* LiveDialogs::s_first = nullptr;
 
 CDialog::CDialog(WinSys& sys, UINT templateId, CWnd* parent)
     : CWnd(sys), m_templateId(templateId), m_pParentWnd(parent) {}
 
 CDialog::~CDialog() {
+  LiveDialogs::Remove(this);
   if (m_hWnd != nullptr) {
     HWND hwnd = m_hWnd;
-    ForgetDialog(hwnd);
     m_hWnd = nullptr;
     Sys().DestroyWindow(hwnd);
   }
@@ -105,13 +113,13 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
   if (msg == WM_INITDIALOG) {
     self = reinterpret_cast<CDialog*>(lParam);
     self->m_hWnd = hwnd;
-    g_dialogs.emplace_back(hwnd, self);
+    LiveDialogs::Add(self);
   } else {
     // Messages before WM_INITDIALOG (WM_SETFONT among them) find no dialog yet.
-    self = FindDialog(hwnd);
+    self = LiveDialogs::Find(hwnd);
     if (self == nullptr) return FALSE;
     if (msg == WM_NCDESTROY) {
-      ForgetDialog(hwnd);
+      LiveDialogs::Remove(self);
       self->m_hWnd = nullptr;
       return FALSE;
     }
@@ -140,7 +148,7 @@ INT_PTR CDialog::DoModal() {
   if (m_hWnd != nullptr) {
     HWND hwnd = m_hWnd;
     Sys().DestroyWindow(hwnd);
-    ForgetDialog(hwnd);
+    LiveDialogs::Remove(this);
     m_hWnd = nullptr;
   }
   return m_result;
@@ -209,8 +217,11 @@ BOOL CDialog::ExecuteDlgInit() {
       case CB_ADDSTRING: win32Message = message; break;
       default: return FALSE;
     }
-    std::string text(reinterpret_cast<const char*>(data + at), length);
-    LRESULT r = GetDlgItem(id).SendMessage(win32Message, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    char text[256];  // an entry's text, with its terminating zero
+    if (length >= sizeof text) return FALSE;
+    std::memcpy(text, data + at, length);
+    text[length] = 0;
+    LRESULT r = GetDlgItem(id).SendMessage(win32Message, 0, reinterpret_cast<LPARAM>(text));
     if (r < 0) return FALSE;  // LB_ERR / CB_ERR, or out of space
     at += length;
   }
@@ -233,19 +244,24 @@ namespace {
 CWinApp* g_app = nullptr;
 
 // "C:\dir\Quorlin.exe" -> "Quorlin"
-std::string BaseNameWithoutExtension(const char* path) {
-  const char* name = path;
+void BaseNameWithoutExtension(const char* path, char* name, std::size_t size) {
+  const char* base = path;
   for (const char* p = path; *p; ++p)
-    if (*p == '\\' || *p == '/' || *p == ':') name = p + 1;
-  std::string result(name);
-  std::size_t dot = result.rfind('.');
-  if (dot != std::string::npos && dot != 0) result.erase(dot);
-  return result;
+    if (*p == '\\' || *p == '/' || *p == ':') base = p + 1;
+  std::size_t n = std::strlen(base);
+  const char* dot = std::strrchr(base, '.');
+  if (dot != nullptr && dot != base) n = static_cast<std::size_t>(dot - base);
+  if (n >= size) n = size - 1;
+  std::memcpy(name, base, n);
+  name[n] = 0;
 }
 }  // namespace
 
 CWinApp::CWinApp(LPCSTR appName) {
-  if (appName != nullptr) m_name = appName;
+  if (appName != nullptr) {
+    std::strncpy(m_name, appName, sizeof m_name - 1);
+    m_name[sizeof m_name - 1] = 0;
+  }
   g_app = this;
 }
 
@@ -258,12 +274,12 @@ CWinApp* AfxGetApp() { return g_app; }
 void CWinApp::Attach(WinSys& sys, HINSTANCE instance) {
   m_sys = &sys;
   m_hInstance = instance;
-  if (m_name.empty()) {
+  if (m_name[0] == 0) {
     char path[260] = {};
     DWORD n = sys.GetModuleFileNameA(nullptr, path, sizeof path);
-    if (n > 0 && n < sizeof path) m_name = BaseNameWithoutExtension(path);
+    if (n > 0 && n < sizeof path) BaseNameWithoutExtension(path, m_name, sizeof m_name);
   }
-  m_pszAppName = m_name.c_str();
+  m_pszAppName = m_name;
 }
 
 int CWinApp::Run(WinSys& sys, HINSTANCE instance) {

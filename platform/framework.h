@@ -5,8 +5,8 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
-#include <vector>
+#include <cstdlib>
+#include <type_traits>
 
 #include "winsys.h"
 
@@ -111,28 +111,53 @@ public:
 };
 
 // ---------------------------------------------------------------------------
-// Growable array of values, in insertion order.
+// Growable array of plain values, in insertion order.
 
 template <class TYPE, class ARG_TYPE = const TYPE&>
 class CArray {
+  static_assert(std::is_trivially_copyable<TYPE>::value, "CArray holds plain values");
+
 public:
-  INT_PTR GetSize() const { return static_cast<INT_PTR>(m_items.size()); }
-  INT_PTR GetCount() const { return GetSize(); }
-  bool IsEmpty() const { return m_items.empty(); }
+  CArray() = default;
+  ~CArray() { std::free(m_data); }
+  CArray(const CArray&) = delete;
+  CArray& operator=(const CArray&) = delete;
+
+  INT_PTR GetSize() const { return m_size; }
+  INT_PTR GetCount() const { return m_size; }
+  bool IsEmpty() const { return m_size == 0; }
+  // Appends the item and returns its index; -1 when no memory could be had.
   INT_PTR Add(ARG_TYPE item) {
-    m_items.push_back(item);
-    return GetSize() - 1;
+    if (m_size == m_capacity && !Grow()) return -1;
+    m_data[m_size] = item;
+    return m_size++;
   }
   // Empties the array and gives its storage back.
-  void RemoveAll() { std::vector<TYPE>().swap(m_items); }
-  TYPE GetAt(INT_PTR i) const { return m_items[static_cast<std::size_t>(i)]; }
-  TYPE& ElementAt(INT_PTR i) { return m_items[static_cast<std::size_t>(i)]; }
-  TYPE operator[](INT_PTR i) const { return GetAt(i); }
-  TYPE& operator[](INT_PTR i) { return ElementAt(i); }
-  const TYPE* GetData() const { return m_items.data(); }
+  void RemoveAll() {
+    std::free(m_data);
+    m_data = nullptr;
+    m_size = 0;
+    m_capacity = 0;
+  }
+  TYPE GetAt(INT_PTR i) const { return m_data[i]; }
+  TYPE& ElementAt(INT_PTR i) { return m_data[i]; }
+  TYPE operator[](INT_PTR i) const { return m_data[i]; }
+  TYPE& operator[](INT_PTR i) { return m_data[i]; }
+  const TYPE* GetData() const { return m_data; }
 
 private:
-  std::vector<TYPE> m_items;
+  bool Grow() {
+    INT_PTR capacity = m_capacity != 0 ? m_capacity * 2 : 8;
+    void* grown = std::realloc(m_data, static_cast<std::size_t>(capacity) * sizeof(TYPE));
+    if (grown == nullptr) return false;
+    m_data = static_cast<TYPE*>(grown);
+    m_capacity = capacity;
+    return true;
+  }
+
+  TYPE* m_data = nullptr;
+  INT_PTR m_size = 0;
+  INT_PTR m_capacity = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -237,6 +262,8 @@ private:
   CWnd* m_pParentWnd;
   bool m_ended = false;
   int m_result = -1;
+  CDialog* m_nextLive = nullptr;  // the framework's list of dialogs whose windows exist
+  friend class LiveDialogs;
 };
 
 // ---------------------------------------------------------------------------
@@ -306,7 +333,7 @@ public:
 
 private:
   WinSys* m_sys = nullptr;
-  std::string m_name;
+  char m_name[260] = {};
   bool m_controlContainer = false;
 };
 

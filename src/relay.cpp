@@ -1,7 +1,6 @@
 // The terminal relay: finding the terminals, relaying keys, characters and the
 // clipboard to them, and closing them.
 #include <cstdio>
-#include <vector>
 
 #include "quorlin_dlg.h"
 #include "relay.h"
@@ -118,8 +117,7 @@ namespace {
 class PasteRelay {
 public:
   PasteRelay(WinSys& sys, const CArray<HWND, HWND>& views) : m_sys(sys) {
-    m_targets.reserve(static_cast<std::size_t>(views.GetSize()));
-    for (INT_PTR i = 0; i < views.GetSize(); ++i) m_targets.push_back(Target{views[i]});
+    for (INT_PTR i = 0; i < views.GetSize(); ++i) m_targets.Add(Target{views[i]});
   }
 
   void Relay(const BYTE* text) {
@@ -130,8 +128,8 @@ public:
       // another terminal's copy of it or the user's next key.
       if (lead && p[1] == 0) return;
       std::size_t length = lead ? 2 : 1;
-      for (Target& t : m_targets)
-        if (!t.givenUp) Post(t, p, length);
+      for (INT_PTR i = 0; i < m_targets.GetSize(); ++i)
+        if (!m_targets[i].givenUp) Post(m_targets[i], p, length);
       p += length;
     }
   }
@@ -139,8 +137,8 @@ public:
   // Views that still exist but did not get the whole text.
   int IncompleteWindows() {
     int count = 0;
-    for (const Target& t : m_targets)
-      if (t.missed && m_sys.IsWindow(t.view)) ++count;
+    for (INT_PTR i = 0; i < m_targets.GetSize(); ++i)
+      if (m_targets[i].missed && m_sys.IsWindow(m_targets[i].view)) ++count;
     return count;
   }
 
@@ -182,7 +180,7 @@ private:
   }
 
   WinSys& m_sys;
-  std::vector<Target> m_targets;
+  CArray<Target> m_targets;
 };
 
 // The clipboard's text up to its first zero byte, never past the end of its
