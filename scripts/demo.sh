@@ -1,74 +1,158 @@
 #!/usr/bin/env bash
-# The main job: builds everything and starts Quorlin.exe with three stand-in terminals under Wine.
-# On the user's X display (when $DISPLAY answers) the programs stay up until Quorlin is closed. With
-# no display they run on a private Xvfb: the demo finds the terminals, types a line into all three
-# at once, saves screenshots and stops.
+# The main job: builds Quorlin.exe and the stand-in terminal and shows the whole flow under Wine:
+# three stand-in terminals, "&FIND", a command typed into all three at once, a line pasted from the
+# clipboard, "&Close". It takes two pictures on the way:
+#   quorlin.png        Quorlin as it starts, before a search (enlarged twice)
+#   quorlin-found.png  Quorlin and the terminals after typing and pasting, the title coloured
+# into $QUORLIN_DEMO_OUT (default build/demo; QUORLIN_DEMO_OUT=docs renews the README's pictures).
+#
+# With no X display it runs on a private Xvfb and ends by itself. On the user's display (when
+# $DISPLAY answers) it goes at a pace one can follow and leaves Quorlin open to try; close it
+# ("&X") to end the demo.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 out=${QUORLIN_DEMO_OUT:-$root/build/demo}
+work=$root/build/demo/run
+die() { echo "demo: $*" >&2; exit 1; }
 
 bash scripts/install-deps.sh
 cmake --preset windows >/dev/null
-cmake --build --preset windows -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+cmake --build --preset windows --target Quorlin standin-terminal -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
 bin=$root/build/windows/bin
 mkdir -p "$out"
+rm -rf "$work"
+mkdir -p "$work"
+out=$(cd "$out" && pwd)
 
 on_display=""
+pace=0
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   on_display=$DISPLAY
+  pace=0.8
   # A window manager is there: a prefix whose windows it manages.
   export QUORLIN_RIG_ON_DISPLAY=$DISPLAY
-  export QUORLIN_WINEPREFIX=$root/build/wineprefix-desktop
-  export QUORLIN_RIG_DIR=$root/build/wine-rig-desktop
+  export QUORLIN_WINEPREFIX=${QUORLIN_WINEPREFIX:-$root/build/wineprefix-desktop}
+  export QUORLIN_RIG_DIR=${QUORLIN_RIG_DIR:-$root/build/wine-rig-desktop}
 fi
-rig=$(scripts/wine-rig.sh start)
-trap 'scripts/wine-rig.sh stop >/dev/null 2>&1' EXIT
+# A rig that was running before the demo is left running after it.
+if scripts/wine-rig.sh env >/dev/null 2>&1; then
+  rig=$(scripts/wine-rig.sh env)
+else
+  rig=$(scripts/wine-rig.sh start)
+  trap 'scripts/wine-rig.sh stop >/dev/null 2>&1' EXIT
+fi
 # Wine's environment only for Wine: xdotool wants a UTF-8 locale that exists.
 wine_env=$(printf '%s\n' "$rig" | sed -n 's/^export \([A-Z_]*=[^ ]*\).*/\1/p' | tr -d '"')
 display=$(printf '%s\n' "$rig" | sed -n 's/^export DISPLAY=//p')
-wine_bg() { env $wine_env wine "$@" </dev/null >>"$out/wine.log" 2>&1 & }
+# shellcheck disable=SC2086 # one word a variable
+wine_bg() { env $wine_env wine "$@" </dev/null >>"$work/wine.log" 2>&1 & }
 x() { env DISPLAY="$display" LC_ALL=C.UTF-8 "$@"; }
-# Waits up to 10 s for a window named $1.
-wait_window() {
+step() { echo "demo: $*"; sleep "$pace"; }
+# The Windows name of a file here (Wine's Z: drive is the root).
+# shellcheck disable=SC1003 # tr takes \\ for one backslash
+winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
+
+# wait_for MESSAGE COMMAND...: runs COMMAND until it succeeds, for up to 10 s, else ends the demo
+# with MESSAGE.
+wait_for() {
+  local what=$1
+  shift
   for _ in $(seq 200); do
-    x xdotool search --name "$1" >/dev/null 2>&1 && return 0
+    "$@" >/dev/null 2>&1 && return 0
     sleep 0.05
   done
-  echo "demo: no window '$1' appeared" >&2
-  return 1
+  die "$what"
 }
+window() { x xdotool search --name "$1"; }
+no_window() { ! window "$1"; }
+# Whether terminal $3's log has at least $1 lines matching $2.
+logged() { [ "$(grep -c -- "$2" "$work/crt$3.log" 2>/dev/null)" -ge "$1" ]; }
+every_terminal() {
+  local i
+  for i in 1 2 3; do "$@" "$i" || return 1; done
+}
+# x, y, width and height of the first window named $1, on one line.
+geometry() {
+  local id
+  id=$(window "$1" | head -1)
+  x xdotool getwindowgeometry --shell "$id" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=//p' | tr '\n' ' '
+}
+# Clicks at a point given as a fraction of the width and height of the window named $1.
+click_in() {
+  local g
+  read -r -a g <<<"$(geometry "$1")"
+  x xdotool mousemove "$(awk -v o="${g[0]}" -v s="${g[2]}" -v f="$2" 'BEGIN { printf "%d", o + s * f }')" \
+    "$(awk -v o="${g[1]}" -v s="${g[3]}" -v f="$3" 'BEGIN { printf "%d", o + s * f }')" click 1
+}
+# Saves the screen's rectangle X Y W H as $5, scaled by $6 percent.
+picture() {
+  x import -window root -crop "${3}x${4}+${1}+${2}" +repage "$work/shot.png"
+  convert "$work/shot.png" -filter point -resize "$6%" "$5"
+}
+# The drawing of the title and the views reaches the screen a little after it is made.
+settle() { sleep 1.2; }
 
-: >"$out/wine.log"
+quorlin='^Quorlin V.780$'
+step "three stand-in terminals"
 for i in 1 2 3; do
-  wine_bg "$bin/standin-terminal.exe" --title "CRT $i" --view AfxFrameOrView42 \
-    --pos "$((10 + (i - 1) * 420)),130,410,300"
-  wait_window "^CRT $i\$"
+  wine_bg "$bin/standin-terminal.exe" --title "CRT $i" --view AfxFrameOrView42 --exit-on-close \
+    --pos "$((8 + (i - 1) * 292)),116,284,120" --log "$(winpath "$work/crt$i.log")"
+  wait_for "no terminal 'CRT $i' appeared" window "^CRT $i\$"
 done
+step "Quorlin"
 wine_bg "$bin/Quorlin.exe"
-wait_window '^Quorlin V.780$'
+wait_for "Quorlin did not appear" window "$quorlin"
+settle
+read -r qx qy qw qh <<<"$(geometry "$quorlin")"
+picture "$qx" "$qy" "$qw" "$qh" "$out/quorlin.png" 200
 
+step "FIND: Alt+F, and Enter closes the report"
+click_in "$quorlin" 0.25 0.82
+x xdotool key alt+f
+wait_for "no report came" window '^Quorlin$'
+sleep "$pace"
+x xdotool key Return
+wait_for "the report stayed" no_window '^Quorlin$'
+
+step "typing 'uname -a' and Enter into all three"
+x xdotool type --delay 30 'uname -a'
+x xdotool key Return
+wait_for "the typed line did not reach every terminal" every_terminal logged 1 'WM_KEYDOWN 0000000D'
+
+step "copying a line in Notepad, and Paste"
+printf '\xef\xbb\xbfecho 안녕하세요, Quorlin' >"$work/line.txt"
+wine_bg notepad "$(winpath "$work/line.txt")"
+wait_for "Notepad did not appear" window 'line.txt'
+sleep "$pace"
+click_in 'line.txt' 0.5 0.6
+x xdotool key ctrl+a ctrl+c
+sleep 0.3
+x xdotool key alt+F4
+wait_for "Notepad stayed" no_window 'line.txt'
+click_in "$quorlin" 0.25 0.82
+x xdotool key alt+p
+x xdotool key Return
+wait_for "the pasted line did not reach every terminal" every_terminal logged 2 'WM_KEYDOWN 0000000D'
+settle
+# Quorlin and the three terminals, with a margin.
+read -r tx ty tw th <<<"$(geometry '^CRT 3$')"
+right=$((tx + tw + 8))
+bottom=$((ty + th + 8))
+left=$((qx > 8 ? qx - 8 : 0))
+top=$((qy > 8 ? qy - 8 : 0))
+picture "$left" "$top" "$((right - left))" "$((bottom - top))" "$out/quorlin-found.png" 100
+
+step "Close: Alt+C closes all three"
+x xdotool key alt+c
+for i in 1 2 3; do wait_for "terminal 'CRT $i' stayed open" no_window "^CRT $i\$"; done
+
+echo "demo: pictures: $out/quorlin.png (before a search) and $out/quorlin-found.png (three terminals found, typed into and pasted into)"
 if [ -n "$on_display" ]; then
-  sleep 1
-  x import -window root "$out/quorlin.png"
-  echo "demo: Quorlin and three stand-in terminals are on $on_display; screenshot: $out/quorlin.png"
-  echo "demo: click FIND, then type; close Quorlin (X) to end the demo"
-  while x xdotool search --name '^Quorlin V.780$' >/dev/null 2>&1; do sleep 0.5; done
+  echo "demo: Quorlin is still open on $on_display; close it (X) to end the demo"
+  while window "$quorlin" >/dev/null 2>&1; do sleep 0.5; done
   exit 0
 fi
-
-# Alt+F presses "&FIND"; Enter closes the report; then one line goes to every terminal.
-x xdotool key alt+f
-wait_window '^Quorlin$'
-sleep 0.3
-x import -window root "$out/quorlin-found.png"
-x xdotool key Return
-sleep 0.3
-x xdotool type --delay 40 'echo 안녕하세요, Quorlin'
-x xdotool key Return
-x xdotool type --delay 40 'uptime'
-# The title is drawn outside painting and reaches the screen up to a second later.
-sleep 1.2
-x import -window root "$out/quorlin.png"
-echo "demo: screenshots: $out/quorlin.png (typed into three terminals) and $out/quorlin-found.png (the search's report)"
+x xdotool key alt+x
+wait_for "Quorlin stayed open" no_window "$quorlin"
