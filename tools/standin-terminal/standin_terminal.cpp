@@ -37,6 +37,9 @@ struct Options {
   DWORD stallMs = INFINITE;
   bool exitOnClose = false;
   int extraFrames = 0;
+  bool logExtraFrames = false;
+  bool logTicks = false;
+  long freezeAfter = -1;  // key and character messages taken before the thread stops; -1: never
 };
 
 Options g_opt;
@@ -46,6 +49,14 @@ HWND g_pane = nullptr;
 HANDLE g_log = INVALID_HANDLE_VALUE;
 HFONT g_font = nullptr;
 bool g_destroyingSelf = false;
+long g_keysAndCharsTaken = 0;
+
+// The extra frames and their views, by the names they log under when told to ("f1", "f1v0").
+struct Named {
+  HWND hwnd;
+  std::string name;
+};
+std::vector<Named> g_extraWindows;
 
 const char kPaneClass[] = "StandinPane";
 // "굴림" (Gulim); the rig maps it to a Hangul font.
@@ -73,9 +84,11 @@ const char* MessageName(UINT msg) {
 // One line per message, written straight through so that a reader sees it at once.
 void Log(const char* who, UINT msg, WPARAM wp, LPARAM lp) {
   if (g_log == INVALID_HANDLE_VALUE) return;
-  char line[96];
-  int n = snprintf(line, sizeof line, "%s %s %08lX %08lX\n", who, MessageName(msg),
+  char line[112];
+  int n = snprintf(line, sizeof line, "%s %s %08lX %08lX", who, MessageName(msg),
                    static_cast<unsigned long>(wp), static_cast<unsigned long>(lp));
+  if (g_opt.logTicks) n += snprintf(line + n, sizeof line - n, " %lu", GetTickCount());
+  n += snprintf(line + n, sizeof line - n, "\n");
   DWORD written = 0;
   WriteFile(g_log, line, static_cast<DWORD>(n), &written, nullptr);
 }
@@ -86,6 +99,23 @@ void StallIfTold(UINT msg) {
                (g_opt.stall == Stall::Destroy && msg == WM_DESTROY) ||
                (g_opt.stall == Stall::Close && msg == WM_CLOSE);
   if (stall) Sleep(g_opt.stallMs);
+}
+
+// A terminal that stops taking its messages, posted ones too, part way through a stream of them.
+void FreezeIfTold() {
+  if (g_opt.freezeAfter >= 0 && ++g_keysAndCharsTaken == g_opt.freezeAfter) Sleep(g_opt.stallMs);
+}
+
+std::string ClassName(HWND hwnd) {
+  char name[256] = {};
+  int n = GetClassNameA(hwnd, name, sizeof name);
+  return std::string(name, n > 0 ? n : 0);
+}
+
+const char* ExtraName(HWND hwnd) {
+  for (const Named& n : g_extraWindows)
+    if (n.hwnd == hwnd) return n.name.c_str();
+  return nullptr;
 }
 
 bool IsKeyOrChar(UINT msg) { return msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_CHAR; }
@@ -140,6 +170,13 @@ LRESULT CALLBACK ViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     Log(ViewTag(*v).c_str(), msg, wp, lp);
     StallIfTold(msg);
     Receive(*v, msg, wp);
+    FreezeIfTold();
+    return 0;
+  }
+  if (const char* extra = ExtraName(hwnd); extra && IsKeyOrChar(msg)) {
+    Log(extra, msg, wp, lp);
+    StallIfTold(msg);
+    FreezeIfTold();
     return 0;
   }
   if (msg == WM_PAINT && v) {
@@ -172,13 +209,17 @@ void Layout() {
 }
 
 LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  const char* extra = ExtraName(hwnd);
+  const char* who = extra ? extra : "frame";
   switch (msg) {
     case WM_KEYDOWN:
     case WM_KEYUP:
-    case WM_CHAR: Log("frame", msg, wp, lp); return 0;
-    case WM_SIZE: Layout(); return 0;
+    case WM_CHAR: Log(who, msg, wp, lp); return 0;
+    case WM_SIZE:
+      if (!extra) Layout();
+      return 0;
     case WM_CLOSE:
-      Log("frame", msg, wp, lp);
+      Log(who, msg, wp, lp);
       StallIfTold(msg);
       if (g_opt.exitOnClose) {
         g_destroyingSelf = true;
@@ -190,7 +231,7 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         PostQuitMessage(0);
         return 0;
       }
-      Log("frame", msg, wp, lp);
+      Log(who, msg, wp, lp);
       StallIfTold(msg);
       return 0;
     default:
@@ -246,7 +287,16 @@ void ParseArgs(int argc, char** argv) {
       g_opt.handlesPath = value();
     else if (a == "--exit-on-close")
       g_opt.exitOnClose = true;
-    else if (a == "--extra-frames")
+    else if (a == "--log-extra-frames")
+      g_opt.logExtraFrames = true;
+    else if (a == "--log-ticks")
+      g_opt.logTicks = true;
+    else if (a == "--freeze-after") {
+      char* end = nullptr;
+      std::string n = value();
+      g_opt.freezeAfter = strtol(n.c_str(), &end, 10);
+      if (*end != '\0' || g_opt.freezeAfter < 1) Usage(n.c_str());
+    } else if (a == "--extra-frames")
       g_opt.extraFrames = atoi(value().c_str());
     else if (a == "--pos") {
       if (!ParseRect(value().c_str(), &g_opt.rect)) Usage(next);
@@ -328,21 +378,24 @@ void ShowFrame() {
 }
 
 // Frames beyond the first, of the same class, each with one view of the first view's class,
-// shown like the first; they neither log nor show text. They make crowded desktops for the
-// benchmarks in one process.
+// shown like the first; they show no text, and log only when told to. They make crowded desktops
+// for the benchmarks in one process, and several terminals on one thread for the tests.
 void CreateExtraFrames() {
   HINSTANCE inst = GetModuleHandleA(nullptr);
   const RECT& r = g_opt.rect;
   for (int i = 0; i < g_opt.extraFrames; ++i) {
-    HWND frame =
-        CreateWindowExA(0, g_opt.frameClass.c_str(), g_opt.title.c_str(), WS_OVERLAPPEDWINDOW,
-                        r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr, inst,
-                        nullptr);
+    HWND frame = CreateWindowExA(0, g_opt.frameClass.c_str(), g_opt.title.c_str(),
+                                 WS_OVERLAPPEDWINDOW, r.left, r.top, r.right - r.left,
+                                 r.bottom - r.top, nullptr, nullptr, inst, nullptr);
     if (!frame) Fail("CreateWindowExA (extra frame)");
-    if (!g_views.empty() &&
-        !CreateWindowExA(0, g_views[0].cls.c_str(), "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, frame,
-                         nullptr, inst, nullptr))
-      Fail("CreateWindowExA (extra view)");
+    std::string name = "f" + std::to_string(i + 1);
+    if (g_opt.logExtraFrames) g_extraWindows.push_back({frame, name});
+    if (!g_views.empty()) {
+      HWND view = CreateWindowExA(0, g_views[0].cls.c_str(), "", WS_CHILD | WS_VISIBLE, 0, 0, 10,
+                                  10, frame, nullptr, inst, nullptr);
+      if (!view) Fail("CreateWindowExA (extra view)");
+      if (g_opt.logExtraFrames) g_extraWindows.push_back({view, name + "v0"});
+    }
     if (g_opt.show == Show::Normal) ShowWindow(frame, SW_SHOWNOACTIVATE);
     if (g_opt.show == Show::Minimized) ShowWindow(frame, SW_SHOWMINNOACTIVE);
   }
@@ -361,6 +414,12 @@ void WriteHandles() {
   for (const View& v : g_views) {
     snprintf(line, sizeof line, "%s %08lX %s\n", ViewTag(v).c_str(),
              static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(v.hwnd)), v.cls.c_str());
+    text += line;
+  }
+  for (const Named& n : g_extraWindows) {
+    snprintf(line, sizeof line, "%s %08lX %s\n", n.name.c_str(),
+             static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(n.hwnd)),
+             ClassName(n.hwnd).c_str());
     text += line;
   }
   std::string tmp = g_opt.handlesPath + ".tmp";

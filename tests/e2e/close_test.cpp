@@ -1,0 +1,171 @@
+// "&Close" after a search: what each stand-in's frame is sent, in which order and with which
+// pauses (seen in the arrival times the stand-ins log), which frames are closed, a hung terminal,
+// and the two refusals.
+#include "harness.h"
+#include "harness_relay.h"
+#include "texts.h"
+
+namespace e2e {
+namespace {
+
+StandinSpec Frame(std::vector<std::string> views, std::vector<std::string> extra = {}) {
+  StandinSpec s;
+  s.views = std::move(views);
+  s.extra = std::move(extra);
+  return s;
+}
+
+// A terminal that closes when told to, and logs when each message came.
+StandinSpec Closing(std::vector<std::string> views = {kView42},
+                    std::vector<std::string> extra = {}) {
+  extra.insert(extra.end(), {"--exit-on-close", "--log-ticks"});
+  return Frame(std::move(views), std::move(extra));
+}
+
+// The stand-ins in the order in which the search takes their frames: from the top down.
+std::vector<const Standin*> FromTheTop(const std::vector<const Standin*>& standins) {
+  std::vector<const Standin*> order;
+  for (HWND f = FindWindowExA(nullptr, nullptr, kCrtFrame, nullptr); f;
+       f = FindWindowExA(nullptr, f, kCrtFrame, nullptr))
+    for (const Standin* s : standins)
+      if (s->frame == f) order.push_back(s);
+  EXPECT_EQ(order.size(), standins.size());
+  return order;
+}
+
+const std::string kDestroy = LogLine("frame", WM_DESTROY, 0, 0);
+const std::string kClose = LogLine("frame", WM_CLOSE, 0, 0);
+
+// Milliseconds from `from` to `to`, negative when `to` came first.
+LONG Since(DWORD from, DWORD to) { return static_cast<LONG>(to - from); }
+
+// Each frame gets WM_DESTROY and then WM_CLOSE, the next frame nothing before the first has
+// handled both, with a pause of 100 ms before every message; a frame gone since the search is
+// passed over, its pauses kept; the focus stays on the button.
+TEST_F(E2eTest, CloseSendsEachFrameDestroyThenCloseOneFrameAfterTheOther) {
+  Standin second = StartStandin(Closing());
+  Standin gone = StartStandin(Closing());
+  Standin first = StartStandin(Closing());
+  Quorlin q = StartQuorlin();
+  ASSERT_TRUE(q.dialog);
+  ASSERT_NO_FATAL_FAILURE(FindTargets(q, texts::kFound3));
+  ASSERT_EQ(FromTheTop({&first, &gone, &second}),
+            std::vector<const Standin*>({&first, &gone, &second}));
+  gone.process.Kill();
+
+  DWORD clicked = GetTickCount();
+  ClickControl(q.dialog, IDC_CLOSE_TARGETS);
+  ASSERT_TRUE(first.process.WaitForExit() && second.process.WaitForExit())
+      << "a terminal did not close";
+  TimedLog one = ReadTimedLog(first), two = ReadTimedLog(second);
+  ASSERT_EQ(one.lines, std::vector<std::string>({kDestroy, kClose}));
+  ASSERT_EQ(two.lines, std::vector<std::string>({kDestroy, kClose}));
+  // Lower bounds only: each pause is at least 100 ms (a tick is about 1 ms here).
+  EXPECT_GE(Since(clicked, one.ticks[0]), 90);
+  EXPECT_GE(Since(one.ticks[0], one.ticks[1]), 90);
+  EXPECT_GE(Since(one.ticks[1], two.ticks[0]), 3 * 90) << "the gone frame's pauses were skipped";
+  EXPECT_GE(Since(two.ticks[0], two.ticks[1]), 90);
+
+  EXPECT_EQ(q.Focus(), q.Control(IDC_CLOSE_TARGETS));
+  EXPECT_FALSE(OpenMessageBox(q));
+  EXPECT_TRUE(q.process.Running());
+}
+
+// Frames F1 (no view), F2 and F3 (a view each): two targets, so the first two frames by position
+// are closed, F1 and F2, and F3 is left open although its view was found.
+TEST_F(E2eTest, CloseTakesAsManyFramesByPositionAsViewsWereFound) {
+  Standin f3 = StartStandin(Frame({kView42}, {"--exit-on-close"}));
+  Standin f2 = StartStandin(Frame({kView42}, {"--exit-on-close"}));
+  Standin f1 = StartStandin(Frame({}, {"--exit-on-close"}));
+  Quorlin q = StartQuorlin();
+  ASSERT_TRUE(q.dialog);
+  ASSERT_NO_FATAL_FAILURE(FindTargets(q, texts::kFound2));
+  ASSERT_EQ(FromTheTop({&f1, &f2, &f3}), std::vector<const Standin*>({&f1, &f2, &f3}));
+
+  ClickControl(q.dialog, IDC_CLOSE_TARGETS);
+  EXPECT_TRUE(f1.process.WaitForExit());
+  EXPECT_TRUE(f2.process.WaitForExit());
+  EXPECT_EQ(f1.Log(), kDestroy + kClose);
+  EXPECT_EQ(f2.Log(), kDestroy + kClose);
+  // The close is over once a key typed after it is relayed; F3's frame was sent nothing.
+  PressMarker();
+  ExpectLog(f3, KeyLines("v0", kMarkerKey));
+  EXPECT_TRUE(f3.process.Running());
+}
+
+// A terminal whose thread hangs in WM_DESTROY is waited for up to the limit of about 5 s, then
+// given up; the terminals before and after it close. (About 5 s: the only slow test here.)
+TEST_F(E2eTest, CloseGivesUpAHungTerminalAndClosesTheOthers) {
+  Standin after = StartStandin(Closing());
+  Standin hung = StartStandin(Closing({kView42}, {"--stall", "destroy"}));
+  Standin before = StartStandin(Closing());
+  Quorlin q = StartQuorlin();
+  ASSERT_TRUE(q.dialog);
+  ASSERT_NO_FATAL_FAILURE(FindTargets(q, texts::kFound3));
+  ASSERT_EQ(FromTheTop({&before, &hung, &after}),
+            std::vector<const Standin*>({&before, &hung, &after}));
+
+  ClickControl(q.dialog, IDC_CLOSE_TARGETS);
+  EXPECT_TRUE(before.process.WaitForExit());
+  EXPECT_TRUE(after.process.WaitForExit(4 * kTimeoutMs)) << "the close stayed with the hung one";
+  TimedLog first = ReadTimedLog(before), stuck = ReadTimedLog(hung), last = ReadTimedLog(after);
+  ASSERT_EQ(first.lines, std::vector<std::string>({kDestroy, kClose}));
+  ASSERT_EQ(stuck.lines, std::vector<std::string>({kDestroy}));
+  ASSERT_EQ(last.lines, std::vector<std::string>({kDestroy, kClose}));
+  EXPECT_GE(Since(stuck.ticks[0], last.ticks[0]), 5000) << "the hung terminal was not waited for";
+  EXPECT_TRUE(hung.process.Running());
+  EXPECT_TRUE(q.process.Running() && IsWindowVisible(q.dialog));
+}
+
+struct RefusalCase {
+  const char* name;
+  bool otherTerminalType;  // TerminalType 3 stored before the start
+  bool terminalHasAView;
+  bool searched;
+  const char* message;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class CloseRefusalTest : public E2eTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+// An application message box: the caption, the dialog as owner, the exclamation icon; nothing is
+// sent to the terminal.
+TEST_P(CloseRefusalTest, ShowsItsBoxAndSendsNothing) {
+  const RefusalCase& c = GetParam();
+  if (c.otherTerminalType) WriteTerminalTypeDword(3);
+  Standin s = StartStandin(
+      Frame(c.terminalHasAView ? std::vector<std::string>{kView42} : std::vector<std::string>{}));
+  Quorlin q = StartQuorlin();
+  ASSERT_TRUE(q.dialog);
+  if (c.searched) {
+    ASSERT_NO_FATAL_FAILURE(FindTargets(q, texts::kFoundNone));
+  }
+
+  ClickControl(q.dialog, IDC_CLOSE_TARGETS);
+  HWND box = WaitForMessageBox(q.process.pid());
+  ASSERT_TRUE(box) << "no message box";
+  MessageBoxInfo info = ReadMessageBox(box);
+  EXPECT_EQ(info.text, c.message);
+  EXPECT_EQ(info.caption, "Quorlin");
+  EXPECT_EQ(info.owner, q.dialog);
+  EXPECT_TRUE(BoxShowsSystemIcon(box, IDI_EXCLAMATION)) << "no exclamation icon";
+  // Sends are answered before they return: anything sent before the box is logged by now.
+  EXPECT_EQ(s.SettledLog(), "");
+  PressOk(box);
+  EXPECT_TRUE(q.process.Running());
+}
+
+const RefusalCase kRefusals[] = {
+    {"AnotherTerminalType", true, true, true, texts::kCloseWrongType},
+    {"NoSearchYet", false, true, false, texts::kCloseNothingFound},
+    {"TheSearchFoundNoView", false, false, true, texts::kCloseNothingFound},
+};
+
+INSTANTIATE_TEST_SUITE_P(Refused, CloseRefusalTest, ::testing::ValuesIn(kRefusals),
+                         [](const ::testing::TestParamInfo<RefusalCase>& info) {
+                           return info.param.name;
+                         });
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,160 @@
+// Helpers for the relay's tests: keyboard input beyond single keys, the clipboard, the order in
+// which Quorlin takes the stand-ins' views, the logs each stand-in should have, and the look of a
+// message box's icon.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+
+namespace e2e {
+
+// The two lParam values of every relayed message.
+constexpr DWORD kPress = 0x00180001;
+constexpr DWORD kRelease = 0xC0180001;
+
+namespace texts {
+// 클립보드 열기 실패  (opening the clipboard failed)
+inline constexpr char kClipboardOpenFailed[] =
+    "\xC5\xAC\xB8\xB3\xBA\xB8\xB5\xE5 \xBF\xAD\xB1\xE2 \xBD\xC7\xC6\xD0";
+// GetClipboardData() 실패  (GetClipboardData() failed)
+inline constexpr char kClipboardDataFailed[] = "GetClipboardData() \xBD\xC7\xC6\xD0";
+// 어쩌나, CRT에서밖에 안되는데~!  (oh dear, this only works with CRT)
+inline constexpr char kCloseWrongType[] =
+    "\xBE\xEE\xC2\xBC\xB3\xAA, CRT\xBF\xA1\xBC\xAD\xB9\xDB\xBF\xA1 "
+    "\xBE\xC8\xB5\xC7\xB4\xC2\xB5\xA5~!";
+// 찾아진 윈도우가 하나도 없고만...  (not a single window has been found)
+inline constexpr char kCloseNothingFound[] =
+    "\xC3\xA3\xBE\xC6\xC1\xF8 \xC0\xA9\xB5\xB5\xBF\xEC\xB0\xA1 \xC7\xCF\xB3\xAA\xB5\xB5 "
+    "\xBE\xF8\xB0\xED\xB8\xB8...";
+}  // namespace texts
+
+// ---------------------------------------------------------------------------------------------
+// Keyboard input, through SendInput
+
+INPUT KeyEvent(WORD vk, bool up);
+void SendKeys(const std::vector<INPUT>& inputs);
+// `vk` pressed and released while `modifier` is held.
+void PressWith(WORD modifier, WORD vk);
+// `vk` held down long enough to repeat: `presses` key-down events, then one key-up.
+void HoldKey(WORD vk, int presses);
+
+// A key of the relayed set, pressed after the input a test checks. Quorlin takes its input in
+// order, and handles the messages that its own handling of one input posts before it takes the
+// next, so once a stand-in has logged the marker's release it has logged everything Quorlin
+// relayed to it before.
+constexpr WORD kMarkerKey = VK_NEXT;
+inline void PressMarker() { PressKey(kMarkerKey); }
+
+// ---------------------------------------------------------------------------------------------
+// Quorlin
+
+// Clicks "&FIND", checks its report, presses OK and waits for the focus to return to the typing
+// box.
+void FindTargets(const Quorlin& q, const char* report);
+// Types ASCII text as Unicode input and waits until the typing box shows `boxText`.
+void TypeIntoBox(const Quorlin& q, const std::string& text, const std::string& boxText);
+// The typing box's selection, as EM_GETSEL gives it: start in the low word, end in the high.
+DWORD Selection(const Quorlin& q);
+// A message box that Quorlin shows at this moment, or nullptr.
+inline HWND OpenMessageBox(const Quorlin& q) { return WaitForMessageBox(q.process.pid(), 0); }
+
+// ---------------------------------------------------------------------------------------------
+// The clipboard, as another program on the desktop sets it
+
+// CF_TEXT whose memory block holds exactly `block` and a zero byte after it.
+void SetClipboardText(const std::string& block);
+// Only a format of the test's own, no text.
+void SetClipboardWithoutText();
+void EmptyTheClipboard();
+// True when the clipboard can be opened now (it is opened and closed again).
+bool ClipboardIsFree();
+
+// The clipboard held open, as a busy program holds it, for the object's life.
+class ClipboardHold {
+public:
+  ClipboardHold();
+  ~ClipboardHold();
+  ClipboardHold(const ClipboardHold&) = delete;
+  ClipboardHold& operator=(const ClipboardHold&) = delete;
+  bool held() const { return held_; }
+
+private:
+  bool held_ = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Targets and the logs they should show
+
+// One view that a search takes: the stand-in it belongs to, the frame, and the view's name in the
+// stand-in's log ("v0", or "f1v0" for an extra frame).
+struct Target {
+  const Standin* standin;
+  HWND frame;
+  std::string view;
+  std::string frameName;  // "frame", or "f1" for an extra frame
+};
+
+// The frames of `stand-ins` with their first view, in the order in which Quorlin's search takes
+// them: top-level windows of `frameClass` from the top of the z-order. Every frame is expected to
+// be visible, with a view.
+std::vector<Target> InSearchOrder(const std::vector<const Standin*>& standins,
+                                  const char* frameClass = kCrtFrame);
+
+// What every stand-in should have logged, built in the order in which Quorlin relays: a
+// character to every target before the next character, a double-byte character whole to one
+// target before the next; a key's press to every target, then its release to every target.
+class ExpectedLogs {
+public:
+  explicit ExpectedLogs(std::vector<Target> targets) : targets_(std::move(targets)) {}
+
+  // Code page 949 bytes, as Quorlin relays typed or pasted text.
+  void Chars(const std::string& bytes);
+  void Key(WORD vk);
+  void Marker() { Key(kMarkerKey); }
+  // A line that only `s` logs, e.g. a frame's WM_DESTROY.
+  void Line(const Standin& s, const std::string& line) { logs_[&s] += line; }
+
+  const std::string& Of(const Standin& s) { return logs_[&s]; }
+  // Waits until each stand-in has logged as much as it should (within `timeoutMs`), then checks
+  // its log line for line (ExpectLog).
+  void Check(DWORD timeoutMs = kTimeoutMs);
+
+private:
+  std::vector<Target> targets_;
+  std::map<const Standin*, std::string> logs_;
+};
+
+// The log lines for text and keys sent to a single view.
+std::string CharLines(const std::string& view, const std::string& bytes);
+std::string KeyLines(const std::string& view, WORD vk);
+
+// Waits until `s` has logged at least `expected.size()` bytes, then compares its log with
+// `expected`, reporting the first line that differs. When `expected` ends with what Quorlin
+// relayed last (a marker), nothing Quorlin relayed before can still be on its way. (Not for a log
+// that Standin::SettledLog has added its markers to.)
+void ExpectLog(const Standin& s, const std::string& expected, DWORD timeoutMs = kTimeoutMs);
+// Compares two logs, reporting the first line that differs rather than both whole.
+void ExpectSameLog(const std::string& actual, const std::string& expected);
+// The size of the stand-in's log file.
+size_t LogSize(const Standin& s);
+
+// A log written with --log-ticks: each line without its tick column, and the ticks.
+struct TimedLog {
+  std::vector<std::string> lines;  // each with its line feed, as LogLine makes them
+  std::vector<DWORD> ticks;
+};
+TimedLog ReadTimedLog(const Standin& s);
+
+// ---------------------------------------------------------------------------------------------
+// Message boxes
+
+// True when the box's icon, as it is on the screen, is the system's icon `id` (IDI_EXCLAMATION,
+// IDI_HAND, ...) drawn on the box's background. Waits for the drawing to reach the screen.
+bool BoxShowsSystemIcon(HWND box, LPCSTR id, DWORD timeoutMs = 2000);
+
+}  // namespace e2e

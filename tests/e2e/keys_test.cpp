@@ -1,0 +1,327 @@
+// Typing into Quorlin with targets found: what every stand-in receives, and what the keys do, or
+// do not do, in the dialog itself. Keys are real key input; text is Unicode input, as an input
+// method gives it.
+//
+// Most arrangements include one stand-in with several frames on one thread: its log shows the
+// order in which Quorlin posted to those views.
+#include <algorithm>
+
+#include "harness.h"
+#include "harness_relay.h"
+#include "texts.h"
+
+namespace e2e {
+namespace {
+
+StandinSpec Terminal(std::vector<std::string> extra = {}) {
+  StandinSpec s;
+  s.views = {kView42};
+  s.extra = std::move(extra);
+  return s;
+}
+
+// One stand-in process with `frames` frames, each with a view, all logging.
+StandinSpec OneThread(int frames) {
+  return Terminal({"--extra-frames", std::to_string(frames - 1), "--log-extra-frames"});
+}
+
+// A stand-in of one frame and one of two: three views, two of them on one thread.
+class KeysTest : public E2eTest {
+protected:
+  void SetUp() override {
+    E2eTest::SetUp();
+    single_ = StartStandin(Terminal());
+    pair_ = StartStandin(OneThread(2));
+    ASSERT_TRUE(single_.frame && pair_.frame);
+    q_ = StartQuorlin();
+    ASSERT_TRUE(q_.dialog);
+    ASSERT_NO_FATAL_FAILURE(FindTargets(q_, texts::kFound3));
+    targets_ = InSearchOrder({&single_, &pair_});
+    ASSERT_EQ(targets_.size(), 3u);
+  }
+
+  Standin single_, pair_;
+  Quorlin q_;
+  std::vector<Target> targets_;
+};
+
+TEST_F(KeysTest, TypedCharactersReachEveryViewInOrderAndTheTypingBox) {
+  ExpectedLogs logs(targets_);
+  std::string printable;
+  for (char c = 0x20; c < 0x7F; ++c) printable += c;
+  TypeIntoBox(q_, printable, printable);
+  logs.Chars(printable);
+
+  // Real keys: each relayed as the character the keyboard makes, Backspace included, with the
+  // fixed lParam rather than the keyboard's own.
+  PressKey('Q');
+  PressWith(VK_SHIFT, 'Q');
+  PressKey('1');
+  PressKey(VK_SPACE);
+  PressKey(VK_BACK);
+  logs.Chars("qQ1 \b");
+  ASSERT_TRUE(WaitUntil([&] { return TextOf(q_.Control(IDC_INPUT)) == printable + "qQ1"; }));
+  // Keys that make no character reach no view; Delete still works in the box.
+  SendMessageA(q_.Control(IDC_INPUT), EM_SETSEL, 0, 0);
+  PressKey(VK_DELETE);
+  PressKey(VK_INSERT);
+  PressKey(VK_F5);
+  PressKey(VK_SHIFT);
+  PressKey(VK_CONTROL);
+  PressMarker();
+  logs.Marker();
+  logs.Check();
+  EXPECT_EQ(TextOf(q_.Control(IDC_INPUT)), printable.substr(1) + "qQ1");
+}
+
+struct KeyCase {
+  const char* name;
+  WORD modifier;  // held while the key is pressed, or 0
+  WORD vk;
+};
+
+// The eleven keys of the set, and the set's keys with a modifier, which go out bare.
+const KeyCase kKeys[] = {
+    {"Tab", 0, VK_TAB},
+    {"Enter", 0, VK_RETURN},
+    {"Escape", 0, VK_ESCAPE},
+    {"PageUp", 0, VK_PRIOR},
+    {"PageDown", 0, VK_NEXT},
+    {"End", 0, VK_END},
+    {"Home", 0, VK_HOME},
+    {"Left", 0, VK_LEFT},
+    {"Up", 0, VK_UP},
+    {"Right", 0, VK_RIGHT},
+    {"Down", 0, VK_DOWN},
+    {"ShiftTab", VK_SHIFT, VK_TAB},
+    {"CtrlLeft", VK_CONTROL, VK_LEFT},
+    {"CtrlRight", VK_CONTROL, VK_RIGHT},
+    {"CtrlEnd", VK_CONTROL, VK_END},
+    {"ShiftHome", VK_SHIFT, VK_HOME},
+    {"ShiftEnter", VK_SHIFT, VK_RETURN},
+};
+
+void Press(const KeyCase& k) {
+  if (k.modifier)
+    PressWith(k.modifier, k.vk);
+  else
+    PressKey(k.vk);
+}
+
+// Each key goes to every view as a press and a release, all presses first, and then does
+// nothing in the dialog: no character, no caret move, no focus move, no end, no button; Enter
+// empties the box.
+TEST_F(KeysTest, EachKeyOfTheSetIsRelayedAsAPressThenAReleaseAndConsumed) {
+  ExpectedLogs logs(targets_);
+  HWND input = q_.Control(IDC_INPUT);
+  for (const KeyCase& k : kKeys) {
+    SCOPED_TRACE(k.name);
+    if (TextOf(input) != "abcd") {
+      TypeIntoBox(q_, "abcd", "abcd");
+      logs.Chars("abcd");
+    }
+    SendMessageA(input, EM_SETSEL, 2, 2);
+    Press(k);
+    PressMarker();
+    logs.Key(k.vk);
+    logs.Marker();
+    logs.Check();
+    bool enter = k.vk == VK_RETURN;
+    EXPECT_EQ(TextOf(input), enter ? "" : "abcd");
+    EXPECT_EQ(Selection(q_), enter ? 0u : MAKELONG(2, 2));
+    EXPECT_EQ(q_.Focus(), input);
+    ASSERT_TRUE(q_.process.Running() && IsWindowVisible(q_.dialog)) << "the dialog ended";
+    EXPECT_FALSE(OpenMessageBox(q_));
+  }
+}
+
+// With the focus on a button, as "&Close" leaves it, the keys neither press it nor move the
+// focus to another control; Enter still empties the typing box.
+TEST_F(KeysTest, TheKeysOfTheSetDoNothingWhileAButtonHasTheFocus) {
+  ExpectedLogs logs(targets_);
+  HWND close = q_.Control(IDC_CLOSE_TARGETS);
+  TypeIntoBox(q_, "abcd", "abcd");
+  logs.Chars("abcd");
+  ClickControl(q_.dialog, IDC_CLOSE_TARGETS);
+  for (const Target& t : targets_)
+    logs.Line(*t.standin,
+              LogLine(t.frameName, WM_DESTROY, 0, 0) + LogLine(t.frameName, WM_CLOSE, 0, 0));
+  ASSERT_TRUE(WaitUntil([&] { return q_.Focus() == close; })) << "the button has no focus";
+  std::string box = "abcd";
+  for (const KeyCase& k : kKeys) {
+    SCOPED_TRACE(k.name);
+    Press(k);
+    PressMarker();
+    logs.Key(k.vk);
+    logs.Marker();
+    // A second press of "&Close" would show as the frames' messages once more.
+    logs.Check();
+    if (k.vk == VK_RETURN) box = "";
+    EXPECT_EQ(TextOf(q_.Control(IDC_INPUT)), box);
+    EXPECT_EQ(q_.Focus(), close);
+    ASSERT_TRUE(q_.process.Running() && IsWindowVisible(q_.dialog)) << "the dialog ended";
+    EXPECT_FALSE(OpenMessageBox(q_));
+  }
+}
+
+// Auto-repeat: every repeated press is a pair of its own with the same fixed lParam values,
+// every repeated character a character of its own.
+TEST_F(KeysTest, AKeyHeldDownIsRelayedOncePerRepeat) {
+  ExpectedLogs logs(targets_);
+  HoldKey(VK_RIGHT, 3);
+  HoldKey('A', 4);
+  PressMarker();
+  for (int i = 0; i < 3; ++i) logs.Key(VK_RIGHT);
+  logs.Chars("aaaa");
+  logs.Marker();
+  logs.Check();
+  EXPECT_EQ(TextOf(q_.Control(IDC_INPUT)), "aaaa");
+}
+
+// A stand-in whose thread hangs holds up nothing: typing only posts.
+TEST_F(E2eTest, AHungTerminalDoesNotHoldUpTypingToTheOthers) {
+  Standin first = StartStandin(Terminal());
+  Standin hung = StartStandin(Terminal({"--stall", "sent"}));
+  Standin last = StartStandin(Terminal());
+  Quorlin q = StartQuorlin();
+  ASSERT_TRUE(q.dialog);
+  ASSERT_NO_FATAL_FAILURE(FindTargets(q, texts::kFound3));
+  // A message sent to it hangs its thread for good; the test does not wait for the answer.
+  DWORD_PTR ignored = 0;
+  ASSERT_FALSE(SendMessageTimeoutA(hung.frame, WM_NULL, 0, 0, SMTO_NORMAL, 50, &ignored));
+
+  ExpectedLogs logs(InSearchOrder({&first, &last}));
+  std::string text = "for i in 1 2 3; do echo $i; done # and some more words to type";
+  TypeIntoBox(q, text, text);
+  PressMarker();
+  logs.Chars(text);
+  logs.Marker();
+  logs.Check();
+  EXPECT_EQ(hung.Log(), "") << "the hung terminal was not hung";
+}
+
+struct KoreanCase {
+  const char* name;
+  int processes;          // stand-in processes of one frame each,
+  int framesOnOneThread;  // or one process with this many frames
+  std::wstring typed;
+  std::string bytes;  // code page 949
+};
+
+void PrintTo(const KoreanCase& c, std::ostream* os) { *os << c.name; }
+
+class KoreanTest : public E2eTest, public ::testing::WithParamInterface<KoreanCase> {};
+
+// Each double-byte character reaches each view whole, lead byte first, however many views there
+// are and whichever thread they are on.
+TEST_P(KoreanTest, ReachesEveryViewWhole) {
+  const KoreanCase& c = GetParam();
+  std::vector<Standin> standins(c.processes ? c.processes : 1);
+  std::vector<const Standin*> all;
+  for (Standin& s : standins) {
+    s = StartStandin(c.processes ? Terminal() : OneThread(c.framesOnOneThread));
+    ASSERT_TRUE(s.frame);
+    all.push_back(&s);
+  }
+  Quorlin q = StartQuorlin();
+  ASSERT_TRUE(q.dialog);
+  const char* report = texts::kFound2;
+  if (std::max(c.processes, c.framesOnOneThread) == 3) report = texts::kFound3;
+  ASSERT_NO_FATAL_FAILURE(FindTargets(q, report));
+
+  ExpectedLogs logs(InSearchOrder(all));
+  TypeUnicode(c.typed);
+  PressMarker();
+  logs.Chars(c.bytes);
+  logs.Marker();
+  logs.Check();
+}
+
+const KoreanCase kKorean[] = {
+    // 한글a
+    {"TwoTerminals", 2, 0, L"\uD55C\uAE00a", "\xC7\xD1\xB1\xDB\x61"},
+    {"ThreeTerminals", 3, 0, L"\uD55C\uAE00a", "\xC7\xD1\xB1\xDB\x61"},
+    // a한 글b
+    {"ThreeTerminalsOnOneThread", 0, 3, L"a\uD55C \uAE00b", "a\xC7\xD1 \xB1\xDB\x62"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Typed, KoreanTest, ::testing::ValuesIn(kKorean),
+                         [](const ::testing::TestParamInfo<KoreanCase>& info) {
+                           return info.param.name;
+                         });
+
+// After a click on "&Close", which leaves the focus on that button, a letter typed without Alt is
+// relayed and then presses the button it marks.
+struct LetterCase {
+  const char* name;
+  WORD vk;
+  // Checks what the button did, and adds to the logs what it relayed or sent.
+  void (*pressed)(const Quorlin& q, const Standin& s, ExpectedLogs& logs);
+};
+
+void PrintTo(const LetterCase& c, std::ostream* os) { *os << c.name; }
+
+class LetterTest : public E2eTest, public ::testing::WithParamInterface<LetterCase> {};
+
+TEST_P(LetterTest, IsRelayedAndThenPressesItsButton) {
+  const LetterCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(SetClipboardText("Q"));
+  Standin s = StartStandin(Terminal());
+  Quorlin q = StartQuorlin();
+  ASSERT_TRUE(q.dialog);
+  ASSERT_NO_FATAL_FAILURE(FindTargets(q, texts::kFound1));
+  ExpectedLogs logs(InSearchOrder({&s}));
+  ClickControl(q.dialog, IDC_CLOSE_TARGETS);
+  logs.Line(s, LogLine("frame", WM_DESTROY, 0, 0) + LogLine("frame", WM_CLOSE, 0, 0));
+  ASSERT_TRUE(WaitUntil([&] { return q.Focus() == q.Control(IDC_CLOSE_TARGETS); }));
+  ASSERT_NO_FATAL_FAILURE(ExpectLog(s, logs.Of(s)));
+
+  PressKey(c.vk);
+  logs.Chars(std::string(1, static_cast<char>(c.vk - 'A' + 'a')));
+  c.pressed(q, s, logs);
+  logs.Check();
+}
+
+const LetterCase kLetters[] = {
+    {"PPastes", 'P',
+     [](const Quorlin& q, const Standin&, ExpectedLogs& logs) {
+       logs.Chars("Q");
+       EXPECT_TRUE(WaitUntil([&] { return q.Focus() == q.Control(IDC_INPUT); }));
+       EXPECT_EQ(TextOf(q.Control(IDC_INPUT)), "");
+     }},
+    {"FFinds", 'F',
+     [](const Quorlin& q, const Standin&, ExpectedLogs&) {
+       HWND box = WaitForMessageBox(q.process.pid());
+       ASSERT_TRUE(box) << "no report";
+       EXPECT_EQ(ReadMessageBox(box).text, texts::kFound1);
+       PressOk(box);
+     }},
+    {"CCloses", 'C',
+     [](const Quorlin& q, const Standin& s, ExpectedLogs& logs) {
+       logs.Line(s, LogLine("frame", WM_DESTROY, 0, 0) + LogLine("frame", WM_CLOSE, 0, 0));
+       PressMarker();
+       logs.Marker();
+       ExpectLog(s, logs.Of(s));
+       EXPECT_EQ(q.Focus(), q.Control(IDC_CLOSE_TARGETS));
+     }},
+    {"MMinimises", 'M',
+     [](const Quorlin& q, const Standin&, ExpectedLogs&) {
+       EXPECT_TRUE(WaitUntil([&] { return IsIconic(q.dialog) != FALSE; }));
+     }},
+    {"XEndsTheDialog", 'X',
+     [](const Quorlin& q, const Standin&, ExpectedLogs&) {
+       EXPECT_TRUE(q.process.WaitForExit());
+       RegValue stored = ReadTerminalType();
+       EXPECT_TRUE(stored.exists);
+       EXPECT_EQ(stored.type, static_cast<DWORD>(REG_DWORD));
+       EXPECT_EQ(stored.data, Dword(0));
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(AfterClose, LetterTest, ::testing::ValuesIn(kLetters),
+                         [](const ::testing::TestParamInfo<LetterCase>& info) {
+                           return info.param.name;
+                         });
+
+}  // namespace
+}  // namespace e2e
