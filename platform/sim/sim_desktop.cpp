@@ -1024,6 +1024,7 @@ HWND SimDesktop::GetFocus() { return Focus(); }
 BOOL SimDesktop::SetDlgItemTextA(HWND dialog, int id, LPCSTR text) {
   HWND control = GetDlgItem(dialog, id);
   if (control == nullptr) return FALSE;
+  m->Log(SimEvent::SetDlgItemText(control, text != nullptr ? text : ""));
   return SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? TRUE : FALSE;
 }
 

@@ -67,6 +67,7 @@ struct SimEvent {
     kSetTimer,       // wParam: timer id; value: period
     kShellExecute,   // hwnd: owner; caption: verb; text: file; value: show command
     kDestroyWindow,  // by the program
+    kSetDlgItemText,  // hwnd: the control; text: its new text
   };
 
   Kind kind = kPost;
@@ -100,6 +101,7 @@ struct SimEvent {
   static SimEvent ShellExecute(HWND owner, const std::string& verb, const std::string& file,
                                int show);
   static SimEvent DestroyWindow(HWND hwnd);
+  static SimEvent SetDlgItemText(HWND control, const std::string& text);
 };
 // Compares what was done (kind, windows, message, parameters, value, error,
 // texts), not when nor what came back.

@@ -169,6 +169,14 @@ SimEvent SimEvent::DestroyWindow(HWND hwnd) {
   return e;
 }
 
+SimEvent SimEvent::SetDlgItemText(HWND control, const std::string& text) {
+  SimEvent e;
+  e.kind = kSetDlgItemText;
+  e.hwnd = control;
+  e.text = text;
+  return e;
+}
+
 bool operator==(const SimEvent& a, const SimEvent& b) {
   return a.kind == b.kind && a.hwnd == b.hwnd && a.msg == b.msg && a.wParam == b.wParam &&
          a.lParam == b.lParam && a.other == b.other && a.value == b.value && a.flags == b.flags &&
@@ -178,7 +186,8 @@ bool operator==(const SimEvent& a, const SimEvent& b) {
 std::ostream& operator<<(std::ostream& os, const SimEvent& e) {
   static const char* const kinds[] = {
       "Post",     "Send",         "Sleep",      "MessageBox", "OpenClipboard", "CloseClipboard",
-      "SetFocus", "SetWindowPos", "ShowWindow", "SetTimer",   "ShellExecute",  "DestroyWindow"};
+      "SetFocus", "SetWindowPos", "ShowWindow", "SetTimer",   "ShellExecute",  "DestroyWindow",
+      "SetDlgItemText"};
   os << kinds[e.kind] << "(";
   switch (e.kind) {
     case SimEvent::kPost:
@@ -220,6 +229,10 @@ std::ostream& operator<<(std::ostream& os, const SimEvent& e) {
     case SimEvent::kShowWindow:
       PrintHandle(os, e.hwnd);
       os << ", " << e.value;
+      break;
+    case SimEvent::kSetDlgItemText:
+      PrintHandle(os, e.hwnd);
+      os << ", \"" << SimUtf8FromCp949(e.text) << "\"";
       break;
     default: PrintHandle(os, e.hwnd); break;
   }

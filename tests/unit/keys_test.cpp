@@ -58,6 +58,7 @@ protected:
     BOOL result = FALSE;
     Events posts;
     Events others;     // everything else the log holds
+    Events all;        // the whole log, in order
     Messages waiting;  // made for our own windows, not handled yet
     std::string input;
     HWND focus = nullptr;
@@ -77,8 +78,8 @@ protected:
     EXPECT_EQ(given.message, msg.message);
     EXPECT_EQ(given.wParam, msg.wParam);
     EXPECT_EQ(given.lParam, msg.lParam);
-    for (const SimEvent& e : desktop.Events())
-      (e.kind == SimEvent::kPost ? o.posts : o.others).push_back(e);
+    o.all = desktop.Events();
+    for (const SimEvent& e : o.all) (e.kind == SimEvent::kPost ? o.posts : o.others).push_back(e);
     for (HWND w : OurWindows())
       for (const SimMessage& m : desktop.Queued(w)) o.waiting.push_back(m);
     o.input = desktop.WindowText(Item(IDC_INPUT));
@@ -135,9 +136,11 @@ TEST_F(KeysTest, RelayedKeysGoAsPressThenReleaseAndAreConsumed) {
       Events releases = ToEveryView(WM_KEYUP, vk, kRelease);
       expected.insert(expected.end(), releases.begin(), releases.end());
       EXPECT_EQ(o.posts, expected);
+      // Enter empties the typing box only once both broadcasts are out.
+      if (vk == VK_RETURN) expected.push_back(SimEvent::SetDlgItemText(Item(IDC_INPUT), ""));
+      EXPECT_EQ(o.all, expected);
       // No character made of Tab, Enter or Escape, no button pressed, no
       // focus moved, the dialog still runs.
-      EXPECT_EQ(o.others, Events());
       EXPECT_EQ(o.waiting, Messages());
       EXPECT_EQ(o.focus, focus);
       EXPECT_FALSE(o.ended);
