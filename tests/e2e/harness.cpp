@@ -42,19 +42,6 @@ std::vector<HANDLE>& Started() {
   return started;
 }
 
-std::string ReadWholeFile(const std::string& path, bool* found = nullptr) {
-  HANDLE f = CreateFileA(path.c_str(), GENERIC_READ,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (found) *found = f != INVALID_HANDLE_VALUE;
-  std::string data;
-  if (f == INVALID_HANDLE_VALUE) return data;
-  char buf[4096];
-  DWORD n = 0;
-  while (ReadFile(f, buf, sizeof buf, &n, nullptr) && n > 0) data.append(buf, n);
-  CloseHandle(f);
-  return data;
-}
 
 bool IsExtendedKey(WORD vk) {
   switch (vk) {
@@ -67,19 +54,13 @@ bool IsExtendedKey(WORD vk) {
     case VK_RIGHT:
     case VK_DOWN:
     case VK_INSERT:
-    case VK_DELETE: return true;
+    case VK_DELETE:
+    case VK_RCONTROL:
+    case VK_RMENU: return true;
     default: return false;
   }
 }
 
-INPUT Key(WORD vk, bool up) {
-  INPUT in = {};
-  in.type = INPUT_KEYBOARD;
-  in.ki.wVk = vk;
-  in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
-  in.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (IsExtendedKey(vk) ? KEYEVENTF_EXTENDEDKEY : 0);
-  return in;
-}
 
 void Send(std::vector<INPUT> inputs) {
   UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
@@ -96,6 +77,29 @@ POINT Centre(HWND hwnd) {
 HWND Root(HWND hwnd) { return hwnd ? GetAncestor(hwnd, GA_ROOT) : nullptr; }
 
 }  // namespace
+
+std::string ReadWholeFile(const std::string& path, bool* found) {
+  HANDLE f = CreateFileA(path.c_str(), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (found) *found = f != INVALID_HANDLE_VALUE;
+  std::string data;
+  if (f == INVALID_HANDLE_VALUE) return data;
+  char buf[4096];
+  DWORD n = 0;
+  while (ReadFile(f, buf, sizeof buf, &n, nullptr) && n > 0) data.append(buf, n);
+  CloseHandle(f);
+  return data;
+}
+
+INPUT KeyEvent(WORD vk, bool up) {
+  INPUT in = {};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = vk;
+  in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
+  in.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (IsExtendedKey(vk) ? KEYEVENTF_EXTENDEDKEY : 0);
+  return in;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Processes
@@ -392,7 +396,7 @@ void ClickControl(HWND dialog, int id) {
   ClickAt(p);
 }
 
-void PressKey(WORD vk) { Send({Key(vk, false), Key(vk, true)}); }
+void PressKey(WORD vk) { Send({KeyEvent(vk, false), KeyEvent(vk, true)}); }
 
 void TypeUnicode(const std::wstring& text) {
   std::vector<INPUT> inputs;
@@ -409,7 +413,7 @@ void TypeUnicode(const std::wstring& text) {
 }
 
 void AltF4() {
-  Send({Key(VK_MENU, false), Key(VK_F4, false), Key(VK_F4, true), Key(VK_MENU, true)});
+  Send({KeyEvent(VK_MENU, false), KeyEvent(VK_F4, false), KeyEvent(VK_F4, true), KeyEvent(VK_MENU, true)});
 }
 
 // ---------------------------------------------------------------------------------------------

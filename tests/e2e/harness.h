@@ -129,6 +129,12 @@ public:
 // Starts Quorlin.exe and waits until its dialog is shown with the focus in it.
 Quorlin StartQuorlin();
 
+// Everything in the file so far ("" when it cannot be read), shared with its writer.
+std::string ReadWholeFile(const std::string& path, bool* found = nullptr);
+
+// One key going down or up, as SendInput takes it, with the key's scan code and extended flag.
+INPUT KeyEvent(WORD vk, bool up);
+
 // Real input, through SendInput.
 void ClickAt(POINT screen);
 // Clicks the centre of control `id` of `dialog`; fails the test when another window is there.

@@ -12,38 +12,7 @@ namespace e2e {
 
 namespace {
 
-bool IsExtendedKey(WORD vk) {
-  switch (vk) {
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_END:
-    case VK_HOME:
-    case VK_LEFT:
-    case VK_UP:
-    case VK_RIGHT:
-    case VK_DOWN:
-    case VK_INSERT:
-    case VK_DELETE:
-    case VK_RCONTROL:
-    case VK_RMENU: return true;
-    default: return false;
-  }
-}
-
 std::string FolderOf(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
-
-std::string ReadFileText(const std::string& path) {
-  HANDLE f = CreateFileA(path.c_str(), GENERIC_READ,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  std::string data;
-  if (f == INVALID_HANDLE_VALUE) return data;
-  char buf[65536];
-  DWORD n = 0;
-  while (ReadFile(f, buf, sizeof buf, &n, nullptr) && n > 0) data.append(buf, n);
-  CloseHandle(f);
-  return data;
-}
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -111,15 +80,6 @@ bool OpenClipboardSoon() {
 
 // ---------------------------------------------------------------------------------------------
 // Keyboard input
-
-INPUT KeyEvent(WORD vk, bool up) {
-  INPUT in = {};
-  in.type = INPUT_KEYBOARD;
-  in.ki.wVk = vk;
-  in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
-  in.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (IsExtendedKey(vk) ? KEYEVENTF_EXTENDEDKEY : 0);
-  return in;
-}
 
 void SendKeys(const std::vector<INPUT>& inputs) {
   std::vector<INPUT> copy = inputs;
@@ -234,7 +194,7 @@ std::vector<Target> InSearchOrder(const std::vector<const Standin*>& standins,
   // Every frame and view of the stand-ins, from their handles files.
   std::map<HWND, Target> byFrame;
   for (const Standin* s : standins) {
-    std::string text = ReadFileText(FolderOf(s->logPath) + "\\handles.txt");
+    std::string text = ReadWholeFile(FolderOf(s->logPath) + "\\handles.txt");
     std::map<std::string, HWND> named;
     for (const std::string& line : SplitLines(text)) {
       char tag[32] = {};

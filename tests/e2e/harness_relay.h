@@ -34,9 +34,8 @@ inline constexpr char kCloseNothingFound[] =
 }  // namespace texts
 
 // ---------------------------------------------------------------------------------------------
-// Keyboard input, through SendInput
+// Keyboard input, through SendInput (KeyEvent is in harness.h)
 
-INPUT KeyEvent(WORD vk, bool up);
 void SendKeys(const std::vector<INPUT>& inputs);
 // `vk` pressed and released while `modifier` is held.
 void PressWith(WORD modifier, WORD vk);
