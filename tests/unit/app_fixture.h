@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include <vector>
+
 #include "framework.h"
 #include "quorlin_dlg.h"
 #include "sim_desktop.h"
@@ -61,10 +63,27 @@ public:
     }
   }
 
+  // n new terminals, in place of those made before, found by a search whose
+  // report was answered; the log starts empty.
+  void FindNewTerminals(int n) {
+    for (const SimDesktop::Terminal& t : terminals) desktop.Destroy(t.frame);
+    terminals.clear();
+    views.clear();
+    for (int i = 0; i < n; ++i) {
+      terminals.push_back(desktop.AddTerminal());
+      views.push_back(terminals.back().view());
+    }
+    dlg->OnFind();
+    ASSERT_EQ(dlg->m_targetViews.GetSize(), n);
+    desktop.ClearEvents();
+  }
+
   // Members in this order: the dialog goes before the application, the
   // application before the desktop.
   SimDesktop desktop;
   WinSys sys{&desktop};
   CWinApp app;
   std::unique_ptr<CQuorlinDlg> dlg;
+  std::vector<SimDesktop::Terminal> terminals;  // made by FindNewTerminals
+  std::vector<HWND> views;                      // their views, in search order
 };

@@ -23,19 +23,7 @@ using Messages = std::vector<SimMessage>;
 
 class KeysTest : public AppFixture {
 protected:
-  // n new terminals, found by a search; the log starts empty.
-  void Targets(int n) {
-    for (const SimDesktop::Terminal& t : terminals) desktop.Destroy(t.frame);
-    terminals.clear();
-    views.clear();
-    for (int i = 0; i < n; ++i) {
-      terminals.push_back(desktop.AddTerminal());
-      views.push_back(terminals.back().view());
-    }
-    dlg->OnFind();
-    ASSERT_EQ(dlg->m_targetViews.GetSize(), n);
-    desktop.ClearEvents();
-  }
+  void Targets(int n) { FindNewTerminals(n); }
 
   MSG Message(UINT message, WPARAM wParam, HWND hwnd = nullptr) {
     MSG msg = {};
@@ -113,8 +101,6 @@ protected:
     EXPECT_EQ(filtered.ended, plain.ended);
   }
 
-  std::vector<SimDesktop::Terminal> terminals;
-  std::vector<HWND> views;
 };
 
 constexpr UINT kRelayedKeys[] = {VK_TAB,  VK_RETURN, VK_ESCAPE, VK_PRIOR, VK_NEXT, VK_END,

@@ -63,15 +63,7 @@ protected:
   // n new terminals found by a search; the typing box holds a text of its
   // own, the focus is on "&Paste" as after a click, and the log is empty.
   void Targets(int n) {
-    for (const SimDesktop::Terminal& t : terminals) desktop.Destroy(t.frame);
-    terminals.clear();
-    views.clear();
-    for (int i = 0; i < n; ++i) {
-      terminals.push_back(desktop.AddTerminal());
-      views.push_back(terminals.back().view());
-    }
-    dlg->OnFind();
-    ASSERT_EQ(dlg->m_targetViews.GetSize(), n);
+    ASSERT_NO_FATAL_FAILURE(FindNewTerminals(n));
     sys.SetDlgItemTextA(Dialog(), IDC_INPUT, "keep");
     sys.SetFocus(Item(IDC_PASTE));
     desktop.ClearEvents();
@@ -84,8 +76,6 @@ protected:
     EXPECT_EQ(desktop.WindowText(Item(IDC_INPUT)), "keep");
   }
 
-  std::vector<SimDesktop::Terminal> terminals;
-  std::vector<HWND> views;
 };
 
 // The clipboard opened, copied and closed before anything is posted; then each
