@@ -53,8 +53,8 @@ Figure Compare(int rounds, const std::function<void()>& measured,
 }
 
 void Print(const char* name, const Figure& f, double perUnit, const char* unit) {
-  std::printf("%-44s %10.2f %s  baseline %10.2f %s  ratio %.3f\n", name, f.measured / perUnit,
-              unit, f.baseline / perUnit, unit, f.measured / f.baseline);
+  std::printf("%-44s %10.2f %s  baseline %10.2f %s  ratio %.3f\n", name, f.measured / perUnit, unit,
+              f.baseline / perUnit, unit, f.measured / f.baseline);
   std::fflush(stdout);
 }
 
@@ -118,8 +118,7 @@ void BenchBroadcast(WinSys& sys) {
     Figure f = Compare(
         7,
         [&] {
-          for (int c = 0; c < calls; ++c)
-            dlg.BroadcastToViews(WM_CHAR, 'a', relay::kPressLParam);
+          for (int c = 0; c < calls; ++c) dlg.BroadcastToViews(WM_CHAR, 'a', relay::kPressLParam);
         },
         [&] {
           for (int c = 0; c < calls; ++c)

@@ -31,8 +31,7 @@ double TimeToShown(const std::string& exe, const char* title) {
   PROCESS_INFORMATION pi = {};
   std::string cmd = "\"" + exe + "\"";
   double start = Now();
-  if (!CreateProcessA(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                      &pi))
+  if (!CreateProcessA(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
     return -1;
   double shown = -1;
   while (Now() - start < 20) {

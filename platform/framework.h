@@ -94,9 +94,8 @@ struct Route {
   // BOOL OnInitDialog(): the result says whether the dialog manager sets the focus.
   template <BOOL (T::*F)()>
   static constexpr MessageEntry InitDialog() {
-    return {WM_INITDIALOG, 0, 0, [](CCmdTarget& t, WPARAM, LPARAM) -> LRESULT {
-              return (static_cast<T&>(t).*F)();
-            }};
+    return {WM_INITDIALOG, 0, 0,
+            [](CCmdTarget& t, WPARAM, LPARAM) -> LRESULT { return (static_cast<T&>(t).*F)(); }};
   }
 };
 

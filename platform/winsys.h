@@ -106,8 +106,8 @@ public:
   LONG RegCloseKey(HKEY key);
 
   // Shell
-  HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
-                          LPCSTR directory, int showCmd);
+  HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
+                          int showCmd);
 
 private:
   SimDesktop* m_desktop;

@@ -116,4 +116,6 @@ void CQuorlinDlg::OnAlwaysOnTop() {
 // The search reads the box itself when it runs.
 void CQuorlinDlg::OnVisibleOnly() { GetDlgItem(IDC_INPUT).SetFocus(); }
 
-void CQuorlinDlg::OnHomepage() { Sys().ShellExecuteA(nullptr, "open", kHomepageUrl, "", "", SW_SHOW); }
+void CQuorlinDlg::OnHomepage() {
+  Sys().ShellExecuteA(nullptr, "open", kHomepageUrl, "", "", SW_SHOW);
+}

@@ -1,9 +1,10 @@
 // The terminal relay: finding the terminals, relaying keys, characters and the
 // clipboard to them, and closing them.
+#include "relay.h"
+
 #include <cstdio>
 
 #include "quorlin_dlg.h"
-#include "relay.h"
 #include "texts.h"
 
 using relay::kPressLParam;

@@ -23,10 +23,8 @@ constexpr bool IsRelayedKey(WPARAM vk) {
     case VK_LEFT:
     case VK_UP:
     case VK_RIGHT:
-    case VK_DOWN:
-      return true;
-    default:
-      return false;
+    case VK_DOWN: return true;
+    default: return false;
   }
 }
 

@@ -61,12 +61,12 @@ struct SimEvent {
     kMessageBox,     // hwnd: owner; value: type; result: the answer
     kOpenClipboard,  // hwnd: owner
     kCloseClipboard,
-    kSetFocus,       // hwnd: the window given the focus
-    kSetWindowPos,   // other: insert-after; flags: SWP_
-    kShowWindow,     // value: show command
-    kSetTimer,       // wParam: timer id; value: period
-    kShellExecute,   // hwnd: owner; caption: verb; text: file; value: show command
-    kDestroyWindow,  // by the program
+    kSetFocus,        // hwnd: the window given the focus
+    kSetWindowPos,    // other: insert-after; flags: SWP_
+    kShowWindow,      // value: show command
+    kSetTimer,        // wParam: timer id; value: period
+    kShellExecute,    // hwnd: owner; caption: verb; text: file; value: show command
+    kDestroyWindow,   // by the program
     kSetDlgItemText,  // hwnd: the control; text: its new text
   };
 

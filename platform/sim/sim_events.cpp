@@ -185,9 +185,9 @@ bool operator==(const SimEvent& a, const SimEvent& b) {
 
 std::ostream& operator<<(std::ostream& os, const SimEvent& e) {
   static const char* const kinds[] = {
-      "Post",     "Send",         "Sleep",      "MessageBox", "OpenClipboard", "CloseClipboard",
-      "SetFocus", "SetWindowPos", "ShowWindow", "SetTimer",   "ShellExecute",  "DestroyWindow",
-      "SetDlgItemText"};
+      "Post",           "Send",          "Sleep",         "MessageBox", "OpenClipboard",
+      "CloseClipboard", "SetFocus",      "SetWindowPos",  "ShowWindow", "SetTimer",
+      "ShellExecute",   "DestroyWindow", "SetDlgItemText"};
   os << kinds[e.kind] << "(";
   switch (e.kind) {
     case SimEvent::kPost:

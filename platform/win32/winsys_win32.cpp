@@ -1,56 +1,91 @@
 // The real window system: every operation forwards to Windows, nothing more.
+
 #include "../winsys.h"
 
-#include <shellapi.h>
-
-HWND WinSys::FindWindowExA(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName) { return ::FindWindowExA(parent, childAfter, className, windowName); }
+HWND WinSys::FindWindowExA(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName) {
+  return ::FindWindowExA(parent, childAfter, className, windowName);
+}
 BOOL WinSys::IsWindow(HWND hwnd) { return ::IsWindow(hwnd); }
 BOOL WinSys::IsWindowVisible(HWND hwnd) { return ::IsWindowVisible(hwnd); }
 BOOL WinSys::IsIconic(HWND hwnd) { return ::IsIconic(hwnd); }
 BOOL WinSys::IsChild(HWND parent, HWND hwnd) { return ::IsChild(parent, hwnd); }
-BOOL WinSys::GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) { return ::GetWindowPlacement(hwnd, placement); }
-BOOL WinSys::PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) { return ::PostMessageA(hwnd, msg, wParam, lParam); }
-LRESULT WinSys::SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) { return ::SendMessageA(hwnd, msg, wParam, lParam); }
-LRESULT WinSys::SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeoutMs, DWORD_PTR* result) { return ::SendMessageTimeoutA(hwnd, msg, wParam, lParam, flags, timeoutMs, result); }
+BOOL WinSys::GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
+  return ::GetWindowPlacement(hwnd, placement);
+}
+BOOL WinSys::PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return ::PostMessageA(hwnd, msg, wParam, lParam);
+}
+LRESULT WinSys::SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return ::SendMessageA(hwnd, msg, wParam, lParam);
+}
+LRESULT WinSys::SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags,
+                                    UINT timeoutMs, DWORD_PTR* result) {
+  return ::SendMessageTimeoutA(hwnd, msg, wParam, lParam, flags, timeoutMs, result);
+}
 DWORD WinSys::GetLastError() { return ::GetLastError(); }
 void WinSys::SetLastError(DWORD error) { ::SetLastError(error); }
-BOOL WinSys::SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) { return ::SetWindowPos(hwnd, insertAfter, x, y, cx, cy, flags); }
+BOOL WinSys::SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+  return ::SetWindowPos(hwnd, insertAfter, x, y, cx, cy, flags);
+}
 BOOL WinSys::ShowWindow(HWND hwnd, int cmdShow) { return ::ShowWindow(hwnd, cmdShow); }
 BOOL WinSys::GetClientRect(HWND hwnd, RECT* rect) { return ::GetClientRect(hwnd, rect); }
 BOOL WinSys::ClientToScreen(HWND hwnd, POINT* point) { return ::ClientToScreen(hwnd, point); }
 HWND WinSys::GetDlgItem(HWND dialog, int id) { return ::GetDlgItem(dialog, id); }
 HWND WinSys::SetFocus(HWND hwnd) { return ::SetFocus(hwnd); }
 HWND WinSys::GetFocus() { return ::GetFocus(); }
-BOOL WinSys::SetDlgItemTextA(HWND dialog, int id, LPCSTR text) { return ::SetDlgItemTextA(dialog, id, text); }
+BOOL WinSys::SetDlgItemTextA(HWND dialog, int id, LPCSTR text) {
+  return ::SetDlgItemTextA(dialog, id, text);
+}
 BOOL WinSys::SetWindowTextA(HWND hwnd, LPCSTR text) { return ::SetWindowTextA(hwnd, text); }
 HWND WinSys::GetLastActivePopup(HWND hwnd) { return ::GetLastActivePopup(hwnd); }
-UINT_PTR WinSys::SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) { return ::SetTimer(hwnd, id, elapseMs, proc); }
+UINT_PTR WinSys::SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
+  return ::SetTimer(hwnd, id, elapseMs, proc);
+}
 BOOL WinSys::IsDBCSLeadByte(BYTE byte) { return ::IsDBCSLeadByte(byte); }
-HWND WinSys::CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc, LPARAM param) { return ::CreateDialogParamA(instance, templateName, parent, proc, param); }
+HWND WinSys::CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc,
+                                LPARAM param) {
+  return ::CreateDialogParamA(instance, templateName, parent, proc, param);
+}
 BOOL WinSys::DestroyWindow(HWND hwnd) { return ::DestroyWindow(hwnd); }
-BOOL WinSys::GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) { return ::GetMessageA(msg, hwnd, filterMin, filterMax); }
+BOOL WinSys::GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+  return ::GetMessageA(msg, hwnd, filterMin, filterMax);
+}
 BOOL WinSys::TranslateMessage(const MSG* msg) { return ::TranslateMessage(msg); }
 LRESULT WinSys::DispatchMessageA(const MSG* msg) { return ::DispatchMessageA(msg); }
 BOOL WinSys::IsDialogMessageA(HWND dialog, MSG* msg) { return ::IsDialogMessageA(dialog, msg); }
 BOOL WinSys::SetPropA(HWND hwnd, LPCSTR name, HANDLE data) { return ::SetPropA(hwnd, name, data); }
 HANDLE WinSys::GetPropA(HWND hwnd, LPCSTR name) { return ::GetPropA(hwnd, name); }
 HANDLE WinSys::RemovePropA(HWND hwnd, LPCSTR name) { return ::RemovePropA(hwnd, name); }
-int WinSys::MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) { return ::MessageBoxA(owner, text, caption, type); }
+int WinSys::MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  return ::MessageBoxA(owner, text, caption, type);
+}
 HMODULE WinSys::GetModuleHandleA(LPCSTR name) { return ::GetModuleHandleA(name); }
-DWORD WinSys::GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) { return ::GetModuleFileNameA(module, buffer, size); }
+DWORD WinSys::GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
+  return ::GetModuleFileNameA(module, buffer, size);
+}
 HICON WinSys::LoadIconA(HINSTANCE instance, LPCSTR name) { return ::LoadIconA(instance, name); }
-HRSRC WinSys::FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) { return ::FindResourceA(module, name, type); }
-HGLOBAL WinSys::LoadResource(HMODULE module, HRSRC resource) { return ::LoadResource(module, resource); }
+HRSRC WinSys::FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
+  return ::FindResourceA(module, name, type);
+}
+HGLOBAL WinSys::LoadResource(HMODULE module, HRSRC resource) {
+  return ::LoadResource(module, resource);
+}
 LPVOID WinSys::LockResource(HGLOBAL data) { return ::LockResource(data); }
-DWORD WinSys::SizeofResource(HMODULE module, HRSRC resource) { return ::SizeofResource(module, resource); }
+DWORD WinSys::SizeofResource(HMODULE module, HRSRC resource) {
+  return ::SizeofResource(module, resource);
+}
 HDC WinSys::BeginPaint(HWND hwnd, PAINTSTRUCT* paint) { return ::BeginPaint(hwnd, paint); }
 BOOL WinSys::EndPaint(HWND hwnd, const PAINTSTRUCT* paint) { return ::EndPaint(hwnd, paint); }
 HDC WinSys::GetDC(HWND hwnd) { return ::GetDC(hwnd); }
 int WinSys::ReleaseDC(HWND hwnd, HDC dc) { return ::ReleaseDC(hwnd, dc); }
 int WinSys::SetBkMode(HDC dc, int mode) { return ::SetBkMode(dc, mode); }
 COLORREF WinSys::SetTextColor(HDC dc, COLORREF color) { return ::SetTextColor(dc, color); }
-int WinSys::DrawTextA(HDC dc, LPCSTR text, int length, RECT* rect, UINT format) { return ::DrawTextA(dc, text, length, rect, format); }
-BOOL WinSys::DrawEdge(HDC dc, RECT* rect, UINT edge, UINT flags) { return ::DrawEdge(dc, rect, edge, flags); }
+int WinSys::DrawTextA(HDC dc, LPCSTR text, int length, RECT* rect, UINT format) {
+  return ::DrawTextA(dc, text, length, rect, format);
+}
+BOOL WinSys::DrawEdge(HDC dc, RECT* rect, UINT edge, UINT flags) {
+  return ::DrawEdge(dc, rect, edge, flags);
+}
 BOOL WinSys::DrawIcon(HDC dc, int x, int y, HICON icon) { return ::DrawIcon(dc, x, y, icon); }
 int WinSys::GetSystemMetrics(int index) { return ::GetSystemMetrics(index); }
 void WinSys::Sleep(DWORD ms) { ::Sleep(ms); }
@@ -63,9 +98,22 @@ BOOL WinSys::GlobalUnlock(HGLOBAL mem) { return ::GlobalUnlock(mem); }
 std::size_t WinSys::GlobalSize(HGLOBAL mem) { return ::GlobalSize(mem); }
 HLOCAL WinSys::LocalAlloc(UINT flags, std::size_t bytes) { return ::LocalAlloc(flags, bytes); }
 HLOCAL WinSys::LocalFree(HLOCAL mem) { return ::LocalFree(mem); }
-LONG WinSys::RegOpenKeyExA(HKEY root, LPCSTR subKey, DWORD options, REGSAM access, HKEY* result) { return ::RegOpenKeyExA(root, subKey, options, access, result); }
-LONG WinSys::RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size) { return ::RegQueryValueExA(key, name, reserved, type, data, size); }
-LONG WinSys::RegCreateKeyA(HKEY root, LPCSTR subKey, HKEY* result) { return ::RegCreateKeyA(root, subKey, result); }
-LONG WinSys::RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE* data, DWORD size) { return ::RegSetValueExA(key, name, reserved, type, data, size); }
+LONG WinSys::RegOpenKeyExA(HKEY root, LPCSTR subKey, DWORD options, REGSAM access, HKEY* result) {
+  return ::RegOpenKeyExA(root, subKey, options, access, result);
+}
+LONG WinSys::RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data,
+                              LPDWORD size) {
+  return ::RegQueryValueExA(key, name, reserved, type, data, size);
+}
+LONG WinSys::RegCreateKeyA(HKEY root, LPCSTR subKey, HKEY* result) {
+  return ::RegCreateKeyA(root, subKey, result);
+}
+LONG WinSys::RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE* data,
+                            DWORD size) {
+  return ::RegSetValueExA(key, name, reserved, type, data, size);
+}
 LONG WinSys::RegCloseKey(HKEY key) { return ::RegCloseKey(key); }
-HINSTANCE WinSys::ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, int showCmd) { return ::ShellExecuteA(owner, verb, file, parameters, directory, showCmd); }
+HINSTANCE WinSys::ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
+                                LPCSTR directory, int showCmd) {
+  return ::ShellExecuteA(owner, verb, file, parameters, directory, showCmd);
+}

@@ -42,7 +42,6 @@ std::vector<HANDLE>& Started() {
   return started;
 }
 
-
 bool IsExtendedKey(WORD vk) {
   switch (vk) {
     case VK_PRIOR:
@@ -60,7 +59,6 @@ bool IsExtendedKey(WORD vk) {
     default: return false;
   }
 }
-
 
 void Send(std::vector<INPUT> inputs) {
   UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
@@ -413,7 +411,8 @@ void TypeUnicode(const std::wstring& text) {
 }
 
 void AltF4() {
-  Send({KeyEvent(VK_MENU, false), KeyEvent(VK_F4, false), KeyEvent(VK_F4, true), KeyEvent(VK_MENU, true)});
+  Send({KeyEvent(VK_MENU, false), KeyEvent(VK_F4, false), KeyEvent(VK_F4, true),
+        KeyEvent(VK_MENU, true)});
 }
 
 // ---------------------------------------------------------------------------------------------

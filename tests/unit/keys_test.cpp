@@ -100,7 +100,6 @@ protected:
     EXPECT_EQ(filtered.focus, plain.focus);
     EXPECT_EQ(filtered.ended, plain.ended);
   }
-
 };
 
 constexpr UINT kRelayedKeys[] = {VK_TAB,  VK_RETURN, VK_ESCAPE, VK_PRIOR, VK_NEXT, VK_END,

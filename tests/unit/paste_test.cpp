@@ -75,7 +75,6 @@ protected:
     EXPECT_EQ(desktop.LocalBlocks(), 0u);
     EXPECT_EQ(desktop.WindowText(Item(IDC_INPUT)), "keep");
   }
-
 };
 
 // The clipboard opened, copied and closed before anything is posted; then each
