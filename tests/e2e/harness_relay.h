@@ -10,28 +10,13 @@
 #include <vector>
 
 #include "harness.h"
+#include "texts.h"
 
 namespace e2e {
 
 // The two lParam values of every relayed message.
 constexpr DWORD kPress = 0x00180001;
 constexpr DWORD kRelease = 0xC0180001;
-
-namespace texts {
-// 클립보드 열기 실패  (opening the clipboard failed)
-inline constexpr char kClipboardOpenFailed[] =
-    "\xC5\xAC\xB8\xB3\xBA\xB8\xB5\xE5 \xBF\xAD\xB1\xE2 \xBD\xC7\xC6\xD0";
-// GetClipboardData() 실패  (GetClipboardData() failed)
-inline constexpr char kClipboardDataFailed[] = "GetClipboardData() \xBD\xC7\xC6\xD0";
-// 어쩌나, CRT에서밖에 안되는데~!  (oh dear, this only works with CRT)
-inline constexpr char kCloseWrongType[] =
-    "\xBE\xEE\xC2\xBC\xB3\xAA, CRT\xBF\xA1\xBC\xAD\xB9\xDB\xBF\xA1 "
-    "\xBE\xC8\xB5\xC7\xB4\xC2\xB5\xA5~!";
-// 찾아진 윈도우가 하나도 없고만...  (not a single window has been found)
-inline constexpr char kCloseNothingFound[] =
-    "\xC3\xA3\xBE\xC6\xC1\xF8 \xC0\xA9\xB5\xB5\xBF\xEC\xB0\xA1 \xC7\xCF\xB3\xAA\xB5\xB5 "
-    "\xBE\xF8\xB0\xED\xB8\xB8...";
-}  // namespace texts
 
 // ---------------------------------------------------------------------------------------------
 // Keyboard input, through SendInput (KeyEvent is in harness.h)
