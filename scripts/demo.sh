@@ -36,9 +36,13 @@ if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   export QUORLIN_WINEPREFIX=${QUORLIN_WINEPREFIX:-$root/build/wineprefix-desktop}
   export QUORLIN_RIG_DIR=${QUORLIN_RIG_DIR:-$root/build/wine-rig-desktop}
 fi
+# The demo clicks with xdotool: its rig leaves the X pointer free.
+export QUORLIN_RIG_HOLD_POINTER=0
 # A rig that was running before the demo is left running after it.
 if scripts/wine-rig.sh env >/dev/null 2>&1; then
   rig=$(scripts/wine-rig.sh env)
+  state=${QUORLIN_RIG_DIR:-$root/build/wine-rig}
+  [ ! -f "$state/pointer.pid" ] || die "the test rig holds the X pointer: stop it first (scripts/wine-rigs.sh stop)"
 else
   rig=$(scripts/wine-rig.sh start)
   trap 'scripts/wine-rig.sh stop >/dev/null 2>&1' EXIT

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every test: installs what is missing, builds and runs the native unit tests, builds the Windows
-# programs and runs the Wine tests on one rig. Exits non-zero when anything fails.
+# programs and runs the Wine tests on parallel rigs (scripts/wine-rigs.sh). Exits non-zero when
+# anything fails.
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -37,18 +38,24 @@ fi
 
 step "Windows build"
 if cmake --preset windows && cmake --build --preset windows -j "$jobs"; then
-  step "Wine tests"
-  if rig=$(scripts/wine-rig.sh start); then
-    trap 'scripts/wine-rig.sh stop >/dev/null 2>&1' EXIT
-    # The rig's environment for ctest and its emulator; the shell itself keeps its own locale.
+  # One rig for every two cores, at most eight: each test has a desktop of its own.
+  rigs=$((jobs / 2))
+  [ "$rigs" -ge 1 ] || rigs=1
+  [ "$rigs" -le 8 ] || rigs=8
+  step "Wine tests on $rigs rigs"
+  if spec=$(scripts/wine-rigs.sh start "$rigs"); then
+    trap 'scripts/wine-rigs.sh stop >/dev/null 2>&1' EXIT
+    # Rig 0's environment for ctest itself (the tests' discovery); each test then runs on the rig
+    # it is given. The shell itself keeps its own locale.
     (
-      eval "$rig"
-      ctest --preset windows --no-tests=error 2>&1 | tee "$log/windows.txt"
+      eval "$(scripts/wine-rig.sh env)"
+      ctest --preset windows --no-tests=error -j "$rigs" --resource-spec-file "$spec" 2>&1 |
+        tee "$log/windows.txt"
       exit "${PIPESTATUS[0]}"
     ) || fail "Wine tests failed"
-    scripts/wine-rig.sh stop
+    scripts/wine-rigs.sh stop >/dev/null 2>&1
   else
-    fail "the Wine rig did not start"
+    fail "the Wine rigs did not start"
   fi
 else
   fail "Windows build failed"

@@ -10,7 +10,9 @@
 # QUORLIN_WINEPREFIX and QUORLIN_RIG_DIR move the prefix and the rig's state elsewhere
 # (scripts/wine-run does that for its private rigs). QUORLIN_RIG_ON_DISPLAY=:N puts the rig on an
 # existing X display, with its window manager, instead of a private Xvfb (scripts/demo.sh); give
-# such a rig a prefix of its own, since its window settings differ.
+# such a rig a prefix of its own, since its window settings differ. A private display's X pointer is
+# held by the rig (scripts/hold-pointer.py), so that only SendInput moves the mouse;
+# QUORLIN_RIG_HOLD_POINTER=0 leaves it free for xdotool.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -67,7 +69,23 @@ start_xvfb() {
   done
   [ -n "$n" ] || die "Xvfb reported no display number"
   wait_display ":$n" 100 || die "display :$n does not answer"
+  [ "${QUORLIN_RIG_HOLD_POINTER:-1}" = 0 ] || hold_pointer ":$n"
   echo ":$n"
+}
+
+# The X pointer, held by a client of the rig's own (scripts/hold-pointer.py says why).
+hold_pointer() {
+  rm -f "$state/pointer.ready"
+  DISPLAY=$1 setsid python3 "$root/scripts/hold-pointer.py" </dev/null >"$state/pointer.ready" \
+    2>"$state/pointer.log" &
+  echo $! >"$state/pointer.pid"
+  local i
+  for ((i = 0; i < 100; i++)); do
+    grep -qx held "$state/pointer.ready" 2>/dev/null && return 0
+    kill -0 "$(cat "$state/pointer.pid")" 2>/dev/null || die "the pointer could not be held: $(cat "$state/pointer.log")"
+    sleep 0.1
+  done
+  die "the pointer could not be held in time"
 }
 
 # The rig's settings, as a UTF-16 .reg file (`wine reg add` mangles Korean value names): a Hangul
@@ -160,6 +178,9 @@ cmd_stop() {
     wineserver -k </dev/null >/dev/null 2>&1 || true
     timeout 20 wineserver -w </dev/null >/dev/null 2>&1 || true
   fi
+  if [ -f "$state/pointer.pid" ]; then
+    kill "$(cat "$state/pointer.pid")" 2>/dev/null || true
+  fi
   if [ -f "$state/xvfb.pid" ]; then
     local pid
     pid=$(cat "$state/xvfb.pid")
@@ -169,7 +190,7 @@ cmd_stop() {
       kill -9 "$pid" 2>/dev/null || true
     fi
   fi
-  rm -f "$state/env" "$state/xvfb.pid" "$state/display"
+  rm -f "$state/env" "$state/xvfb.pid" "$state/display" "$state/pointer.pid" "$state/pointer.ready"
 }
 
 case "${1:-}" in

@@ -19,7 +19,6 @@ namespace {
 const char kSettingKey[] = "SOFTWARE\\Delcamo\\QUORLIN";
 const char kSettingParent[] = "SOFTWARE\\Delcamo";
 const char kTerminalType[] = "TerminalType";
-const char kDialogText[] = "Quorlin V.780";
 
 // What the test posts to a stand-in's frame to learn that everything before it was handled.
 constexpr DWORD kMarkerWParam = 0xE2E;
@@ -234,19 +233,52 @@ std::string Quote(const std::string& arg) {
 
 std::string Standin::Log() const { return ReadWholeFile(logPath); }
 
+size_t Standin::LogSize() const {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(logPath.c_str(), GetFileExInfoStandard, &data)) return 0;
+  return static_cast<size_t>(data.nFileSizeLow);
+}
+
+bool Standin::WaitForLogSize(size_t bytes, DWORD quietMs) const {
+  size_t last = LogSize();
+  DWORD grew = GetTickCount();
+  for (;;) {
+    size_t now = LogSize();
+    if (now >= bytes) return true;
+    if (now != last) {
+      last = now;
+      grew = GetTickCount();
+    } else if (GetTickCount() - grew >= quietMs) {
+      return false;
+    }
+    Sleep(5);
+  }
+}
+
 std::string Standin::SettledLog() const {
   std::string marker = LogLine("frame", WM_KEYUP, kMarkerWParam, kMarkerLParam);
   if (!PostMessageA(frame, WM_KEYUP, kMarkerWParam, kMarkerLParam)) {
     ADD_FAILURE() << "the stand-in's frame is gone";
     return Log();
   }
+  // The marker comes back last: wait for the log to end with it, for as long as it grows.
   std::string log;
-  auto settled = [&] {
+  size_t last = 0;
+  DWORD grew = GetTickCount();
+  for (;;) {
     log = Log();
-    return log.size() >= marker.size() &&
-           log.compare(log.size() - marker.size(), marker.size(), marker) == 0;
-  };
-  if (!WaitUntil(settled)) ADD_FAILURE() << "the stand-in did not handle its messages";
+    if (log.size() >= marker.size() &&
+        log.compare(log.size() - marker.size(), marker.size(), marker) == 0)
+      break;
+    if (log.size() != last) {
+      last = log.size();
+      grew = GetTickCount();
+    } else if (GetTickCount() - grew >= kTimeoutMs) {
+      ADD_FAILURE() << "the stand-in did not handle its messages";
+      break;
+    }
+    Sleep(5);
+  }
   // Cut out this marker and those of earlier calls.
   for (size_t at; (at = log.find(marker)) != std::string::npos;) log.erase(at, marker.size());
   return log;
@@ -309,6 +341,11 @@ Standin StartStandin(const StandinSpec& spec) {
 // ---------------------------------------------------------------------------------------------
 // Quorlin
 
+bool IsQuorlinDialog(HWND hwnd) {
+  return ClassOf(hwnd) == "#32770" && GetDlgItem(hwnd, IDC_INPUT) && GetDlgItem(hwnd, IDC_FIND) &&
+         GetDlgItem(hwnd, IDC_TITLE);
+}
+
 HWND Quorlin::Focus() const {
   GUITHREADINFO info = {};
   info.cbSize = sizeof info;
@@ -334,7 +371,7 @@ BOOL CALLBACK FindDialogProc(HWND hwnd, LPARAM lp) {
   auto* f = reinterpret_cast<FindDialog*>(lp);
   DWORD pid = 0;
   GetWindowThreadProcessId(hwnd, &pid);
-  if (pid != f->pid || !IsWindowVisible(hwnd) || ClassOf(hwnd) != "#32770") return TRUE;
+  if (pid != f->pid || !IsWindowVisible(hwnd) || !IsQuorlinDialog(hwnd)) return TRUE;
   f->found = hwnd;
   return FALSE;
 }
@@ -437,13 +474,23 @@ std::string ClassOf(HWND hwnd) {
 
 namespace {
 
-// Quorlin's own dialog is a #32770 too: a box is any other.
+// A message box of process `pid` that is ready for the user: shown, with its text and a button.
+// Quorlin's own dialog is a #32770 too; it is told apart by its controls, not by its text, which
+// cannot be read while Quorlin is busy.
 BOOL CALLBACK FindMessageBoxProc(HWND hwnd, LPARAM lp) {
   auto* f = reinterpret_cast<FindDialog*>(lp);
   DWORD pid = 0;
   GetWindowThreadProcessId(hwnd, &pid);
   if (pid != f->pid || !IsWindowVisible(hwnd) || ClassOf(hwnd) != "#32770") return TRUE;
-  if (TextOf(hwnd) == kDialogText) return TRUE;
+  if (IsQuorlinDialog(hwnd)) return TRUE;
+  bool button = false, text = false;
+  for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(c)) continue;
+    std::string cls = ClassOf(c);
+    button = button || cls == "Button";
+    text = text || (cls == "Static" && (GetWindowLongA(c, GWL_STYLE) & SS_TYPEMASK) != SS_ICON);
+  }
+  if (!button || !text) return TRUE;
   f->found = hwnd;
   return FALSE;
 }
@@ -562,7 +609,7 @@ namespace {
 BOOL CALLBACK CollectLeftoverProc(HWND hwnd, LPARAM lp) {
   std::string cls = ClassOf(hwnd);
   bool terminal = cls == kCrtFrame || cls == kSecureCrtFrame || cls == kSecureCrtSoftFrame;
-  bool quorlin = cls == "#32770" && TextOf(hwnd) == kDialogText;
+  bool quorlin = cls == "#32770" && IsQuorlinDialog(hwnd);
   if (terminal || quorlin) {
     DWORD pid = 0;
     GetWindowThreadProcessId(hwnd, &pid);

@@ -103,6 +103,11 @@ public:
 
   // Everything logged so far.
   std::string Log() const;
+  // The size of the log file so far.
+  size_t LogSize() const;
+  // Waits until the log holds at least `bytes`. A stand-in with a long backlog takes its time, so
+  // the wait ends early only when the log has stopped growing for `quietMs`.
+  bool WaitForLogSize(size_t bytes, DWORD quietMs = kTimeoutMs) const;
   // The log once every message posted to the stand-in before this call has been handled: a
   // marker posted now comes back last, and is cut off.
   std::string SettledLog() const;
@@ -125,6 +130,9 @@ public:
   // Makes Quorlin the foreground window as a user would, by clicking its typing box.
   void Activate();
 };
+
+// True for Quorlin's main dialog, told by its controls (its text cannot be read while it is busy).
+bool IsQuorlinDialog(HWND hwnd);
 
 // Starts Quorlin.exe and waits until its dialog is shown with the focus in it.
 Quorlin StartQuorlin();
@@ -151,7 +159,8 @@ struct MessageBoxInfo {
   HWND owner = nullptr;
   bool hasIcon = false;
 };
-// Waits for a message box of process `pid`; nullptr when none came.
+// Waits for a message box of process `pid` that is shown with its text and its button; nullptr
+// when none came.
 HWND WaitForMessageBox(DWORD pid, DWORD timeoutMs = kTimeoutMs);
 MessageBoxInfo ReadMessageBox(HWND box);
 // Clicks the box's OK button and waits until the box is gone.

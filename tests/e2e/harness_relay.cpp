@@ -243,21 +243,17 @@ void ExpectedLogs::Key(WORD vk) {
   for (const Target& t : targets_) logs_[t.standin] += LogLine(t.view, WM_KEYUP, vk, kRelease);
 }
 
-void ExpectedLogs::Check(DWORD timeoutMs) {
+void ExpectedLogs::Check() {
   for (const auto& [standin, expected] : logs_) {
     SCOPED_TRACE("the stand-in logging to " + standin->logPath);
-    ExpectLog(*standin, expected, timeoutMs);
+    ExpectLog(*standin, expected);
   }
 }
 
-size_t LogSize(const Standin& s) {
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(s.logPath.c_str(), GetFileExInfoStandard, &data)) return 0;
-  return static_cast<size_t>(data.nFileSizeLow);
-}
+size_t LogSize(const Standin& s) { return s.LogSize(); }
 
-void ExpectLog(const Standin& s, const std::string& expected, DWORD timeoutMs) {
-  WaitUntil([&] { return LogSize(s) >= expected.size(); }, timeoutMs);
+void ExpectLog(const Standin& s, const std::string& expected, DWORD quietMs) {
+  s.WaitForLogSize(expected.size(), quietMs);
   ExpectSameLog(s.Log(), expected);
 }
 

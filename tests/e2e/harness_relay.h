@@ -104,9 +104,9 @@ public:
   void Line(const Standin& s, const std::string& line) { logs_[&s] += line; }
 
   const std::string& Of(const Standin& s) { return logs_[&s]; }
-  // Waits until each stand-in has logged as much as it should (within `timeoutMs`), then checks
-  // its log line for line (ExpectLog).
-  void Check(DWORD timeoutMs = kTimeoutMs);
+  // Waits until each stand-in has logged as much as it should, then checks its log line for line
+  // (ExpectLog).
+  void Check();
 
 private:
   std::vector<Target> targets_;
@@ -117,11 +117,12 @@ private:
 std::string CharLines(const std::string& view, const std::string& bytes);
 std::string KeyLines(const std::string& view, WORD vk);
 
-// Waits until `s` has logged at least `expected.size()` bytes, then compares its log with
+// Waits until `s` has logged at least `expected.size()` bytes (for as long as its log grows, and
+// `quietMs` more), then compares its log with
 // `expected`, reporting the first line that differs. When `expected` ends with what Quorlin
 // relayed last (a marker), nothing Quorlin relayed before can still be on its way. (Not for a log
 // that Standin::SettledLog has added its markers to.)
-void ExpectLog(const Standin& s, const std::string& expected, DWORD timeoutMs = kTimeoutMs);
+void ExpectLog(const Standin& s, const std::string& expected, DWORD quietMs = kTimeoutMs);
 // Compares two logs, reporting the first line that differs rather than both whole.
 void ExpectSameLog(const std::string& actual, const std::string& expected);
 // The size of the stand-in's log file.

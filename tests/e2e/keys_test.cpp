@@ -54,10 +54,12 @@ TEST_F(KeysTest, TypedCharactersReachEveryViewInOrderAndTheTypingBox) {
 
   // Real keys: each relayed as the character the keyboard makes, Backspace included, with the
   // fixed lParam rather than the keyboard's own.
+  // Each wait is for a text that the box shows only once the last key is handled.
   PressKey('Q');
   PressWith(VK_SHIFT, 'Q');
   PressKey('1');
   PressKey(VK_SPACE);
+  ASSERT_TRUE(WaitUntil([&] { return TextOf(q_.Control(IDC_INPUT)) == printable + "qQ1 "; }));
   PressKey(VK_BACK);
   logs.Chars("qQ1 \b");
   ASSERT_TRUE(WaitUntil([&] { return TextOf(q_.Control(IDC_INPUT)) == printable + "qQ1"; }));

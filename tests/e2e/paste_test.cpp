@@ -172,9 +172,9 @@ TEST_F(E2eTest, ALongPasteReachesEveryTerminalThatTakesIt) {
   PressMarker();
   logs.Chars(text);
   logs.Marker();
-  // Generous: about 160 us a byte for the four views.
-  logs.Check(std::max<DWORD>(kTimeoutMs, static_cast<DWORD>(text.size() / 4)));
-  EXPECT_FALSE(OpenMessageBox(q));
+  logs.Check();
+  HWND box = OpenMessageBox(q);
+  EXPECT_FALSE(box) << "a box says: " << ReadMessageBox(box).text;
   EXPECT_EQ(q.Focus(), q.Control(IDC_INPUT));
 
   // The frozen terminal took the first bytes, in order, and then nothing.

@@ -367,11 +367,14 @@ TEST_F(E2eTest, MinimiseButtonIconisesTheWindowAndTheTypingBoxHasTheFocusOnResto
   ASSERT_TRUE(WaitUntil([&] { return IsIconic(q.dialog) != FALSE; })) << "not minimised";
   EXPECT_TRUE(IsWindowVisible(q.dialog));
 
+  // The window leaves the minimised state before it is put back in its place.
   PostMessageA(q.dialog, WM_SYSCOMMAND, SC_RESTORE, 0);
-  ASSERT_TRUE(WaitUntil([&] { return !IsIconic(q.dialog); })) << "not restored";
   RECT after = {};
-  GetWindowRect(q.dialog, &after);
-  EXPECT_EQ(Str(after), Str(before));
+  EXPECT_TRUE(WaitUntil([&] {
+    GetWindowRect(q.dialog, &after);
+    return !IsIconic(q.dialog) && Str(after) == Str(before);
+  })) << "not restored: the window is at "
+      << Str(after);
   EXPECT_TRUE(WaitUntil([&] { return q.Focus() == q.Control(IDC_INPUT); }))
       << "the focus is on control " << GetDlgCtrlID(q.Focus());
 }
