@@ -62,7 +62,7 @@ start_xvfb() {
   echo $! >"$state/xvfb.pid"
   local i n=""
   for ((i = 0; i < 100; i++)); do
-    n=$(tr -dc 0-9 <"$state/display" 2>/dev/null || true)
+    n=$(tr -dc 0-9 2>/dev/null <"$state/display" || true)
     [ -n "$n" ] && break
     kill -0 "$(cat "$state/xvfb.pid")" 2>/dev/null || die "Xvfb did not start: $(cat "$state/xvfb.log")"
     sleep 0.1

@@ -381,50 +381,80 @@ TEST_F(E2eTest, MinimiseButtonIconisesTheWindowAndTheTypingBoxHasTheFocusOnResto
 
 bool Topmost(HWND hwnd) { return (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
-// Which window the user sees at `p`.
-HWND SeenAt(POINT p) { return GetAncestor(WindowFromPoint(p), GA_ROOT); }
+// The visible top-level windows from the top, and which is active, for a failure's message.
+std::string ZOrder() {
+  std::string order;
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(w)) continue;
+    char line[160];
+    snprintf(line, sizeof line, "%p %s%s%s; ", static_cast<void*>(w), ClassOf(w).c_str(),
+             Topmost(w) ? " (topmost)" : "", w == GetForegroundWindow() ? " (active)" : "");
+    order += line;
+  }
+  return order;
+}
 
-// Each click flips the topmost state only; a terminal raised above Quorlin covers it only while
-// the box is cleared. The focus goes back to the typing box every time.
+// True when `a` comes before `b` in the z-order of the top-level windows.
+bool Above(HWND a, HWND b) {
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (w == a) return true;
+    if (w == b) return false;
+  }
+  return false;
+}
+
+// A small topmost window of the test's own, far from the others: the topmost band's reference.
+class TopmostMarker {
+public:
+  TopmostMarker() {
+    hwnd_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "STATIC", "",
+                            WS_POPUP, 1200, 900, 8, 8, nullptr, nullptr, nullptr, nullptr);
+    if (hwnd_) ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
+  }
+  ~TopmostMarker() {
+    if (hwnd_) DestroyWindow(hwnd_);
+  }
+  TopmostMarker(const TopmostMarker&) = delete;
+  TopmostMarker& operator=(const TopmostMarker&) = delete;
+  HWND hwnd() const { return hwnd_; }
+
+private:
+  HWND hwnd_ = nullptr;
+};
+
+// Each click flips the topmost state only, moving the window between the topmost band and the top
+// of the other windows, where a terminal can cover it. The focus goes back to the typing box every
+// time. (The band is read from the z-order: under Wine without a window manager, a window raised by
+// another program just after Quorlin changed its band can end up below Quorlin again.)
 TEST_F(E2eTest, AlwaysOnTopTakesTheWindowOutOfTheTopmostBandAndBack) {
-  StandinSpec over = OneView();
-  over.extra = {"--pos", "0,0,500,300"};
-  Standin terminal = StartStandin(over);
+  Standin terminal = StartStandin(OneView());
   Quorlin q = StartQuorlin();
   ASSERT_TRUE(q.dialog);
+  TopmostMarker marker;
+  ASSERT_TRUE(marker.hwnd());
   HWND box = q.Control(IDC_ALWAYS_ON_TOP);
   RECT rect = {};
   GetWindowRect(q.dialog, &rect);
-  POINT find = CentreOf(q.Control(IDC_FIND));
-  // Placing another program's window returns once it is placed.
-  auto raiseTerminal = [&] {
-    SetWindowPos(terminal.frame, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  };
   ASSERT_TRUE(Topmost(q.dialog));
-  raiseTerminal();
-  EXPECT_EQ(SeenAt(find), q.dialog) << "a terminal covers the topmost window";
+  EXPECT_TRUE(Above(q.dialog, terminal.frame)) << ZOrder();
 
   ClickControl(q.dialog, IDC_ALWAYS_ON_TOP);
   EXPECT_TRUE(WaitUntil([&] { return !Topmost(q.dialog); })) << "still topmost";
+  EXPECT_TRUE(Above(marker.hwnd(), q.dialog)) << "still in the topmost band: " << ZOrder();
+  EXPECT_TRUE(Above(q.dialog, terminal.frame)) << ZOrder();
   EXPECT_EQ(SendMessageA(box, BM_GETCHECK, 0, 0), BST_UNCHECKED);
   EXPECT_TRUE(WaitUntil([&] { return q.Focus() == q.Control(IDC_INPUT); }));
   RECT now = {};
   GetWindowRect(q.dialog, &now);
   EXPECT_EQ(Str(now), Str(rect));
-  raiseTerminal();
-  EXPECT_TRUE(WaitUntil([&] { return SeenAt(find) == terminal.frame; }))
-      << "the terminal does not come above Quorlin";
 
-  SetWindowPos(terminal.frame, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  ASSERT_TRUE(WaitUntil([&] { return SeenAt(find) == q.dialog; }));
   ClickControl(q.dialog, IDC_ALWAYS_ON_TOP);
   EXPECT_TRUE(WaitUntil([&] { return Topmost(q.dialog); })) << "not topmost again";
+  EXPECT_TRUE(Above(q.dialog, terminal.frame)) << ZOrder();
   EXPECT_EQ(SendMessageA(box, BM_GETCHECK, 0, 0), BST_CHECKED);
   EXPECT_TRUE(WaitUntil([&] { return q.Focus() == q.Control(IDC_INPUT); }));
   GetWindowRect(q.dialog, &now);
   EXPECT_EQ(Str(now), Str(rect));
-  raiseTerminal();
-  EXPECT_EQ(SeenAt(find), q.dialog) << "a terminal covers the topmost window";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -524,7 +554,8 @@ private:
 
 TEST_F(E2eTest, HomepageOpensTheMakersAddressInTheBrowserAndLeavesTheFocusOnTheButton) {
   LoggingBrowser browser;
-  if (!browser.Ready()) GTEST_SKIP() << "needs Wine's winebrowser and its Browsers setting";
+  // A homepage that cannot be watched is a failure, not a pass.
+  ASSERT_TRUE(browser.Ready()) << "cannot point Wine's winebrowser at a logging browser";
   Quorlin q = StartQuorlin();
   ASSERT_TRUE(q.dialog);
   ClickControl(q.dialog, IDC_HOMEPAGE);
