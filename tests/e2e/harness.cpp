@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <utility>
 
@@ -256,8 +257,11 @@ bool Standin::WaitForLogSize(size_t bytes, DWORD quietMs) const {
 }
 
 std::string Standin::SettledLog() const {
-  std::string marker = LogLine("frame", WM_KEYUP, kMarkerWParam, kMarkerLParam);
-  if (!PostMessageA(frame, WM_KEYUP, kMarkerWParam, kMarkerLParam)) {
+  // A marker of this call's own: the log may end with an earlier call's already.
+  static DWORD calls = 0;
+  DWORD wParam = kMarkerWParam + (++calls << 12);
+  std::string marker = LogLine("frame", WM_KEYUP, wParam, kMarkerLParam);
+  if (!PostMessageA(frame, WM_KEYUP, wParam, kMarkerLParam)) {
     ADD_FAILURE() << "the stand-in's frame is gone";
     return Log();
   }
@@ -280,8 +284,21 @@ std::string Standin::SettledLog() const {
     Sleep(5);
   }
   // Cut out this marker and those of earlier calls.
-  for (size_t at; (at = log.find(marker)) != std::string::npos;) log.erase(at, marker.size());
-  return log;
+  std::string kept;
+  char tail[16];
+  snprintf(tail, sizeof tail, " %08lX\n", static_cast<unsigned long>(kMarkerLParam));
+  const std::string head = "frame WM_KEYUP ";
+  const size_t tailSize = strlen(tail);
+  for (size_t pos = 0; pos < log.size();) {
+    size_t end = log.find('\n', pos);
+    end = end == std::string::npos ? log.size() : end + 1;
+    std::string line = log.substr(pos, end - pos);
+    bool isMarker = line.compare(0, head.size(), head) == 0 && line.size() > tailSize &&
+                    line.compare(line.size() - tailSize, tailSize, tail) == 0;
+    if (!isMarker) kept += line;
+    pos = end;
+  }
+  return kept;
 }
 
 std::string LogLine(const std::string& who, UINT msg, DWORD wParam, DWORD lParam) {
