@@ -70,6 +70,7 @@ protected:
 private:
   void SaveTerminalType();
   void CollectTargets();
+  void KeepInTypingBox(MSG* pMsg);
   void RelayCharacter(WPARAM code);
   void PaintFrame(CDC& dc);
   void PaintMinimised(CDC& dc);

@@ -76,14 +76,29 @@ void CQuorlinDlg::BroadcastToViews(UINT message, WPARAM wParam, LPARAM lParam) {
 // Keys and characters
 
 BOOL CQuorlinDlg::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg->message == WM_KEYDOWN && relay::IsRelayedKey(pMsg->wParam)) {
+  UINT message = pMsg->message;
+  if (message == WM_KEYDOWN && relay::IsRelayedKey(pMsg->wParam)) {
     BroadcastToViews(WM_KEYDOWN, pMsg->wParam, kPressLParam);
     BroadcastToViews(WM_KEYUP, pMsg->wParam, kReleaseLParam);
     if (pMsg->wParam == VK_RETURN) SetDlgItemText(IDC_INPUT, "");
     return TRUE;
   }
-  if (pMsg->message == WM_CHAR) RelayCharacter(pMsg->wParam);
+  if (message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR) KeepInTypingBox(pMsg);
+  if (message == WM_CHAR) RelayCharacter(pMsg->wParam);
   return CDialog::PreTranslateMessage(pMsg);
+}
+
+// Typed input bound for a button or a check box, where a click left the
+// focus, would press or toggle it: Space presses the focused button, a bare
+// letter the button it marks. It goes to the typing box instead, which takes
+// the focus when a key goes down or a character comes, so that it shows there
+// as if the box had had the focus all along. A release alone, as that of a
+// relayed key, moves nothing. Alt with a letter is a system key and passes.
+void CQuorlinDlg::KeepInTypingBox(MSG* pMsg) {
+  CWnd input = GetDlgItem(IDC_INPUT);
+  if (pMsg->hwnd == input.m_hWnd) return;
+  if (pMsg->message != WM_KEYUP) input.SetFocus();
+  pMsg->hwnd = input.m_hWnd;
 }
 
 // The window system joins a posted lead byte with the next character the
