@@ -91,14 +91,13 @@ BOOL CQuorlinDlg::PreTranslateMessage(MSG* pMsg) {
 // Typed input bound for a button or a check box, where a click left the
 // focus, would press or toggle it: Space presses the focused button, a bare
 // letter the button it marks. It goes to the typing box instead, which takes
-// the focus when a key goes down or a character comes, so that it shows there
-// as if the box had had the focus all along. A release alone, as that of a
-// relayed key, moves nothing. Alt with a letter is a system key and passes.
+// the focus with the first character, so that what is typed shows there as if
+// the box had had the focus all along. Keys that make no character (Shift, a
+// release) move nothing. Alt with a letter comes as a system key and passes.
 void CQuorlinDlg::KeepInTypingBox(MSG* pMsg) {
   CWnd input = GetDlgItem(IDC_INPUT);
-  if (pMsg->hwnd == input.m_hWnd) return;
-  if (pMsg->message != WM_KEYUP) input.SetFocus();
   pMsg->hwnd = input.m_hWnd;
+  if (pMsg->message == WM_CHAR && Sys().GetFocus() != input.m_hWnd) input.SetFocus();
 }
 
 // The window system joins a posted lead byte with the next character the

@@ -360,6 +360,10 @@ TEST_P(TypedWhereverTheFocusIs, TypingReachesTheTerminalsAndPressesNothing) {
   int visibleOnly = desktop.CheckState(Item(IDC_VISIBLE_ONLY));
   int alwaysOnTop = desktop.CheckState(Item(IDC_ALWAYS_ON_TOP));
   desktop.ClearEvents();
+  // A key that makes no character leaves the focus where it is.
+  desktop.PressKey(VK_SHIFT);
+  RunQueue();
+  EXPECT_EQ(desktop.Focus(), c.focused != 0 ? Item(c.focused) : Dialog());
 
   for (UINT vk : {UINT{VK_SPACE}, UINT{'P'}, UINT{'F'}, UINT{'X'}, UINT{'M'}, UINT{'C'}})
     desktop.PressKey(vk);
