@@ -70,6 +70,8 @@ protected:
 private:
   void SaveTerminalType();
   void CollectTargets();
+  static BOOL CALLBACK TakeIfFrameCallback(HWND hwnd, LPARAM self);
+  void TakeIfFrame(HWND hwnd);
   void KeepInTypingBox(MSG* pMsg);
   void RelayCharacter(WPARAM code);
   void PaintFrame(CDC& dc);

@@ -34,36 +34,39 @@ void CQuorlinDlg::FindTargets() {
   if (m_activeTerminalType == 0) CollectTargets();
 }
 
-// Each step searches just below the frame found last, trying the frame
-// classes in their fixed order; a frame the filter skips still moves the walk on.
+// Every top-level window of a frame class is a frame, taken in z-order from
+// the top, whatever the classes of the windows above it. The system lists the
+// windows before the first call back, so a window that comes or goes during
+// the walk does not cut it short.
 void CQuorlinDlg::CollectTargets() {
+  Sys().EnumWindows(&CQuorlinDlg::TakeIfFrameCallback, reinterpret_cast<LPARAM>(this));
+}
+
+BOOL CALLBACK CQuorlinDlg::TakeIfFrameCallback(HWND hwnd, LPARAM self) {
+  reinterpret_cast<CQuorlinDlg*>(self)->TakeIfFrame(hwnd);
+  return TRUE;
+}
+
+void CQuorlinDlg::TakeIfFrame(HWND hwnd) {
   WinSys& sys = Sys();
-  HWND frame = nullptr;
-  for (;;) {
-    HWND next = nullptr;
-    for (LPCSTR cls : relay::kFrameClasses) {
-      next = sys.FindWindowExA(nullptr, frame, cls, nullptr);
-      if (next != nullptr) break;
-    }
-    frame = next;
-    if (frame == nullptr) return;
+  char cls[relay::kClassNameSize];
+  if (sys.GetClassNameA(hwnd, cls, sizeof cls) == 0 || !relay::IsFrameClass(cls)) return;
 
-    if (m_visibleOnly) {
-      if (!sys.IsWindowVisible(frame)) continue;
-      WINDOWPLACEMENT placement = {};
-      placement.length = sizeof placement;
-      if (!sys.GetWindowPlacement(frame, &placement)) placement.showCmd = 0;
-      if (placement.showCmd == SW_SHOWMINIMIZED) continue;
-    }
-
-    HWND view = nullptr;
-    for (LPCSTR cls : relay::kViewClasses) {
-      view = sys.FindWindowExA(frame, nullptr, cls, nullptr);
-      if (view != nullptr) break;
-    }
-    if (view != nullptr) m_targetViews.Add(view);
-    m_targetFrames.Add(frame);
+  if (m_visibleOnly) {
+    if (!sys.IsWindowVisible(hwnd)) return;
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
+    if (!sys.GetWindowPlacement(hwnd, &placement)) placement.showCmd = 0;
+    if (placement.showCmd == SW_SHOWMINIMIZED) return;
   }
+
+  HWND view = nullptr;
+  for (LPCSTR viewClass : relay::kViewClasses) {
+    view = sys.FindWindowExA(hwnd, nullptr, viewClass, nullptr);
+    if (view != nullptr) break;
+  }
+  if (view != nullptr) m_targetViews.Add(view);
+  m_targetFrames.Add(hwnd);
 }
 
 void CQuorlinDlg::BroadcastToViews(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -22,11 +22,12 @@ StandinSpec Closing(std::vector<std::string> views = {kView42},
   return Frame(std::move(views), std::move(extra));
 }
 
-// The stand-ins in the order in which the search takes their frames: from the top down.
+// The stand-ins in the order in which the search takes their frames: from the top down, whatever
+// their classes.
 std::vector<const Standin*> FromTheTop(const std::vector<const Standin*>& standins) {
   std::vector<const Standin*> order;
-  for (HWND f = FindWindowExA(nullptr, nullptr, kCrtFrame, nullptr); f;
-       f = FindWindowExA(nullptr, f, kCrtFrame, nullptr))
+  for (HWND f = FindWindowExA(nullptr, nullptr, nullptr, nullptr); f;
+       f = FindWindowExA(nullptr, f, nullptr, nullptr))
     for (const Standin* s : standins)
       if (s->frame == f) order.push_back(s);
   EXPECT_EQ(order.size(), standins.size());
