@@ -33,6 +33,9 @@ public:
   int m_terminalType;
   HICON m_hIcon;
   BOOL m_alwaysOnTop;
+  // The frame in which the search found each view of m_targetViews, position
+  // by position: the frames "&Close" closes.
+  CArray<HWND, HWND> m_viewFrames;
   // A typed lead byte of a double-byte character, waiting for its trail byte
   // so that both go to each terminal together; 0 when none is waiting.
   BYTE m_pendingLeadByte;
@@ -72,6 +75,7 @@ private:
   void CollectTargets();
   static BOOL CALLBACK TakeIfFrameCallback(HWND hwnd, LPARAM self);
   void TakeIfFrame(HWND hwnd);
+  bool IsTerminalFrame(HWND hwnd);
   void KeepInTypingBox(MSG* pMsg);
   void RelayCharacter(WPARAM code);
   void PaintFrame(CDC& dc);

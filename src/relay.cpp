@@ -31,6 +31,7 @@ void CQuorlinDlg::OnFind() {
 void CQuorlinDlg::FindTargets() {
   m_targetViews.RemoveAll();
   m_targetFrames.RemoveAll();
+  m_viewFrames.RemoveAll();
   if (m_activeTerminalType == 0) CollectTargets();
 }
 
@@ -48,9 +49,8 @@ BOOL CALLBACK CQuorlinDlg::TakeIfFrameCallback(HWND hwnd, LPARAM self) {
 }
 
 void CQuorlinDlg::TakeIfFrame(HWND hwnd) {
+  if (!IsTerminalFrame(hwnd)) return;
   WinSys& sys = Sys();
-  char cls[relay::kClassNameSize];
-  if (sys.GetClassNameA(hwnd, cls, sizeof cls) == 0 || !relay::IsFrameClass(cls)) return;
 
   if (m_visibleOnly) {
     if (!sys.IsWindowVisible(hwnd)) return;
@@ -65,8 +65,17 @@ void CQuorlinDlg::TakeIfFrame(HWND hwnd) {
     view = sys.FindWindowExA(hwnd, nullptr, viewClass, nullptr);
     if (view != nullptr) break;
   }
-  if (view != nullptr) m_targetViews.Add(view);
+  if (view != nullptr) {
+    m_targetViews.Add(view);
+    m_viewFrames.Add(hwnd);
+  }
   m_targetFrames.Add(hwnd);
+}
+
+// False too for a window that is gone.
+bool CQuorlinDlg::IsTerminalFrame(HWND hwnd) {
+  char cls[relay::kClassNameSize];
+  return Sys().GetClassNameA(hwnd, cls, sizeof cls) != 0 && relay::IsFrameClass(cls);
 }
 
 void CQuorlinDlg::BroadcastToViews(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -263,11 +272,15 @@ void CQuorlinDlg::OnCloseTargets() {
     AfxMessageBox(texts::kCloseNothingFound);
     return;
   }
-  // As many passes as views were found, frames taken by position. A terminal
-  // that does not answer is given up after the time limit.
+  // One pass for each view found, to the frame it was found in, in the order
+  // of the search. A frame that is gone, or whose handle the system has since
+  // given to a window of another program, is no terminal now: its pass, with
+  // its pauses, is left out. A terminal that does not answer is given up
+  // after the time limit.
   WinSys& sys = Sys();
   for (INT_PTR i = 0; i < m_targetViews.GetSize(); ++i) {
-    HWND frame = m_targetFrames[i];
+    HWND frame = m_viewFrames[i];
+    if (!IsTerminalFrame(frame)) continue;
     DWORD_PTR ignored = 0;
     sys.Sleep(relay::kClosePauseMs);
     sys.SendMessageTimeoutA(frame, WM_DESTROY, 0, 0, SMTO_ABORTIFHUNG, relay::kCloseSendTimeoutMs,

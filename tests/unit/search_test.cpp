@@ -107,11 +107,15 @@ TEST_P(SearchTable, TakesTheFramesAndViewsOfTheWalk) {
   SetVisibleOnly(c.visibleOnly);
   Find(c.views.empty() ? kNone : Found(static_cast<int>(c.views.size())));
 
-  std::vector<HWND> frames, views;
+  std::vector<HWND> frames, views, viewFrames;
   for (int i : c.frames) frames.push_back(placed.at(i).frame);
-  for (auto [w, child] : c.views) views.push_back(placed.at(w).children.at(child));
+  for (auto [w, child] : c.views) {
+    views.push_back(placed.at(w).children.at(child));
+    viewFrames.push_back(placed.at(w).frame);
+  }
   EXPECT_EQ(List(dlg->m_targetFrames), frames);
   EXPECT_EQ(List(dlg->m_targetViews), views);
+  EXPECT_EQ(List(dlg->m_viewFrames), viewFrames);
   EXPECT_EQ(dlg->m_visibleOnly, c.visibleOnly ? 1 : 0);
 }
 
@@ -224,6 +228,7 @@ TEST_F(Search, SecondSearchReplacesBothListsWhole) {
             (std::vector<HWND>{first[0].children[0], first[2].children[0]}));
   Find(Found(2));
   EXPECT_EQ(List(dlg->m_targetFrames), (std::vector<HWND>{first[2].frame, added[0].frame}));
+  EXPECT_EQ(List(dlg->m_viewFrames), (std::vector<HWND>{first[2].frame, added[0].frame}));
   EXPECT_EQ(List(dlg->m_targetViews),
             (std::vector<HWND>{first[2].children[0], added[0].children[0]}));
 
@@ -232,6 +237,7 @@ TEST_F(Search, SecondSearchReplacesBothListsWhole) {
   Find(kNone);
   EXPECT_EQ(dlg->m_targetViews.GetSize(), 0);
   EXPECT_EQ(dlg->m_targetFrames.GetSize(), 0);
+  EXPECT_EQ(dlg->m_viewFrames.GetSize(), 0);
 }
 
 TEST_F(Search, ReadsTheVisibleOnlyBoxAtEachSearchOnly) {
