@@ -235,13 +235,10 @@ void CQuorlinDlg::OnPaste() {
     MessageBox(texts::kClipboardOpenFailed);
     return;
   }
+  // The clipboard is let go before any box, so that other programs can use it
+  // while the user reads.
   HANDLE data = sys.GetClipboardData(CF_TEXT);
-  if (data == nullptr) {
-    MessageBox(texts::kClipboardDataFailed);
-    sys.CloseClipboard();
-    return;
-  }
-  BYTE* copy = CopyClipboardText(sys, data);
+  BYTE* copy = data != nullptr ? CopyClipboardText(sys, data) : nullptr;
   sys.CloseClipboard();
   if (copy == nullptr) {
     MessageBox(texts::kClipboardDataFailed);
