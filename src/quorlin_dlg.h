@@ -15,7 +15,7 @@ public:
 
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
-  // The search without its report: both lists emptied, then filled by the
+  // The search without its report: the lists emptied, then filled by the
   // walk while the active terminal type is 0.
   void FindTargets();
 

@@ -100,12 +100,12 @@ BOOL CQuorlinDlg::PreTranslateMessage(MSG* pMsg) {
   return CDialog::PreTranslateMessage(pMsg);
 }
 
-// Typed input bound for a button or a check box, where a click left the
-// focus, would press or toggle it: Space presses the focused button, a bare
-// letter the button it marks. It goes to the typing box instead, which takes
-// the focus with the first character, so that what is typed shows there as if
-// the box had had the focus all along. Keys that make no character (Shift, a
-// release) move nothing. Alt with a letter comes as a system key and passes.
+// Typed input for a button or a check box, where a click left the focus,
+// would press or toggle it: Space presses the focused button, a bare letter
+// the button it marks. It goes to the typing box instead, which takes the
+// focus with the first character, so that what is typed shows there. Keys
+// that make no character, and releases, move nothing. Alt with a letter
+// comes as a system key and still presses its button.
 void CQuorlinDlg::KeepInTypingBox(MSG* pMsg) {
   CWnd input = GetDlgItem(IDC_INPUT);
   pMsg->hwnd = input.m_hWnd;
