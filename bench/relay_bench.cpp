@@ -3,6 +3,8 @@
 // window operations), rounds alternating, and printed as medians and their ratio.
 #include <windows.h>
 
+#include <string.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -191,7 +193,7 @@ BOOL CALLBACK BareTakeIfFrame(HWND hwnd, LPARAM lParam) {
   char cls[257];
   if (GetClassNameA(hwnd, cls, sizeof cls) == 0) return TRUE;
   bool frame = false;
-  for (LPCSTR name : relay::kFrameClasses) frame = frame || lstrcmpiA(cls, name) == 0;
+  for (LPCSTR name : relay::kFrameClasses) frame = frame || _stricmp(cls, name) == 0;
   if (!frame || !IsWindowVisible(hwnd)) return TRUE;
   WINDOWPLACEMENT placement = {};
   placement.length = sizeof placement;
