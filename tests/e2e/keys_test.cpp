@@ -256,7 +256,8 @@ INSTANTIATE_TEST_SUITE_P(Typed, KoreanTest, ::testing::ValuesIn(kKorean),
 // sent.
 struct ClickCase {
   const char* name;
-  void (*click)(const Quorlin& q, const Standin& s, ExpectedLogs& logs);
+  void (*click)(const Quorlin& q, const Standin& s, ExpectedLogs& logs,
+                const LoggingBrowser& browser);
   int focused;
 };
 
@@ -265,6 +266,9 @@ void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
 bool Checked(const Quorlin& q, int id) {
   return SendMessageA(q.Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
+
+const std::string kHomepage =
+    std::string("http://") + QUORLIN_HOMEPAGE_HOST + "/tools/forward.php?id=quorlin\n";
 
 // Clicks "&Paste" and presses OK on the failure's box.
 void FailingPaste(const Quorlin& q, const char* message) {
@@ -276,49 +280,51 @@ void FailingPaste(const Quorlin& q, const char* message) {
 }
 
 const ClickCase kClicks[] = {
+    // Once the browser has the address, every process of the open has been started: a second
+    // open would show as another.
     {"Homepage",
-     [](const Quorlin& q, const Standin&, ExpectedLogs&) {
+     [](const Quorlin& q, const Standin&, ExpectedLogs&, const LoggingBrowser& browser) {
        DWORD started = ProcessesStarted();
        ClickControl(q.dialog, IDC_HOMEPAGE);
-       // The browser is a process of its own: a second open would show as another.
-       EXPECT_TRUE(WaitUntil([&] { return ProcessesStarted() > started; })) << "no browser";
+       EXPECT_TRUE(WaitUntil([&] { return browser.Opened() == kHomepage; })) << "no browser";
+       EXPECT_GT(ProcessesStarted(), started);
      },
      IDC_HOMEPAGE},
     {"Close",
-     [](const Quorlin& q, const Standin& s, ExpectedLogs& logs) {
+     [](const Quorlin& q, const Standin& s, ExpectedLogs& logs, const LoggingBrowser&) {
        ClickControl(q.dialog, IDC_CLOSE_TARGETS);
        logs.Line(s, LogLine("frame", WM_DESTROY, 0, 0) + LogLine("frame", WM_CLOSE, 0, 0));
        ExpectLog(s, logs.Of(s));
      },
      IDC_CLOSE_TARGETS},
     {"VisibleOnly",
-     [](const Quorlin& q, const Standin&, ExpectedLogs&) {
+     [](const Quorlin& q, const Standin&, ExpectedLogs&, const LoggingBrowser&) {
        ClickControl(q.dialog, IDC_VISIBLE_ONLY);
        EXPECT_TRUE(WaitUntil([&] { return !Checked(q, IDC_VISIBLE_ONLY); }));
      },
      IDC_INPUT},
     {"AlwaysOnTop",
-     [](const Quorlin& q, const Standin&, ExpectedLogs&) {
+     [](const Quorlin& q, const Standin&, ExpectedLogs&, const LoggingBrowser&) {
        ClickControl(q.dialog, IDC_ALWAYS_ON_TOP);
        EXPECT_TRUE(WaitUntil([&] { return !Checked(q, IDC_ALWAYS_ON_TOP); }));
      },
      IDC_INPUT},
     {"PasteWithTheClipboardHeld",
-     [](const Quorlin& q, const Standin&, ExpectedLogs&) {
+     [](const Quorlin& q, const Standin&, ExpectedLogs&, const LoggingBrowser&) {
        ClipboardHold hold;
        ASSERT_TRUE(hold.held());
        FailingPaste(q, texts::kClipboardOpenFailed);
      },
      IDC_PASTE},
     {"PasteWithoutText",
-     [](const Quorlin& q, const Standin&, ExpectedLogs&) {
+     [](const Quorlin& q, const Standin&, ExpectedLogs&, const LoggingBrowser&) {
        EmptyTheClipboard();
        FailingPaste(q, texts::kClipboardDataFailed);
      },
      IDC_PASTE},
     // The check box takes the focus when pressed and toggles only when released over it.
     {"APressSlidOffAlwaysOnTop",
-     [](const Quorlin& q, const Standin&, ExpectedLogs&) {
+     [](const Quorlin& q, const Standin&, ExpectedLogs&, const LoggingBrowser&) {
        HWND box = q.Control(IDC_ALWAYS_ON_TOP);
        RECT r = {}, dialog = {};
        GetWindowRect(box, &r);
@@ -355,7 +361,7 @@ TEST_P(TypedAfterAClickTest, ReachesTheTerminalsAndPressesNothing) {
   TypeIntoBox(q, "ls", "ls");
   ExpectedLogs logs(InSearchOrder({&s}));
   logs.Chars("ls");
-  ASSERT_NO_FATAL_FAILURE(c.click(q, s, logs));
+  ASSERT_NO_FATAL_FAILURE(c.click(q, s, logs, browser));
   ASSERT_TRUE(WaitUntil([&] { return q.Focus() == q.Control(c.focused); }))
       << "the focus is on " << ClassOf(q.Focus()) << " " << GetDlgCtrlID(q.Focus());
   bool visibleOnly = Checked(q, IDC_VISIBLE_ONLY), alwaysOnTop = Checked(q, IDC_ALWAYS_ON_TOP);
@@ -379,6 +385,7 @@ TEST_P(TypedAfterAClickTest, ReachesTheTerminalsAndPressesNothing) {
   EXPECT_EQ(Checked(q, IDC_ALWAYS_ON_TOP), alwaysOnTop);
   EXPECT_EQ((GetWindowLongA(q.dialog, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, alwaysOnTop);
   EXPECT_EQ(ProcessesStarted(), started) << "the homepage was opened again";
+  EXPECT_EQ(browser.Opened(), c.focused == IDC_HOMEPAGE ? kHomepage : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(After, TypedAfterAClickTest, ::testing::ValuesIn(kClicks),
