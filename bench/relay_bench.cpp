@@ -3,6 +3,8 @@
 // window operations), rounds alternating, and printed as medians and their ratio.
 #include <windows.h>
 
+#include <string.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -181,8 +183,33 @@ void BenchPaste(WinSys& sys) {
               "  bytes received", whole, standins.size(), expected.size(), least);
 }
 
+// The search's walk without Quorlin: the same calls, into plain vectors.
+struct BareWalk {
+  std::vector<HWND> views, frames;
+};
+
+BOOL CALLBACK BareTakeIfFrame(HWND hwnd, LPARAM lParam) {
+  BareWalk& walk = *reinterpret_cast<BareWalk*>(lParam);
+  char cls[257];
+  if (GetClassNameA(hwnd, cls, sizeof cls) == 0) return TRUE;
+  bool frame = false;
+  for (LPCSTR name : relay::kFrameClasses) frame = frame || _stricmp(cls, name) == 0;
+  if (!frame || !IsWindowVisible(hwnd)) return TRUE;
+  WINDOWPLACEMENT placement = {};
+  placement.length = sizeof placement;
+  GetWindowPlacement(hwnd, &placement);
+  if (placement.showCmd == SW_SHOWMINIMIZED) return TRUE;
+  HWND view = nullptr;
+  for (LPCSTR name : relay::kViewClasses)
+    if ((view = FindWindowExA(hwnd, nullptr, name, nullptr)) != nullptr) break;
+  if (view) walk.views.push_back(view);
+  walk.frames.push_back(hwnd);
+  return TRUE;
+}
+
 void BenchSearch(WinSys& sys) {
-  // 500 top-level windows: 400 of another class, in blocks between 100 terminal frames.
+  // 500 top-level windows: 400 of another class, in blocks between 100 terminal frames of the
+  // three classes.
   WNDCLASSA wc = {};
   wc.lpfnWndProc = DefWindowProcA;
   wc.hInstance = GetModuleHandleA(nullptr);
@@ -195,13 +222,14 @@ void BenchSearch(WinSys& sys) {
       others.push_back(CreateWindowExA(0, wc.lpszClassName, "other", WS_POPUP, 0, 0, 10, 10,
                                        nullptr, nullptr, wc.hInstance, nullptr));
     e2e::StandinSpec spec;
+    spec.frameClass = relay::kFrameClasses[block % 3];
     spec.views = {e2e::kView42};
     spec.extra = {"--extra-frames", "24"};
     standins.push_back(e2e::StartStandin(spec));
   }
 
   CQuorlinDlg dlg(sys);
-  std::vector<HWND> baseViews, baseFrames;
+  BareWalk bare;
   const int walks = 50;
   Figure f = Compare(
       7,
@@ -210,32 +238,16 @@ void BenchSearch(WinSys& sys) {
       },
       [&] {
         for (int w = 0; w < walks; ++w) {
-          baseViews.clear();
-          baseFrames.clear();
-          HWND frame = nullptr;
-          for (;;) {
-            HWND next = nullptr;
-            for (LPCSTR cls : relay::kFrameClasses)
-              if ((next = FindWindowExA(nullptr, frame, cls, nullptr)) != nullptr) break;
-            if ((frame = next) == nullptr) break;
-            if (!IsWindowVisible(frame)) continue;
-            WINDOWPLACEMENT placement = {};
-            placement.length = sizeof placement;
-            GetWindowPlacement(frame, &placement);
-            if (placement.showCmd == SW_SHOWMINIMIZED) continue;
-            HWND view = nullptr;
-            for (LPCSTR cls : relay::kViewClasses)
-              if ((view = FindWindowExA(frame, nullptr, cls, nullptr)) != nullptr) break;
-            if (view) baseViews.push_back(view);
-            baseFrames.push_back(frame);
-          }
+          bare.views.clear();
+          bare.frames.clear();
+          EnumWindows(BareTakeIfFrame, reinterpret_cast<LPARAM>(&bare));
         }
       });
   Print("OnFind's walk, 500 windows, 100 terminals", f, walks * 1e-3, "ms/walk");
   std::printf("%-44s %lld views, %lld frames (bare walk: %zu, %zu)\n", "  found",
               static_cast<long long>(dlg.m_targetViews.GetSize()),
-              static_cast<long long>(dlg.m_targetFrames.GetSize()), baseViews.size(),
-              baseFrames.size());
+              static_cast<long long>(dlg.m_targetFrames.GetSize()), bare.views.size(),
+              bare.frames.size());
   for (HWND h : others) DestroyWindow(h);
 }
 

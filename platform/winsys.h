@@ -24,6 +24,8 @@ public:
 
   // Windows and messages
   HWND FindWindowExA(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName);
+  BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam);
+  int GetClassNameA(HWND hwnd, LPSTR className, int size);
   BOOL IsWindow(HWND hwnd);
   BOOL IsWindowVisible(HWND hwnd);
   BOOL IsIconic(HWND hwnd);

@@ -32,6 +32,7 @@ CQuorlinDlg::CQuorlinDlg(WinSys& sys, CWnd* pParent)
 CQuorlinDlg::~CQuorlinDlg() {
   m_targetViews.RemoveAll();
   m_targetFrames.RemoveAll();
+  m_viewFrames.RemoveAll();
 }
 
 const MessageMap* CQuorlinDlg::GetMessageMap() const {

@@ -15,7 +15,7 @@ public:
 
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
-  // The search without its report: both lists emptied, then filled by the
+  // The search without its report: the lists emptied, then filled by the
   // walk while the active terminal type is 0.
   void FindTargets();
 
@@ -33,6 +33,9 @@ public:
   int m_terminalType;
   HICON m_hIcon;
   BOOL m_alwaysOnTop;
+  // The frame in which the search found each view of m_targetViews, position
+  // by position: the frames "&Close" closes.
+  CArray<HWND, HWND> m_viewFrames;
   // A typed lead byte of a double-byte character, waiting for its trail byte
   // so that both go to each terminal together; 0 when none is waiting.
   BYTE m_pendingLeadByte;
@@ -70,6 +73,10 @@ protected:
 private:
   void SaveTerminalType();
   void CollectTargets();
+  static BOOL CALLBACK TakeIfFrameCallback(HWND hwnd, LPARAM self);
+  void TakeIfFrame(HWND hwnd);
+  bool IsTerminalFrame(HWND hwnd);
+  void KeepInTypingBox(MSG* pMsg);
   void RelayCharacter(WPARAM code);
   void PaintFrame(CDC& dc);
   void PaintMinimised(CDC& dc);

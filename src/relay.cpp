@@ -31,39 +31,51 @@ void CQuorlinDlg::OnFind() {
 void CQuorlinDlg::FindTargets() {
   m_targetViews.RemoveAll();
   m_targetFrames.RemoveAll();
+  m_viewFrames.RemoveAll();
   if (m_activeTerminalType == 0) CollectTargets();
 }
 
-// Each step searches just below the frame found last, trying the frame
-// classes in their fixed order; a frame the filter skips still moves the walk on.
+// Every top-level window of a frame class is a frame, taken in z-order from
+// the top, whatever the classes of the windows above it. The system lists the
+// windows before the first call back, so a window that comes or goes during
+// the walk does not cut it short.
 void CQuorlinDlg::CollectTargets() {
+  Sys().EnumWindows(&CQuorlinDlg::TakeIfFrameCallback, reinterpret_cast<LPARAM>(this));
+}
+
+BOOL CALLBACK CQuorlinDlg::TakeIfFrameCallback(HWND hwnd, LPARAM self) {
+  reinterpret_cast<CQuorlinDlg*>(self)->TakeIfFrame(hwnd);
+  return TRUE;
+}
+
+void CQuorlinDlg::TakeIfFrame(HWND hwnd) {
+  if (!IsTerminalFrame(hwnd)) return;
   WinSys& sys = Sys();
-  HWND frame = nullptr;
-  for (;;) {
-    HWND next = nullptr;
-    for (LPCSTR cls : relay::kFrameClasses) {
-      next = sys.FindWindowExA(nullptr, frame, cls, nullptr);
-      if (next != nullptr) break;
-    }
-    frame = next;
-    if (frame == nullptr) return;
 
-    if (m_visibleOnly) {
-      if (!sys.IsWindowVisible(frame)) continue;
-      WINDOWPLACEMENT placement = {};
-      placement.length = sizeof placement;
-      if (!sys.GetWindowPlacement(frame, &placement)) placement.showCmd = 0;
-      if (placement.showCmd == SW_SHOWMINIMIZED) continue;
-    }
-
-    HWND view = nullptr;
-    for (LPCSTR cls : relay::kViewClasses) {
-      view = sys.FindWindowExA(frame, nullptr, cls, nullptr);
-      if (view != nullptr) break;
-    }
-    if (view != nullptr) m_targetViews.Add(view);
-    m_targetFrames.Add(frame);
+  if (m_visibleOnly) {
+    if (!sys.IsWindowVisible(hwnd)) return;
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
+    if (!sys.GetWindowPlacement(hwnd, &placement)) placement.showCmd = 0;
+    if (placement.showCmd == SW_SHOWMINIMIZED) return;
   }
+
+  HWND view = nullptr;
+  for (LPCSTR viewClass : relay::kViewClasses) {
+    view = sys.FindWindowExA(hwnd, nullptr, viewClass, nullptr);
+    if (view != nullptr) break;
+  }
+  if (view != nullptr) {
+    m_targetViews.Add(view);
+    m_viewFrames.Add(hwnd);
+  }
+  m_targetFrames.Add(hwnd);
+}
+
+// False too for a window that is gone.
+bool CQuorlinDlg::IsTerminalFrame(HWND hwnd) {
+  char cls[relay::kClassNameSize];
+  return Sys().GetClassNameA(hwnd, cls, sizeof cls) != 0 && relay::IsFrameClass(cls);
 }
 
 void CQuorlinDlg::BroadcastToViews(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -76,14 +88,28 @@ void CQuorlinDlg::BroadcastToViews(UINT message, WPARAM wParam, LPARAM lParam) {
 // Keys and characters
 
 BOOL CQuorlinDlg::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg->message == WM_KEYDOWN && relay::IsRelayedKey(pMsg->wParam)) {
+  UINT message = pMsg->message;
+  if (message == WM_KEYDOWN && relay::IsRelayedKey(pMsg->wParam)) {
     BroadcastToViews(WM_KEYDOWN, pMsg->wParam, kPressLParam);
     BroadcastToViews(WM_KEYUP, pMsg->wParam, kReleaseLParam);
     if (pMsg->wParam == VK_RETURN) SetDlgItemText(IDC_INPUT, "");
     return TRUE;
   }
-  if (pMsg->message == WM_CHAR) RelayCharacter(pMsg->wParam);
+  if (message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR) KeepInTypingBox(pMsg);
+  if (message == WM_CHAR) RelayCharacter(pMsg->wParam);
   return CDialog::PreTranslateMessage(pMsg);
+}
+
+// Typed input for a button or a check box, where a click left the focus,
+// would press or toggle it: Space presses the focused button, a bare letter
+// the button it marks. It goes to the typing box instead, which takes the
+// focus with the first character, so that what is typed shows there. Keys
+// that make no character, and releases, move nothing. Alt with a letter
+// comes as a system key and still presses its button.
+void CQuorlinDlg::KeepInTypingBox(MSG* pMsg) {
+  CWnd input = GetDlgItem(IDC_INPUT);
+  pMsg->hwnd = input.m_hWnd;
+  if (pMsg->message == WM_CHAR && Sys().GetFocus() != input.m_hWnd) input.SetFocus();
 }
 
 // The window system joins a posted lead byte with the next character the
@@ -209,13 +235,10 @@ void CQuorlinDlg::OnPaste() {
     MessageBox(texts::kClipboardOpenFailed);
     return;
   }
+  // The clipboard is let go before any box, so that other programs can use it
+  // while the user reads.
   HANDLE data = sys.GetClipboardData(CF_TEXT);
-  if (data == nullptr) {
-    MessageBox(texts::kClipboardDataFailed);
-    sys.CloseClipboard();
-    return;
-  }
-  BYTE* copy = CopyClipboardText(sys, data);
+  BYTE* copy = data != nullptr ? CopyClipboardText(sys, data) : nullptr;
   sys.CloseClipboard();
   if (copy == nullptr) {
     MessageBox(texts::kClipboardDataFailed);
@@ -246,11 +269,15 @@ void CQuorlinDlg::OnCloseTargets() {
     AfxMessageBox(texts::kCloseNothingFound);
     return;
   }
-  // As many passes as views were found, frames taken by position. A terminal
-  // that does not answer is given up after the time limit.
+  // One pass for each view found, to the frame it was found in, in the order
+  // of the search. A frame that is gone, or whose handle the system has since
+  // given to a window of another program, is no terminal now: its pass, with
+  // its pauses, is left out. A terminal that does not answer is given up
+  // after the time limit.
   WinSys& sys = Sys();
   for (INT_PTR i = 0; i < m_targetViews.GetSize(); ++i) {
-    HWND frame = m_targetFrames[i];
+    HWND frame = m_viewFrames[i];
+    if (!IsTerminalFrame(frame)) continue;
     DWORD_PTR ignored = 0;
     sys.Sleep(relay::kClosePauseMs);
     sys.SendMessageTimeoutA(frame, WM_DESTROY, 0, 0, SMTO_ABORTIFHUNG, relay::kCloseSendTimeoutMs,

@@ -1,6 +1,8 @@
 // Pure steps of the terminal relay.
 #pragma once
 
+#include <cstddef>
+
 #include "win.h"
 
 namespace relay {
@@ -33,6 +35,21 @@ inline constexpr LPCSTR kFrameClasses[] = {"Van Dyke Technologies - CRT",
                                            "Van Dyke Technologies - SecureCRT",
                                            "VanDyke Software - SecureCRT"};
 inline constexpr LPCSTR kViewClasses[] = {"AfxFrameOrView42", "AfxFrameOrView80u"};
+
+// Whether a window of class `name` is a terminal frame. Class names match
+// without regard to case, as the window system matches them.
+constexpr bool IsFrameClass(LPCSTR name) {
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  for (LPCSTR frame : kFrameClasses) {
+    std::size_t i = 0;
+    while (frame[i] != 0 && upper(frame[i]) == upper(name[i])) ++i;
+    if (frame[i] == 0 && name[i] == 0) return true;
+  }
+  return false;
+}
+
+// Room for the longest class name the window system allows, and its zero.
+inline constexpr int kClassNameSize = 257;
 
 // The close command's pause before each message, and how long it waits for
 // a terminal to handle one.

@@ -160,11 +160,15 @@ void SimDesktop::Impl::InsertZOrder(HWND hwnd, bool topmost, bool atBottom) {
   }
 }
 
-SimWindow& SimDesktop::Impl::Create(const std::string& cls, HWND parent, DWORD thread,
-                                    bool bottom) {
+SimWindow& SimDesktop::Impl::Create(const std::string& cls, HWND parent, DWORD thread, bool bottom,
+                                    HWND handle) {
   auto w = std::make_unique<SimWindow>();
-  w->hwnd = ToHwnd(nextHandle);
-  nextHandle += 0x10;
+  if (handle != nullptr) {
+    w->hwnd = handle;
+  } else {
+    w->hwnd = ToHwnd(nextHandle);
+    nextHandle += 0x10;
+  }
   w->cls = cls;
   w->thread = thread;
   w->parent = parent;
@@ -452,6 +456,13 @@ HWND SimDesktop::AddChild(HWND parent, const std::string& className, const std::
   w.text = title;
   w.rect = client;
   w.refuses = refuses;
+  return w.hwnd;
+}
+
+HWND SimDesktop::ReuseHandle(HWND gone, const std::string& className) {
+  if (gone == nullptr || m->Find(gone) != nullptr) return nullptr;
+  SimWindow& w = m->Create(className, nullptr, NewThread(), false, gone);
+  w.rect = {100, 100, 740, 580};
   return w.hwnd;
 }
 
@@ -840,6 +851,31 @@ HWND SimDesktop::FindWindowExA(HWND parent, HWND childAfter, LPCSTR className, L
     return w->hwnd;
   }
   return nullptr;
+}
+
+BOOL SimDesktop::EnumWindows(WNDENUMPROC proc, LPARAM lParam) {
+  const std::vector<HWND> listed = m->zorder;
+  for (HWND hwnd : listed) {
+    if (m->Find(hwnd) == nullptr) continue;
+    if (!proc(hwnd, lParam)) return FALSE;
+  }
+  return TRUE;
+}
+
+int SimDesktop::GetClassNameA(HWND hwnd, LPSTR className, int size) {
+  SimWindow* w = m->Find(hwnd);
+  if (w == nullptr) {
+    m->Fail(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  if (className == nullptr || size <= 0) {
+    m->Fail(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  std::size_t n = std::min(w->cls.size(), static_cast<std::size_t>(size - 1));
+  std::memcpy(className, w->cls.data(), n);
+  className[n] = 0;
+  return static_cast<int>(n);
 }
 
 BOOL SimDesktop::IsWindow(HWND hwnd) { return m->Find(hwnd) != nullptr; }

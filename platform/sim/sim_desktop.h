@@ -185,6 +185,11 @@ public:
   Terminal AddTerminal(const std::string& frameClass = kCrtFrame,
                        const std::vector<std::string>& viewClasses = {kView42});
 
+  // A top-level window of another program, made after `gone` was destroyed,
+  // that the system gives gone's handle, as Windows does once the handle's
+  // slot comes round again. Null when `gone` still exists.
+  HWND ReuseHandle(HWND gone, const std::string& className);
+
   void SetVisible(HWND hwnd, bool visible);
   // SW_SHOWNORMAL, SW_SHOWMINIMIZED or SW_SHOWMAXIMIZED, visibility unchanged.
   void SetShowState(HWND hwnd, UINT showCmd);
@@ -367,6 +372,10 @@ public:
   // Same names, arguments and results as the Win32 calls.
 
   HWND FindWindowExA(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName);
+  // The top-level windows as they stand in z-order when the call begins; one
+  // destroyed meanwhile is left out, one made meanwhile is not listed.
+  BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam);
+  int GetClassNameA(HWND hwnd, LPSTR className, int size);
   BOOL IsWindow(HWND hwnd);
   BOOL IsWindowVisible(HWND hwnd);
   BOOL IsIconic(HWND hwnd);

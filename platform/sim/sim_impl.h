@@ -166,7 +166,9 @@ struct SimDesktop::Impl {
   void Log(SimEvent e);
   void Fail(DWORD error) { lastError = error; }
   bool Ours(const SimWindow& w) const { return w.thread == SimDesktop::kOurThread; }
-  SimWindow& Create(const std::string& cls, HWND parent, DWORD thread, bool bottom);
+  // A new window; with `handle`, one that takes a handle given up before.
+  SimWindow& Create(const std::string& cls, HWND parent, DWORD thread, bool bottom,
+                    HWND handle = nullptr);
   void DestroyTree(SimWindow& w);
   void Consume(SimThread& t, std::size_t max);
   void AdvanceClock(std::uint64_t ms);

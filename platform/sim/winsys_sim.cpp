@@ -19,6 +19,12 @@ SimDesktop& The(SimDesktop* desktop) {
 HWND WinSys::FindWindowExA(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName) {
   return The(Desktop()).FindWindowExA(parent, childAfter, className, windowName);
 }
+BOOL WinSys::EnumWindows(WNDENUMPROC proc, LPARAM lParam) {
+  return The(Desktop()).EnumWindows(proc, lParam);
+}
+int WinSys::GetClassNameA(HWND hwnd, LPSTR className, int size) {
+  return The(Desktop()).GetClassNameA(hwnd, className, size);
+}
 BOOL WinSys::IsWindow(HWND hwnd) { return The(Desktop()).IsWindow(hwnd); }
 BOOL WinSys::IsWindowVisible(HWND hwnd) { return The(Desktop()).IsWindowVisible(hwnd); }
 BOOL WinSys::IsIconic(HWND hwnd) { return The(Desktop()).IsIconic(hwnd); }

@@ -5,6 +5,10 @@
 HWND WinSys::FindWindowExA(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName) {
   return ::FindWindowExA(parent, childAfter, className, windowName);
 }
+BOOL WinSys::EnumWindows(WNDENUMPROC proc, LPARAM lParam) { return ::EnumWindows(proc, lParam); }
+int WinSys::GetClassNameA(HWND hwnd, LPSTR className, int size) {
+  return ::GetClassNameA(hwnd, className, size);
+}
 BOOL WinSys::IsWindow(HWND hwnd) { return ::IsWindow(hwnd); }
 BOOL WinSys::IsWindowVisible(HWND hwnd) { return ::IsWindowVisible(hwnd); }
 BOOL WinSys::IsIconic(HWND hwnd) { return ::IsIconic(hwnd); }

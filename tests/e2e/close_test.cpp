@@ -22,11 +22,12 @@ StandinSpec Closing(std::vector<std::string> views = {kView42},
   return Frame(std::move(views), std::move(extra));
 }
 
-// The stand-ins in the order in which the search takes their frames: from the top down.
+// The stand-ins in the order in which the search takes their frames: from the top down, whatever
+// their classes.
 std::vector<const Standin*> FromTheTop(const std::vector<const Standin*>& standins) {
   std::vector<const Standin*> order;
-  for (HWND f = FindWindowExA(nullptr, nullptr, kCrtFrame, nullptr); f;
-       f = FindWindowExA(nullptr, f, kCrtFrame, nullptr))
+  for (HWND f = FindWindowExA(nullptr, nullptr, nullptr, nullptr); f;
+       f = FindWindowExA(nullptr, f, nullptr, nullptr))
     for (const Standin* s : standins)
       if (s->frame == f) order.push_back(s);
   EXPECT_EQ(order.size(), standins.size());
@@ -41,7 +42,7 @@ LONG Since(DWORD from, DWORD to) { return static_cast<LONG>(to - from); }
 
 // Each frame gets WM_DESTROY and then WM_CLOSE, the next frame nothing before the first has
 // handled both, with a pause of 100 ms before every message; a frame gone since the search is
-// passed over, its pauses kept; the focus stays on the button.
+// passed over with its pauses; the focus stays on the button.
 TEST_F(E2eTest, CloseSendsEachFrameDestroyThenCloseOneFrameAfterTheOther) {
   Standin second = StartStandin(Closing());
   Standin gone = StartStandin(Closing());
@@ -63,19 +64,27 @@ TEST_F(E2eTest, CloseSendsEachFrameDestroyThenCloseOneFrameAfterTheOther) {
   // Lower bounds only: each pause is at least 100 ms (a tick is about 1 ms here).
   EXPECT_GE(Since(clicked, one.ticks[0]), 90);
   EXPECT_GE(Since(one.ticks[0], one.ticks[1]), 90);
-  EXPECT_GE(Since(one.ticks[1], two.ticks[0]), 3 * 90) << "the gone frame's pauses were skipped";
+  EXPECT_GE(Since(one.ticks[1], two.ticks[0]), 90);
   EXPECT_GE(Since(two.ticks[0], two.ticks[1]), 90);
+  // The gone frame's two pauses would make the step from one frame to the next three pauses
+  // long; it is one, as long as a step within a frame.
+  EXPECT_LT(Since(one.ticks[1], two.ticks[0]), 2 * Since(two.ticks[0], two.ticks[1]))
+      << "the gone frame's pauses were kept";
 
   EXPECT_EQ(q.Focus(), q.Control(IDC_CLOSE_TARGETS));
   EXPECT_FALSE(OpenMessageBox(q));
   EXPECT_TRUE(q.process.Running());
 }
 
-// Frames F1 (no view), F2 and F3 (a view each): two targets, so the first two frames by position
-// are closed, F1 and F2, and F3 is left open although its view was found.
-TEST_F(E2eTest, CloseTakesAsManyFramesByPositionAsViewsWereFound) {
-  Standin f3 = StartStandin(Frame({kView42}, {"--exit-on-close"}));
-  Standin f2 = StartStandin(Frame({kView42}, {"--exit-on-close"}));
+// Frames F1 (no view), F2 and F3 (a view each), of the three classes from the top down: the
+// frames in which the views were found are closed, F2 then F3, and F1, no target, is sent
+// nothing.
+TEST_F(E2eTest, CloseClosesTheFramesInWhichViewsWereFoundInSearchOrder) {
+  StandinSpec spec = Closing();
+  spec.frameClass = kSecureCrtSoftFrame;
+  Standin f3 = StartStandin(spec);
+  spec.frameClass = kSecureCrtFrame;
+  Standin f2 = StartStandin(spec);
   Standin f1 = StartStandin(Frame({}, {"--exit-on-close"}));
   Quorlin q = StartQuorlin();
   ASSERT_TRUE(q.dialog);
@@ -83,14 +92,32 @@ TEST_F(E2eTest, CloseTakesAsManyFramesByPositionAsViewsWereFound) {
   ASSERT_EQ(FromTheTop({&f1, &f2, &f3}), std::vector<const Standin*>({&f1, &f2, &f3}));
 
   ClickControl(q.dialog, IDC_CLOSE_TARGETS);
-  EXPECT_TRUE(f1.process.WaitForExit());
-  EXPECT_TRUE(f2.process.WaitForExit());
-  EXPECT_EQ(f1.Log(), kDestroy + kClose);
-  EXPECT_EQ(f2.Log(), kDestroy + kClose);
-  // The close is over once a key typed after it is relayed; F3's frame was sent nothing.
-  PressMarker();
-  ExpectLog(f3, KeyLines("v0", kMarkerKey));
-  EXPECT_TRUE(f3.process.Running());
+  ASSERT_TRUE(f2.process.WaitForExit() && f3.process.WaitForExit()) << "a target did not close";
+  TimedLog two = ReadTimedLog(f2), three = ReadTimedLog(f3);
+  ASSERT_EQ(two.lines, std::vector<std::string>({kDestroy, kClose}));
+  ASSERT_EQ(three.lines, std::vector<std::string>({kDestroy, kClose}));
+  EXPECT_GE(Since(two.ticks[1], three.ticks[0]), 90) << "F3 was closed before F2";
+  // Sends are answered before they return: anything sent to F1 is logged by now.
+  EXPECT_EQ(f1.SettledLog(), "");
+  EXPECT_TRUE(f1.process.Running());
+}
+
+// The lists outlive the close: a second click before a new search sends both messages again to a
+// terminal that did not close, and the one that closed is passed over.
+TEST_F(E2eTest, ASecondCloseClosesWhatTheFirstLeftOpen) {
+  Standin stays = StartStandin(Frame({kView42}));
+  Standin closes = StartStandin(Closing());
+  Quorlin q = StartQuorlin();
+  ASSERT_TRUE(q.dialog);
+  ASSERT_NO_FATAL_FAILURE(FindTargets(q, texts::kFound2));
+
+  ClickControl(q.dialog, IDC_CLOSE_TARGETS);
+  ASSERT_TRUE(closes.process.WaitForExit());
+  ExpectLog(stays, kDestroy + kClose);
+  ClickControl(q.dialog, IDC_CLOSE_TARGETS);
+  ExpectLog(stays, kDestroy + kClose + kDestroy + kClose);
+  EXPECT_FALSE(OpenMessageBox(q));
+  EXPECT_TRUE(q.process.Running());
 }
 
 // A terminal whose thread hangs in WM_DESTROY is waited for up to the limit of about 5 s, then

@@ -153,15 +153,42 @@ Process Launch(const std::string& exe, const std::string& args) {
   return Process(pi.hProcess, pi.dwProcessId);
 }
 
+namespace {
+
+DWORD ActiveProcesses() {
+  JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info = {};
+  if (!Job() || !QueryInformationJobObject(Job(), JobObjectBasicAccountingInformation, &info,
+                                           sizeof info, nullptr))
+    return 0;
+  return info.ActiveProcesses;
+}
+
+}  // namespace
+
+// Also the processes that the started ones started (Wine's winebrowser, which the homepage
+// starts): one still starting up when the next test begins disturbs that test's activation.
 void KillAll() {
   for (HANDLE h : Started()) {
     if (WaitForSingleObject(h, 0) == WAIT_TIMEOUT) TerminateProcess(h, 1);
   }
+  if (Job()) TerminateJobObject(Job(), 1);
   for (HANDLE h : Started()) {
     WaitForSingleObject(h, kTimeoutMs);
     CloseHandle(h);
   }
   Started().clear();
+  EXPECT_TRUE(WaitUntil([] { return ActiveProcesses() == 0; }))
+      << ActiveProcesses() << " processes of the test outlived it";
+}
+
+DWORD ProcessesStarted() {
+  JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info = {};
+  if (!Job() || !QueryInformationJobObject(Job(), JobObjectBasicAccountingInformation, &info,
+                                           sizeof info, nullptr)) {
+    ADD_FAILURE() << "the job's accounting cannot be read: error " << GetLastError();
+    return 0;
+  }
+  return info.TotalProcesses;
 }
 
 std::string BinDir() {
@@ -438,6 +465,23 @@ void ClickAt(POINT p) {
   Send({in[0], in[1], in[2]});
 }
 
+void MoveMouse(POINT p) {
+  int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  INPUT in = {};
+  in.type = INPUT_MOUSE;
+  in.mi.dx = static_cast<LONG>((2LL * p.x + 1) * 65536 / (2LL * w));
+  in.mi.dy = static_cast<LONG>((2LL * p.y + 1) * 65536 / (2LL * h));
+  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  Send({in});
+}
+
+void LeftButton(bool down) {
+  INPUT in = {};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+  Send({in});
+}
+
 void ClickControl(HWND dialog, int id) {
   HWND control = GetDlgItem(dialog, id);
   ASSERT_TRUE(control != nullptr) << "no control " << id;
@@ -647,6 +691,76 @@ void SweepDesktop() {
     WaitForSingleObject(h, kTimeoutMs);
     CloseHandle(h);
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The homepage's browser
+
+namespace {
+
+const char kBrowserKey[] = "Software\\Wine\\WineBrowser";
+
+// The host's Unix path of a file, through Wine's kernel32; empty when not under Wine.
+std::string UnixPathOf(const std::string& path) {
+  using ToUnix = char*(CDECL*)(const wchar_t*);
+  auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("kernel32"), "wine_get_unix_file_name")));
+  if (!toUnix) return {};
+  std::wstring wide(path.begin(), path.end());
+  char* unix = toUnix(wide.c_str());
+  if (!unix) return {};
+  std::string result = unix;
+  HeapFree(GetProcessHeap(), 0, unix);
+  return result;
+}
+
+bool WriteText(const std::string& path, const std::string& text) {
+  HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return false;
+  DWORD n = 0;
+  bool ok =
+      ::WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &n, nullptr) && n == text.size();
+  CloseHandle(f);
+  return ok;
+}
+
+}  // namespace
+
+LoggingBrowser::LoggingBrowser() {
+  std::string dir = NewScratchDir();
+  log_ = dir + "\\opened.txt";
+  std::string script = dir + "\\browser.sh";
+  std::string unixScript = UnixPathOf(script), unixLog = UnixPathOf(log_);
+  if (unixScript.empty() || unixLog.empty()) return;
+  if (!WriteText(script, "printf '%s\\n' \"$@\" >>'" + unixLog + "'\n")) return;
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, kBrowserKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS)
+    return;
+  DWORD size = 0;
+  hadBrowsers_ =
+      RegQueryValueExA(key, "Browsers", nullptr, &type_, nullptr, &size) == ERROR_SUCCESS;
+  if (hadBrowsers_) {
+    old_.resize(size);
+    RegQueryValueExA(key, "Browsers", nullptr, &type_, reinterpret_cast<BYTE*>(&old_[0]), &size);
+  }
+  std::string browsers = "/bin/sh \"" + unixScript + "\"";
+  ready_ =
+      RegSetValueExA(key, "Browsers", 0, REG_SZ, reinterpret_cast<const BYTE*>(browsers.c_str()),
+                     static_cast<DWORD>(browsers.size() + 1)) == ERROR_SUCCESS;
+  RegCloseKey(key);
+}
+
+LoggingBrowser::~LoggingBrowser() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kBrowserKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+    return;
+  if (hadBrowsers_)
+    RegSetValueExA(key, "Browsers", 0, type_, reinterpret_cast<const BYTE*>(old_.data()),
+                   static_cast<DWORD>(old_.size()));
+  else
+    RegDeleteValueA(key, "Browsers");
+  RegCloseKey(key);
 }
 
 }  // namespace e2e

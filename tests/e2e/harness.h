@@ -68,6 +68,9 @@ private:
 Process Launch(const std::string& exe, const std::string& args);
 // Ends every process that Launch started.
 void KillAll();
+// How many processes have been in the job so far: those Launch started and those they started
+// themselves (Wine's winebrowser for "홈페이지", say).
+DWORD ProcessesStarted();
 
 // The folder of the test program, where Quorlin.exe and standin-terminal.exe are built.
 std::string BinDir();
@@ -145,6 +148,8 @@ INPUT KeyEvent(WORD vk, bool up);
 
 // Real input, through SendInput.
 void ClickAt(POINT screen);
+void MoveMouse(POINT screen);
+void LeftButton(bool down);
 // Clicks the centre of control `id` of `dialog`; fails the test when another window is there.
 void ClickControl(HWND dialog, int id);
 void PressKey(WORD vk);
@@ -170,6 +175,27 @@ void PressOk(HWND box);
 // controls).
 std::string TextOf(HWND hwnd);
 std::string ClassOf(HWND hwnd);
+
+// Wine opens http addresses with winebrowser, which starts the first Unix program of its
+// "Browsers" setting with the address as the last argument. For the life of this object that
+// program is a script that writes its arguments, one a line, into `Opened()`.
+class LoggingBrowser {
+public:
+  LoggingBrowser();
+  ~LoggingBrowser();
+  LoggingBrowser(const LoggingBrowser&) = delete;
+  LoggingBrowser& operator=(const LoggingBrowser&) = delete;
+
+  bool Ready() const { return ready_; }
+  std::string Opened() const { return ReadWholeFile(log_); }
+
+private:
+  std::string log_;
+  bool ready_ = false;
+  bool hadBrowsers_ = false;
+  DWORD type_ = REG_SZ;
+  std::string old_;
+};
 
 // HKCU\SOFTWARE\Delcamo\QUORLIN "TerminalType".
 struct RegValue {

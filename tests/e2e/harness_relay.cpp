@@ -189,8 +189,7 @@ ClipboardHold::~ClipboardHold() {
 // ---------------------------------------------------------------------------------------------
 // Targets and logs
 
-std::vector<Target> InSearchOrder(const std::vector<const Standin*>& standins,
-                                  const char* frameClass) {
+std::vector<Target> InSearchOrder(const std::vector<const Standin*>& standins) {
   // Every frame and view of the stand-ins, from their handles files.
   std::map<HWND, Target> byFrame;
   for (const Standin* s : standins) {
@@ -210,8 +209,8 @@ std::vector<Target> InSearchOrder(const std::vector<const Standin*>& standins,
     }
   }
   std::vector<Target> order;
-  for (HWND f = FindWindowExA(nullptr, nullptr, frameClass, nullptr); f;
-       f = FindWindowExA(nullptr, f, frameClass, nullptr)) {
+  for (HWND f = FindWindowExA(nullptr, nullptr, nullptr, nullptr); f;
+       f = FindWindowExA(nullptr, f, nullptr, nullptr)) {
     auto it = byFrame.find(f);
     if (it != byFrame.end()) order.push_back(it->second);
   }

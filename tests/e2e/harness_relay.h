@@ -84,10 +84,9 @@ struct Target {
 };
 
 // The frames of `stand-ins` with their first view, in the order in which Quorlin's search takes
-// them: top-level windows of `frameClass` from the top of the z-order. Every frame is expected to
-// be visible, with a view.
-std::vector<Target> InSearchOrder(const std::vector<const Standin*>& standins,
-                                  const char* frameClass = kCrtFrame);
+// them: from the top of the z-order, whatever their classes. Every frame is expected to be
+// visible, with a view.
+std::vector<Target> InSearchOrder(const std::vector<const Standin*>& standins);
 
 // What every stand-in should have logged, built in the order in which Quorlin relays: a
 // character to every target before the next character, a double-byte character whole to one

@@ -252,78 +252,170 @@ INSTANTIATE_TEST_SUITE_P(Typed, KoreanTest, ::testing::ValuesIn(kKorean),
                            return info.param.name;
                          });
 
-// After a click on "&Close", which leaves the focus on that button, a letter typed without Alt is
-// relayed and then presses the button it marks.
-struct LetterCase {
+// Where the user's click leaves the focus before they type: on "홈페이지" or "&Close", in the
+// typing box after a check box, on "&Paste" when the paste failed, or on a check box that a press
+// slid off. Each arranges it as a user does, checks it, and adds to the logs what it relayed or
+// sent.
+struct ClickCase {
   const char* name;
-  WORD vk;
-  // Checks what the button did, and adds to the logs what it relayed or sent.
-  void (*pressed)(const Quorlin& q, const Standin& s, ExpectedLogs& logs);
+  void (*click)(const Quorlin& q, const Standin& s, ExpectedLogs& logs,
+                const LoggingBrowser& browser);
+  int focused;
 };
 
-void PrintTo(const LetterCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
 
-class LetterTest : public E2eTest, public ::testing::WithParamInterface<LetterCase> {};
+bool Checked(const Quorlin& q, int id) {
+  return SendMessageA(q.Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
 
-TEST_P(LetterTest, IsRelayedAndThenPressesItsButton) {
-  const LetterCase& c = GetParam();
+const std::string kHomepage =
+    std::string("http://") + QUORLIN_HOMEPAGE_HOST + "/tools/forward.php?id=quorlin\n";
+
+// Clicks "&Paste" and presses OK on the failure's box.
+void FailingPaste(const Quorlin& q, const char* message) {
+  ClickControl(q.dialog, IDC_PASTE);
+  HWND box = WaitForMessageBox(q.process.pid());
+  ASSERT_TRUE(box) << "no failure box";
+  EXPECT_EQ(ReadMessageBox(box).text, message);
+  PressOk(box);
+}
+
+const ClickCase kClicks[] = {
+    // Once the browser has the address, every process of the open has been started: a second
+    // open would show as another.
+    {"Homepage",
+     [](const Quorlin& q, const Standin&, ExpectedLogs&, const LoggingBrowser& browser) {
+       DWORD started = ProcessesStarted();
+       ClickControl(q.dialog, IDC_HOMEPAGE);
+       EXPECT_TRUE(WaitUntil([&] { return browser.Opened() == kHomepage; })) << "no browser";
+       EXPECT_GT(ProcessesStarted(), started);
+     },
+     IDC_HOMEPAGE},
+    {"Close",
+     [](const Quorlin& q, const Standin& s, ExpectedLogs& logs, const LoggingBrowser&) {
+       ClickControl(q.dialog, IDC_CLOSE_TARGETS);
+       logs.Line(s, LogLine("frame", WM_DESTROY, 0, 0) + LogLine("frame", WM_CLOSE, 0, 0));
+       ExpectLog(s, logs.Of(s));
+     },
+     IDC_CLOSE_TARGETS},
+    {"VisibleOnly",
+     [](const Quorlin& q, const Standin&, ExpectedLogs&, const LoggingBrowser&) {
+       ClickControl(q.dialog, IDC_VISIBLE_ONLY);
+       EXPECT_TRUE(WaitUntil([&] { return !Checked(q, IDC_VISIBLE_ONLY); }));
+     },
+     IDC_INPUT},
+    {"AlwaysOnTop",
+     [](const Quorlin& q, const Standin&, ExpectedLogs&, const LoggingBrowser&) {
+       ClickControl(q.dialog, IDC_ALWAYS_ON_TOP);
+       EXPECT_TRUE(WaitUntil([&] { return !Checked(q, IDC_ALWAYS_ON_TOP); }));
+     },
+     IDC_INPUT},
+    {"PasteWithTheClipboardHeld",
+     [](const Quorlin& q, const Standin&, ExpectedLogs&, const LoggingBrowser&) {
+       ClipboardHold hold;
+       ASSERT_TRUE(hold.held());
+       FailingPaste(q, texts::kClipboardOpenFailed);
+     },
+     IDC_PASTE},
+    {"PasteWithoutText",
+     [](const Quorlin& q, const Standin&, ExpectedLogs&, const LoggingBrowser&) {
+       EmptyTheClipboard();
+       FailingPaste(q, texts::kClipboardDataFailed);
+     },
+     IDC_PASTE},
+    // The check box takes the focus when pressed and toggles only when released over it.
+    {"APressSlidOffAlwaysOnTop",
+     [](const Quorlin& q, const Standin&, ExpectedLogs&, const LoggingBrowser&) {
+       HWND box = q.Control(IDC_ALWAYS_ON_TOP);
+       RECT r = {}, dialog = {};
+       GetWindowRect(box, &r);
+       GetWindowRect(q.dialog, &dialog);
+       MoveMouse({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+       LeftButton(true);
+       GUITHREADINFO gui = {};
+       gui.cbSize = sizeof gui;
+       auto capture = [&] { return GetGUIThreadInfo(q.thread, &gui) ? gui.hwndCapture : nullptr; };
+       bool pressed = WaitUntil([&] { return capture() == box; });
+       MoveMouse({(r.left + r.right) / 2, dialog.bottom + 40});
+       LeftButton(false);
+       ASSERT_TRUE(pressed) << "the check box did not take the press";
+       ASSERT_TRUE(WaitUntil([&] { return capture() == nullptr; })) << "the release was not taken";
+       EXPECT_TRUE(Checked(q, IDC_ALWAYS_ON_TOP));
+     },
+     IDC_ALWAYS_ON_TOP},
+};
+
+class TypedAfterAClickTest : public E2eTest, public ::testing::WithParamInterface<ClickCase> {};
+
+// Space, P, F, X, M, C and Enter, typed as a user types them, reach the stand-in and the typing
+// box and press nothing: no box, no browser, no close, no paste, no minimising, Quorlin still
+// running, the check boxes as the mouse left them.
+TEST_P(TypedAfterAClickTest, ReachesTheTerminalsAndPressesNothing) {
+  const ClickCase& c = GetParam();
+  LoggingBrowser browser;
+  ASSERT_TRUE(browser.Ready()) << "needs Wine's winebrowser and its Browsers setting";
   ASSERT_NO_FATAL_FAILURE(SetClipboardText("Q"));
   Standin s = StartStandin(Terminal());
   Quorlin q = StartQuorlin();
   ASSERT_TRUE(q.dialog);
   ASSERT_NO_FATAL_FAILURE(FindTargets(q, texts::kFound1));
+  TypeIntoBox(q, "ls", "ls");
   ExpectedLogs logs(InSearchOrder({&s}));
-  ClickControl(q.dialog, IDC_CLOSE_TARGETS);
-  logs.Line(s, LogLine("frame", WM_DESTROY, 0, 0) + LogLine("frame", WM_CLOSE, 0, 0));
-  ASSERT_TRUE(WaitUntil([&] { return q.Focus() == q.Control(IDC_CLOSE_TARGETS); }));
-  ASSERT_NO_FATAL_FAILURE(ExpectLog(s, logs.Of(s)));
+  logs.Chars("ls");
+  ASSERT_NO_FATAL_FAILURE(c.click(q, s, logs, browser));
+  ASSERT_TRUE(WaitUntil([&] { return q.Focus() == q.Control(c.focused); }))
+      << "the focus is on " << ClassOf(q.Focus()) << " " << GetDlgCtrlID(q.Focus());
+  bool visibleOnly = Checked(q, IDC_VISIBLE_ONLY), alwaysOnTop = Checked(q, IDC_ALWAYS_ON_TOP);
+  DWORD started = ProcessesStarted();
 
-  PressKey(c.vk);
-  logs.Chars(std::string(1, static_cast<char>(c.vk - 'A' + 'a')));
-  c.pressed(q, s, logs);
+  for (WORD vk : {WORD{VK_SPACE}, WORD{'P'}, WORD{'F'}, WORD{'X'}, WORD{'M'}, WORD{'C'}})
+    PressKey(vk);
+  EXPECT_TRUE(WaitUntil([&] { return TextOf(q.Control(IDC_INPUT)) == "ls pfxmc"; }))
+      << "the typing box shows '" << TextOf(q.Control(IDC_INPUT)) << "'";
+  PressKey(VK_RETURN);
+  logs.Chars(" pfxmc");
+  logs.Key(VK_RETURN);
   logs.Check();
+
+  EXPECT_EQ(TextOf(q.Control(IDC_INPUT)), "");
+  EXPECT_EQ(q.Focus(), q.Control(IDC_INPUT));
+  EXPECT_FALSE(OpenMessageBox(q));
+  ASSERT_TRUE(q.process.Running() && IsWindowVisible(q.dialog)) << "the dialog ended";
+  EXPECT_FALSE(IsIconic(q.dialog));
+  EXPECT_EQ(Checked(q, IDC_VISIBLE_ONLY), visibleOnly);
+  EXPECT_EQ(Checked(q, IDC_ALWAYS_ON_TOP), alwaysOnTop);
+  EXPECT_EQ((GetWindowLongA(q.dialog, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, alwaysOnTop);
+  EXPECT_EQ(ProcessesStarted(), started) << "the homepage was opened again";
+  EXPECT_EQ(browser.Opened(), c.focused == IDC_HOMEPAGE ? kHomepage : "");
 }
 
-const LetterCase kLetters[] = {
-    {"PPastes", 'P',
-     [](const Quorlin& q, const Standin&, ExpectedLogs& logs) {
-       logs.Chars("Q");
-       EXPECT_TRUE(WaitUntil([&] { return q.Focus() == q.Control(IDC_INPUT); }));
-       EXPECT_EQ(TextOf(q.Control(IDC_INPUT)), "");
-     }},
-    {"FFinds", 'F',
-     [](const Quorlin& q, const Standin&, ExpectedLogs&) {
-       HWND box = WaitForMessageBox(q.process.pid());
-       ASSERT_TRUE(box) << "no report";
-       EXPECT_EQ(ReadMessageBox(box).text, texts::kFound1);
-       PressOk(box);
-     }},
-    {"CCloses", 'C',
-     [](const Quorlin& q, const Standin& s, ExpectedLogs& logs) {
-       logs.Line(s, LogLine("frame", WM_DESTROY, 0, 0) + LogLine("frame", WM_CLOSE, 0, 0));
-       PressMarker();
-       logs.Marker();
-       ExpectLog(s, logs.Of(s));
-       EXPECT_EQ(q.Focus(), q.Control(IDC_CLOSE_TARGETS));
-     }},
-    {"MMinimises", 'M',
-     [](const Quorlin& q, const Standin&, ExpectedLogs&) {
-       EXPECT_TRUE(WaitUntil([&] { return IsIconic(q.dialog) != FALSE; }));
-     }},
-    {"XEndsTheDialog", 'X',
-     [](const Quorlin& q, const Standin&, ExpectedLogs&) {
-       EXPECT_TRUE(q.process.WaitForExit());
-       RegValue stored = ReadTerminalType();
-       EXPECT_TRUE(stored.exists);
-       EXPECT_EQ(stored.type, static_cast<DWORD>(REG_DWORD));
-       EXPECT_EQ(stored.data, Dword(0));
-     }},
-};
-
-INSTANTIATE_TEST_SUITE_P(AfterClose, LetterTest, ::testing::ValuesIn(kLetters),
-                         [](const ::testing::TestParamInfo<LetterCase>& info) {
+INSTANTIATE_TEST_SUITE_P(After, TypedAfterAClickTest, ::testing::ValuesIn(kClicks),
+                         [](const ::testing::TestParamInfo<ClickCase>& info) {
                            return info.param.name;
                          });
+
+// Alt with a letter is the user's choice of a button: Alt+F searches, also while a click left the
+// focus on another button.
+TEST_F(E2eTest, AltFStillSearches) {
+  LoggingBrowser browser;
+  ASSERT_TRUE(browser.Ready()) << "needs Wine's winebrowser and its Browsers setting";
+  Standin s = StartStandin(Terminal());
+  Quorlin q = StartQuorlin();
+  ASSERT_TRUE(q.dialog);
+  for (int focused : {IDC_INPUT, IDC_HOMEPAGE}) {
+    SCOPED_TRACE(focused == IDC_INPUT ? "from the typing box" : "after 홈페이지");
+    if (focused != IDC_INPUT) ClickControl(q.dialog, focused);
+    ASSERT_TRUE(WaitUntil([&] { return q.Focus() == q.Control(focused); }));
+    PressWith(VK_MENU, 'F');
+    HWND box = WaitForMessageBox(q.process.pid());
+    ASSERT_TRUE(box) << "no report";
+    EXPECT_EQ(ReadMessageBox(box).text, texts::kFound1);
+    PressOk(box);
+    EXPECT_TRUE(WaitUntil([&] { return q.Focus() == q.Control(IDC_INPUT); }));
+  }
+  EXPECT_EQ(s.SettledLog(), "") << "Alt with a letter was relayed";
+}
 
 }  // namespace
 }  // namespace e2e

@@ -79,8 +79,8 @@ void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class PasteFailureTest : public E2eTest, public ::testing::WithParamInterface<FailureCase> {};
 
-// The box is the dialog's, without an icon; nothing is posted, the focus stays on the button; a
-// clipboard without text stays open while the box is shown and is closed after it.
+// The box is the dialog's, without an icon; nothing is posted, the focus stays on the button; the
+// clipboard is free for other programs while the box is shown.
 TEST_P(PasteFailureTest, ShowsItsBoxAndPostsNothing) {
   const FailureCase& c = GetParam();
   Standin s = StartStandin(Terminal());
@@ -105,7 +105,7 @@ TEST_P(PasteFailureTest, ShowsItsBoxAndPostsNothing) {
   EXPECT_EQ(info.owner, q.dialog);
   EXPECT_FALSE(info.hasIcon);
   if (!hold) {
-    EXPECT_FALSE(ClipboardIsFree()) << "the clipboard was closed before the box";
+    EXPECT_TRUE(ClipboardIsFree()) << "Quorlin holds the clipboard while its box is shown";
   }
   PressOk(box);
   hold.reset();

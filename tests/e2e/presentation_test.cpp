@@ -229,23 +229,6 @@ TEST_F(E2eTest, TitleStandsStillWhileCloseWaitsAndGoesOnAfter) {
 // ---------------------------------------------------------------------------------------------
 // Dragging
 
-void MoveMouse(POINT p) {
-  int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-  INPUT in = {};
-  in.type = INPUT_MOUSE;
-  in.mi.dx = static_cast<LONG>((2LL * p.x + 1) * 65536 / (2LL * w));
-  in.mi.dy = static_cast<LONG>((2LL * p.y + 1) * 65536 / (2LL * h));
-  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  EXPECT_EQ(SendInput(1, &in, sizeof in), 1u);
-}
-
-void LeftButton(bool down) {
-  INPUT in = {};
-  in.type = INPUT_MOUSE;
-  in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-  EXPECT_EQ(SendInput(1, &in, sizeof in), 1u);
-}
-
 GUITHREADINFO GuiOf(const Quorlin& q) {
   GUITHREADINFO info = {};
   info.cbSize = sizeof info;
@@ -459,98 +442,6 @@ TEST_F(E2eTest, AlwaysOnTopTakesTheWindowOutOfTheTopmostBandAndBack) {
 
 // ---------------------------------------------------------------------------------------------
 // "홈페이지"
-
-// The host's Unix path of a file, through Wine's kernel32; empty when not under Wine.
-std::string UnixPathOf(const std::string& path) {
-  using ToUnix = char*(CDECL*)(const wchar_t*);
-  auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleA("kernel32"), "wine_get_unix_file_name")));
-  if (!toUnix) return {};
-  std::wstring wide(path.begin(), path.end());
-  char* unix = toUnix(wide.c_str());
-  if (!unix) return {};
-  std::string result = unix;
-  HeapFree(GetProcessHeap(), 0, unix);
-  return result;
-}
-
-std::string ReadText(const std::string& path) {
-  std::string data;
-  HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                         OPEN_EXISTING, 0, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return data;
-  char buf[4096];
-  DWORD n = 0;
-  while (::ReadFile(f, buf, sizeof buf, &n, nullptr) && n > 0) data.append(buf, n);
-  CloseHandle(f);
-  return data;
-}
-
-bool WriteText(const std::string& path, const std::string& text) {
-  HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return false;
-  DWORD n = 0;
-  bool ok =
-      ::WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &n, nullptr) && n == text.size();
-  CloseHandle(f);
-  return ok;
-}
-
-const char kBrowserKey[] = "Software\\Wine\\WineBrowser";
-
-// Wine opens http addresses with winebrowser, which starts the first Unix program of its
-// "Browsers" setting with the address as the last argument. For the life of this object that
-// program is a script that writes its arguments, one a line, into `Opened()`.
-class LoggingBrowser {
-public:
-  LoggingBrowser() {
-    std::string dir = NewScratchDir();
-    log_ = dir + "\\opened.txt";
-    std::string script = dir + "\\browser.sh";
-    std::string unixScript = UnixPathOf(script), unixLog = UnixPathOf(log_);
-    if (unixScript.empty() || unixLog.empty()) return;
-    if (!WriteText(script, "printf '%s\\n' \"$@\" >>'" + unixLog + "'\n")) return;
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, kBrowserKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                        &key, nullptr) != ERROR_SUCCESS)
-      return;
-    DWORD size = 0;
-    hadBrowsers_ =
-        RegQueryValueExA(key, "Browsers", nullptr, &type_, nullptr, &size) == ERROR_SUCCESS;
-    if (hadBrowsers_) {
-      old_.resize(size);
-      RegQueryValueExA(key, "Browsers", nullptr, &type_, reinterpret_cast<BYTE*>(&old_[0]), &size);
-    }
-    std::string browsers = "/bin/sh \"" + unixScript + "\"";
-    ready_ =
-        RegSetValueExA(key, "Browsers", 0, REG_SZ, reinterpret_cast<const BYTE*>(browsers.c_str()),
-                       static_cast<DWORD>(browsers.size() + 1)) == ERROR_SUCCESS;
-    RegCloseKey(key);
-  }
-  ~LoggingBrowser() {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kBrowserKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
-      return;
-    if (hadBrowsers_)
-      RegSetValueExA(key, "Browsers", 0, type_, reinterpret_cast<const BYTE*>(old_.data()),
-                     static_cast<DWORD>(old_.size()));
-    else
-      RegDeleteValueA(key, "Browsers");
-    RegCloseKey(key);
-  }
-  LoggingBrowser(const LoggingBrowser&) = delete;
-  LoggingBrowser& operator=(const LoggingBrowser&) = delete;
-
-  bool Ready() const { return ready_; }
-  std::string Opened() const { return ReadText(log_); }
-
-private:
-  std::string log_;
-  bool ready_ = false;
-  bool hadBrowsers_ = false;
-  DWORD type_ = REG_SZ;
-  std::string old_;
-};
 
 TEST_F(E2eTest, HomepageOpensTheMakersAddressInTheBrowserAndLeavesTheFocusOnTheButton) {
   LoggingBrowser browser;

@@ -1,8 +1,5 @@
 // "&FIND" with stand-in terminals on the desktop: the report, the focus after it, and which views
 // the search took, seen by typing a character and reading what each stand-in received.
-//
-// Each arrangement uses one frame class: Wine's FindWindowEx stops a search that starts below a
-// window of another class, where Windows goes on (see README.md).
 #include "harness.h"
 #include "texts.h"
 
@@ -130,6 +127,32 @@ const SearchCase kCases[] = {
       {Frame(kSecureCrtSoftFrame, {kView42}, "max"), "v0"}},
      false,
      texts::kFound4},
+    // Every frame of the three classes, whatever the classes of the frames above it.
+    {"MixedClasses",
+     {{Frame(kSecureCrtFrame, {kView42}), "v0"},
+      {Frame(kCrtFrame, {kView80u}), "v0"},
+      {Frame(kSecureCrtFrame, {kView42}), "v0"}},
+     true,
+     texts::kFound3},
+    {"ALaterClassOnTop",
+     {{Frame(kCrtFrame, {kView42}), "v0"},
+      {Frame(kSecureCrtFrame, {kView42}), "v0"},
+      {Frame(kSecureCrtSoftFrame, {kView80u}), "v0"}},
+     true,
+     texts::kFound3},
+    // A leftover hidden frame of the older product, below the others, is skipped alone.
+    {"HiddenFrameOfTheFirstClassAtTheBottom",
+     {{Frame(kCrtFrame, {kView42}, "hidden"), nullptr},
+      {Frame(kSecureCrtFrame, {kView42}), "v0"},
+      {Frame(kSecureCrtSoftFrame, {kView42}), "v0"}},
+     true,
+     texts::kFound2},
+    {"HiddenFrameAtTheBottomTakenWithoutTheFilter",
+     {{Frame(kCrtFrame, {kView42}, "hidden"), "v0"},
+      {Frame(kSecureCrtFrame, {kView42}), "v0"},
+      {Frame(kSecureCrtSoftFrame, {kView42}), "v0"}},
+     false,
+     texts::kFound3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Desktop, SearchTest, ::testing::ValuesIn(kCases),

@@ -100,9 +100,11 @@ TEST_F(CloseTest, RefusalsAreToldInAnApplicationMessageBoxAndSendNothing) {
   }
 }
 
-// As many passes as views were found, each to the frame at that position of
+// One pass for each view found, to the frame it was found in, in the order of
 // the search: a pause of 100 ms before each message, WM_DESTROY then
-// WM_CLOSE, one frame after the other, never waiting past the time limit.
+// WM_CLOSE, one frame after the other, never waiting past the time limit. A
+// frame without a view is no target; one that is no terminal frame by the
+// time of its pass is passed over with its pauses.
 TEST_F(CloseTest, FramesAreClosedInTurnWithAPauseBeforeEachMessage) {
   struct Case {
     const char* name;
@@ -116,14 +118,30 @@ TEST_F(CloseTest, FramesAreClosedInTurnWithAPauseBeforeEachMessage) {
       {"the first frame without a view",
        {false, true, true},
        nullptr,
-       {{0, 0}, {1, 0}},
-       {true, true, false},
+       {{1, 0}, {2, 0}},
+       {false, true, true},
+       0},
+      {"a frame without a view between two",
+       {true, false, true},
+       nullptr,
+       {{0, 0}, {2, 0}},
+       {true, false, true},
        0},
       {"a frame closed by hand",
        {true, true, true},
        [](SimDesktop& d, const std::vector<SimDesktop::Terminal>& t) { d.Destroy(t[1].frame); },
-       {{0, 0}, {1, ERROR_INVALID_WINDOW_HANDLE}, {2, 0}},
+       {{0, 0}, {2, 0}},
        {true, true, true},
+       0},
+      // The handle now names a window of another program, which gets nothing.
+      {"a frame's handle given to another program's window",
+       {true, true, true},
+       [](SimDesktop& d, const std::vector<SimDesktop::Terminal>& t) {
+         d.Destroy(t[1].frame);
+         d.ReuseHandle(t[1].frame, "Notepad");
+       },
+       {{0, 0}, {2, 0}},
+       {true, false, true},
        0},
       {"a frame that refuses our messages",
        {true, true, true},
@@ -184,22 +202,22 @@ TEST_F(CloseTest, FramesAreClosedInTurnWithAPauseBeforeEachMessage) {
   }
 }
 
-// A second click before a new search sends everything again, with the same
-// pauses, to the same handles, now gone.
-TEST_F(CloseTest, ASecondClickSendsEverythingAgain) {
-  SimDesktop::Terminal f1 = Terminal(), f2 = Terminal();
+// The lists outlive the close: a second click before a new search closes
+// what the first left open, and sends nothing to the frames that are gone.
+TEST_F(CloseTest, ASecondClickClosesWhatTheFirstLeftOpen) {
+  SimDesktop::Terminal f1 = Terminal(), f2 = desktop.AddTerminal(), f3 = Terminal();
   Find();
   std::vector<HWND> views = List(dlg->m_targetViews), frames = List(dlg->m_targetFrames);
 
   Click(IDC_CLOSE_TARGETS);
-  EXPECT_EQ(desktop.Events(), Closing({{f1.frame, 0}, {f2.frame, 0}}));
+  EXPECT_EQ(desktop.Events(), Closing({{f1.frame, 0}, {f2.frame, 0}, {f3.frame, 0}}));
   EXPECT_FALSE(desktop.Exists(f1.frame));
-  EXPECT_FALSE(desktop.Exists(f2.frame));
+  EXPECT_TRUE(desktop.Exists(f2.frame));  // its program did not close it
+  EXPECT_FALSE(desktop.Exists(f3.frame));
   desktop.ClearEvents();
 
   Click(IDC_CLOSE_TARGETS);
-  EXPECT_EQ(desktop.Events(), Closing({{f1.frame, ERROR_INVALID_WINDOW_HANDLE},
-                                       {f2.frame, ERROR_INVALID_WINDOW_HANDLE}}));
+  EXPECT_EQ(desktop.Events(), Closing({{f2.frame, 0}}));
   EXPECT_EQ(List(dlg->m_targetViews), views);
   EXPECT_EQ(List(dlg->m_targetFrames), frames);
 }

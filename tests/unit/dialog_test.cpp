@@ -514,13 +514,13 @@ const EndCase kEnds[] = {
      [](AppFixture& t) { t.sys.PostMessageA(t.Item(IDC_INPUT), WM_SYSCHAR, 'x', 0x20000001); },
      IDOK},
     {"SystemClose", [](AppFixture& t) { t.desktop.SystemClose(t.Dialog()); }, IDCANCEL},
-    // Typed without Alt while a button has the focus, X presses "&X".
+    // Typed without Alt, X presses nothing, also where a click left the focus.
     {"XTypedAfterHomepage",
      [](AppFixture& t) {
        t.Click(IDC_HOMEPAGE);
        t.desktop.PressKey('X');
      },
-     IDOK},
+     0},
     {"XTypedInTheTypingBox", [](AppFixture& t) { t.desktop.PressKey('X'); }, 0},
     {"Enter", [](AppFixture& t) { t.desktop.PressKey(VK_RETURN); }, 0},
     {"EnterOnTheExitButton",

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "sim_text.h"
 
 namespace {
 
@@ -305,10 +306,119 @@ TEST_F(KeysTest, ALeadByteWaitsThroughMessagesThatAreNoCharacters) {
   for (HWND v : views) EXPECT_EQ(desktop.Received(v), expected);
 }
 
+// Where the focus is when the user types: on the button a click left it on
+// ("홈페이지", "&Close", "&Paste" whose paste failed), in the typing box after a
+// check box, or on any control or the dialog itself, as a press that slid off
+// a control leaves it.
+struct FocusCase {
+  const char* name;
+  std::function<void(AppFixture&)> arrange;
+  int focused;  // the control with the focus then; 0: the dialog itself
+};
+
+void PrintTo(const FocusCase& c, std::ostream* os) { *os << c.name; }
+
+void Focus(AppFixture& t, int id) { t.sys.SetFocus(id != 0 ? t.Item(id) : t.Dialog()); }
+
+const FocusCase kFocusCases[] = {
+    {"AfterHomepage", [](AppFixture& t) { t.Click(IDC_HOMEPAGE); }, IDC_HOMEPAGE},
+    {"AfterClose", [](AppFixture& t) { t.Click(IDC_CLOSE_TARGETS); }, IDC_CLOSE_TARGETS},
+    {"AfterVisibleOnly", [](AppFixture& t) { t.Click(IDC_VISIBLE_ONLY); }, IDC_INPUT},
+    {"AfterAlwaysOnTop", [](AppFixture& t) { t.Click(IDC_ALWAYS_ON_TOP); }, IDC_INPUT},
+    {"AfterAPasteWithTheClipboardHeld",
+     [](AppFixture& t) {
+       t.desktop.HoldClipboard();
+       t.Click(IDC_PASTE);
+     },
+     IDC_PASTE},
+    {"AfterAPasteWithoutText",
+     [](AppFixture& t) {
+       t.desktop.ClearClipboard();
+       t.Click(IDC_PASTE);
+     },
+     IDC_PASTE},
+    {"OnFind", [](AppFixture& t) { Focus(t, IDC_FIND); }, IDC_FIND},
+    {"OnExit", [](AppFixture& t) { Focus(t, IDC_EXIT); }, IDC_EXIT},
+    {"OnMinimize", [](AppFixture& t) { Focus(t, IDC_MINIMIZE); }, IDC_MINIMIZE},
+    {"OnVisibleOnly", [](AppFixture& t) { Focus(t, IDC_VISIBLE_ONLY); }, IDC_VISIBLE_ONLY},
+    {"OnAlwaysOnTop", [](AppFixture& t) { Focus(t, IDC_ALWAYS_ON_TOP); }, IDC_ALWAYS_ON_TOP},
+    {"OnTheDialog", [](AppFixture& t) { Focus(t, 0); }, 0},
+};
+
+class TypedWhereverTheFocusIs : public KeysTest, public ::testing::WithParamInterface<FocusCase> {};
+
+// Space, P, F, X, M, C and Enter, typed as a user types them, reach the
+// terminals and the typing box and press, toggle or end nothing: no box, no
+// homepage, no close, no paste, no minimising, the check boxes as they were.
+TEST_P(TypedWhereverTheFocusIs, TypingReachesTheTerminalsAndPressesNothing) {
+  const FocusCase& c = GetParam();
+  Targets(2);
+  sys.SetDlgItemTextA(Dialog(), IDC_INPUT, "ls");
+  desktop.SetClipboardText("pasted");
+  c.arrange(*this);
+  ASSERT_EQ(desktop.Focus(), c.focused != 0 ? Item(c.focused) : Dialog());
+  int visibleOnly = desktop.CheckState(Item(IDC_VISIBLE_ONLY));
+  int alwaysOnTop = desktop.CheckState(Item(IDC_ALWAYS_ON_TOP));
+  desktop.ClearEvents();
+  // A key that makes no character leaves the focus where it is.
+  desktop.PressKey(VK_SHIFT);
+  RunQueue();
+  EXPECT_EQ(desktop.Focus(), c.focused != 0 ? Item(c.focused) : Dialog());
+
+  for (UINT vk : {UINT{VK_SPACE}, UINT{'P'}, UINT{'F'}, UINT{'X'}, UINT{'M'}, UINT{'C'}})
+    desktop.PressKey(vk);
+  RunQueue();
+  EXPECT_EQ(desktop.WindowText(Item(IDC_INPUT)), "ls pfxmc");
+  desktop.PressKey(VK_RETURN);
+  RunQueue();
+  EXPECT_EQ(desktop.WindowText(Item(IDC_INPUT)), "");
+
+  Events expected;
+  for (char ch : std::string(" pfxmc")) {
+    Events each = ToEveryView(WM_CHAR, static_cast<BYTE>(ch), kPress);
+    expected.insert(expected.end(), each.begin(), each.end());
+  }
+  for (auto [message, lParam] : {std::pair{WM_KEYDOWN, kPress}, std::pair{WM_KEYUP, kRelease}}) {
+    Events each = ToEveryView(message, VK_RETURN, lParam);
+    expected.insert(expected.end(), each.begin(), each.end());
+  }
+  EXPECT_EQ(desktop.Events({SimEvent::kPost}), expected);
+  EXPECT_EQ(desktop.Events({SimEvent::kMessageBox, SimEvent::kShellExecute, SimEvent::kSend,
+                            SimEvent::kOpenClipboard, SimEvent::kShowWindow,
+                            SimEvent::kSetWindowPos, SimEvent::kDestroyWindow}),
+            Events());
+  EXPECT_FALSE(dlg->IsEnded());
+  EXPECT_EQ(desktop.CheckState(Item(IDC_VISIBLE_ONLY)), visibleOnly);
+  EXPECT_EQ(desktop.CheckState(Item(IDC_ALWAYS_ON_TOP)), alwaysOnTop);
+  EXPECT_EQ(desktop.Focus(), Item(IDC_INPUT));
+}
+
+INSTANTIATE_TEST_SUITE_P(Focus, TypedWhereverTheFocusIs, ::testing::ValuesIn(kFocusCases),
+                         [](const ::testing::TestParamInfo<FocusCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Alt with a letter is the user's own choice of a button: it still presses it,
+// from the typing box or from a button.
+TEST_F(KeysTest, AltWithALetterStillPressesItsButton) {
+  Targets(2);
+  for (int focused : {IDC_INPUT, IDC_HOMEPAGE}) {
+    SCOPED_TRACE(testing::Message() << "focus on " << focused);
+    sys.SetFocus(Item(focused));
+    sys.PostMessageA(Item(focused), WM_SYSCHAR, 'f', 0x20000001);
+    desktop.ClearEvents();
+    RunQueue();
+    std::vector<SimEvent> boxes = desktop.MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u) << "no search";
+    EXPECT_EQ(boxes[0].text, SimCp949FromUtf8("찾은 윈도우 2개"));
+    EXPECT_EQ(desktop.Events({SimEvent::kPost}), Events());
+  }
+}
+
 // The dialog's own modal loop on the desktop, with keys as a user types them:
 // Enter, Escape and Tab neither end the dialog nor move the focus nor press a
-// button; a letter with a button focused goes to the terminals first and then
-// presses its button, so X ends the dialog through "&X".
+// button; a letter with a button focused goes to the terminals and the typing
+// box, and only Alt+X ends the dialog through "&X".
 TEST_F(KeysTest, TheModalLoopRelaysKeysAndKeepsTheDialogRunning) {
   views = {desktop.AddTerminal().view(), desktop.AddTerminal().view()};
   dlg.reset();
@@ -345,6 +455,12 @@ TEST_F(KeysTest, TheModalLoopRelaysKeysAndKeepsTheDialogRunning) {
         EXPECT_FALSE(modal.IsEnded());
         EXPECT_EQ(desktop.Focus(), paste);
         desktop.PressKey('X');
+      },
+      [&] {
+        EXPECT_FALSE(modal.IsEnded());
+        EXPECT_EQ(desktop.Focus(), input);
+        EXPECT_EQ(desktop.WindowText(input), "x");
+        sys.PostMessageA(input, WM_SYSCHAR, 'x', 0x20000001);
       },
   };
   std::size_t next = 0;

@@ -154,6 +154,8 @@ TEST_F(PasteTest, ALeadByteAtTheEndGarblesNoTerminal) {
   }
 }
 
+// The box is shown with the clipboard closed, so that other programs can use
+// it while the user reads.
 TEST_F(PasteTest, ClipboardFailuresAreToldAndPostNothing) {
   Targets(2);
   struct Case {
@@ -162,20 +164,17 @@ TEST_F(PasteTest, ClipboardFailuresAreToldAndPostNothing) {
     std::vector<SimEvent::Kind> order;  // the message box among the clipboard calls
     DWORD openError;
     std::string text;
-    bool openWhileShown;
   } cases[] = {
       {"held by another program",
        [&] { desktop.HoldClipboard(); },
        {SimEvent::kOpenClipboard, SimEvent::kMessageBox},
        ERROR_ACCESS_DENIED,
-       kOpenFailed,
-       false},
+       kOpenFailed},
       {"no text",
        [&] { desktop.ClearClipboard(); },
-       {SimEvent::kOpenClipboard, SimEvent::kMessageBox, SimEvent::kCloseClipboard},
+       {SimEvent::kOpenClipboard, SimEvent::kCloseClipboard, SimEvent::kMessageBox},
        0,
-       kDataFailed,
-       true},
+       kDataFailed},
       {"cannot be locked",
        [&] {
          desktop.SetClipboardText("abc");
@@ -183,8 +182,7 @@ TEST_F(PasteTest, ClipboardFailuresAreToldAndPostNothing) {
        },
        {SimEvent::kOpenClipboard, SimEvent::kCloseClipboard, SimEvent::kMessageBox},
        0,
-       kDataFailed,
-       false},
+       kDataFailed},
       {"no memory for the copy",
        [&] {
          desktop.SetClipboardText("abc");
@@ -192,15 +190,14 @@ TEST_F(PasteTest, ClipboardFailuresAreToldAndPostNothing) {
        },
        {SimEvent::kOpenClipboard, SimEvent::kCloseClipboard, SimEvent::kMessageBox},
        0,
-       kDataFailed,
-       false},
+       kDataFailed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     desktop.SetClipboardText("abc");
     c.arrange();
     desktop.ClearEvents();
-    bool openWhileShown = !c.openWhileShown;
+    bool openWhileShown = true;  // until the box is shown
     desktop.OnMessageBox([&](const SimEvent&) {
       openWhileShown = desktop.ClipboardOpen();
       return IDOK;
@@ -220,7 +217,7 @@ TEST_F(PasteTest, ClipboardFailuresAreToldAndPostNothing) {
     }
     // Nothing posted, the focus left where it was.
     EXPECT_EQ(desktop.Events(), expected);
-    EXPECT_EQ(openWhileShown, c.openWhileShown);
+    EXPECT_FALSE(openWhileShown);
     EXPECT_EQ(desktop.Focus(), Item(IDC_PASTE));
     for (HWND v : views) EXPECT_EQ(desktop.Posted(v), Messages());
     ExpectNothingHeld();

@@ -1,6 +1,6 @@
 // "&FIND": the walk over the desktop's terminal windows, the two lists it
-// fills, and the report, on the simulated desktop (which walks the z-order as
-// Windows does).
+// fills, and the report, on the simulated desktop (which lists the windows in
+// z-order as Windows does).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -107,11 +107,15 @@ TEST_P(SearchTable, TakesTheFramesAndViewsOfTheWalk) {
   SetVisibleOnly(c.visibleOnly);
   Find(c.views.empty() ? kNone : Found(static_cast<int>(c.views.size())));
 
-  std::vector<HWND> frames, views;
+  std::vector<HWND> frames, views, viewFrames;
   for (int i : c.frames) frames.push_back(placed.at(i).frame);
-  for (auto [w, child] : c.views) views.push_back(placed.at(w).children.at(child));
+  for (auto [w, child] : c.views) {
+    views.push_back(placed.at(w).children.at(child));
+    viewFrames.push_back(placed.at(w).frame);
+  }
   EXPECT_EQ(List(dlg->m_targetFrames), frames);
   EXPECT_EQ(List(dlg->m_targetViews), views);
+  EXPECT_EQ(List(dlg->m_viewFrames), viewFrames);
   EXPECT_EQ(dlg->m_visibleOnly, c.visibleOnly ? 1 : 0);
 }
 
@@ -172,20 +176,39 @@ const SearchCase kSearches[] = {
      false,
      {0, 1, 2, 3, 4, 5},
      {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}},
-    // Each step searches below the frame found last, trying the classes in
-    // their order: a later class above that frame is never found.
+    // Every frame of the three classes, in z-order, whatever the classes of
+    // the windows above it.
     {"MixedClasses",
      {{kSecure, {k42}}, {kCrt, {k42}}, {kSecure, {k42}}},
      true,
-     {1, 2},
-     {{1, 0}, {2, 0}}},
-    {"ClassesBottomUp", {{kSecure2, {k42}}, {kSecure, {k42}}, {kCrt, {k42}}}, true, {2}, {{2, 0}}},
-    {"SkippedFrameStillMovesTheWalkOn", {{kSecure, {k42}}, Hidden({kCrt, {k42}})}, true, {}, {}},
-    {"SkippedFrameTakenWithoutTheFilter",
-     {{kSecure, {k42}}, Hidden({kCrt, {k42}})},
+     {0, 1, 2},
+     {{0, 0}, {1, 0}, {2, 0}}},
+    {"ClassesBottomUp",
+     {{kSecure2, {k80u}}, {"Notepad", {k42}}, {kSecure, {}}, {kCrt, {k42}}},
+     true,
+     {0, 2, 3},
+     {{0, 0}, {3, 0}}},
+    // A leftover hidden frame of the older product below the others is
+    // skipped alone.
+    {"HiddenFrameOfTheFirstClassAtTheBottom",
+     {{kSecure, {k42}}, {kSecure2, {k42}}, Hidden({kCrt, {k42}})},
+     true,
+     {0, 1},
+     {{0, 0}, {1, 0}}},
+    {"HiddenFrameAtTheBottomTakenWithoutTheFilter",
+     {{kSecure, {k42}}, {kSecure2, {k42}}, Hidden({kCrt, {k42}})},
      false,
-     {1},
-     {{1, 0}}},
+     {0, 1, 2},
+     {{0, 0}, {1, 0}, {2, 0}}},
+    // Class names match whole, without regard to case.
+    {"ClassNames",
+     {{"van dyke technologies - securecrt", {k42}},
+      {"Van Dyke Technologies - CR", {k42}},
+      {"VanDyke Software - SecureCRT2", {k42}},
+      {"VANDYKE SOFTWARE - SECURECRT", {k42}}},
+     true,
+     {0, 3},
+     {{0, 0}, {3, 0}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Desktops, SearchTable, ::testing::ValuesIn(kSearches),
@@ -205,6 +228,7 @@ TEST_F(Search, SecondSearchReplacesBothListsWhole) {
             (std::vector<HWND>{first[0].children[0], first[2].children[0]}));
   Find(Found(2));
   EXPECT_EQ(List(dlg->m_targetFrames), (std::vector<HWND>{first[2].frame, added[0].frame}));
+  EXPECT_EQ(List(dlg->m_viewFrames), (std::vector<HWND>{first[2].frame, added[0].frame}));
   EXPECT_EQ(List(dlg->m_targetViews),
             (std::vector<HWND>{first[2].children[0], added[0].children[0]}));
 
@@ -213,6 +237,7 @@ TEST_F(Search, SecondSearchReplacesBothListsWhole) {
   Find(kNone);
   EXPECT_EQ(dlg->m_targetViews.GetSize(), 0);
   EXPECT_EQ(dlg->m_targetFrames.GetSize(), 0);
+  EXPECT_EQ(dlg->m_viewFrames.GetSize(), 0);
 }
 
 TEST_F(Search, ReadsTheVisibleOnlyBoxAtEachSearchOnly) {

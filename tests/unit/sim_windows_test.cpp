@@ -1,9 +1,14 @@
-// The simulated desktop's windows: the z-order walk of FindWindowExA as
-// Windows does it, placement and visibility.
+// The simulated desktop's windows: the z-order walks of FindWindowExA and
+// EnumWindows as Windows does them, class names, placement and visibility.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "sim_desktop.h"
 #include "winsys.h"
@@ -71,6 +76,67 @@ TEST_F(FindWindowWalk, FollowsTheZOrderAsItChanges) {
   sys.SetLastError(0);
   EXPECT_EQ(sys.FindWindowExA(nullptr, w["B"], kCrt, nullptr), nullptr);
   EXPECT_EQ(sys.GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+}
+
+// EnumWindows lists the top-level windows as they stand when it begins, in
+// z-order, hidden ones too; what the callback does to the desktop changes
+// only whether a listed window that has gone is passed.
+TEST_F(FindWindowWalk, EnumWindowsListsTheTopLevelWindowsInZOrder) {
+  struct Walk {
+    std::vector<HWND> passed;
+    std::size_t stopAfter;
+    std::function<void()> during;
+  };
+  auto passOn = [](HWND hwnd, LPARAM lParam) -> BOOL {
+    Walk& walk = *reinterpret_cast<Walk*>(lParam);
+    walk.passed.push_back(hwnd);
+    if (walk.during) std::exchange(walk.during, nullptr)();
+    return walk.passed.size() < walk.stopAfter;
+  };
+  HWND child = desktop.AddChild(w["B"], SimDesktop::kView42);
+
+  Walk all{{}, 99, nullptr};
+  EXPECT_TRUE(sys.EnumWindows(passOn, reinterpret_cast<LPARAM>(&all)));
+  EXPECT_EQ(all.passed, (std::vector<HWND>{w["A"], w["B"], w["C"], w["D"], w["E"]}));
+  EXPECT_EQ(std::count(all.passed.begin(), all.passed.end(), child), 0);
+
+  Walk stopped{{}, 2, nullptr};
+  EXPECT_FALSE(sys.EnumWindows(passOn, reinterpret_cast<LPARAM>(&stopped)));
+  EXPECT_EQ(stopped.passed, (std::vector<HWND>{w["A"], w["B"]}));
+
+  // A window raised or made during the walk comes in no new place; one
+  // destroyed is passed over, and the walk goes on below it.
+  HWND added = nullptr;
+  Walk changing{{}, 99, [&] {
+                  sys.SetWindowPos(w["E"], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+                  added = desktop.AddWindow("Notepad");
+                  desktop.Destroy(w["C"]);
+                }};
+  EXPECT_TRUE(sys.EnumWindows(passOn, reinterpret_cast<LPARAM>(&changing)));
+  EXPECT_EQ(changing.passed, (std::vector<HWND>{w["A"], w["B"], w["D"], w["E"]}));
+  EXPECT_NE(added, nullptr);
+}
+
+TEST_F(FindWindowWalk, GetClassNameGivesTheClassAsRegistered) {
+  char name[64];
+  EXPECT_EQ(sys.GetClassNameA(w["B"], name, sizeof name), static_cast<int>(std::strlen(kCrt)));
+  EXPECT_STREQ(name, kCrt);
+  // Cut to the buffer, with its zero.
+  EXPECT_EQ(sys.GetClassNameA(w["D"], name, 4), 3);
+  EXPECT_STREQ(name, "Not");
+  desktop.Destroy(w["B"]);
+  sys.SetLastError(0);
+  EXPECT_EQ(sys.GetClassNameA(w["B"], name, sizeof name), 0);
+  EXPECT_EQ(sys.GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+
+  // The handle of a window gone can come round again, for a window of
+  // another program; not while the window lives.
+  EXPECT_EQ(desktop.ReuseHandle(w["A"], "Notepad"), nullptr);
+  EXPECT_EQ(desktop.ReuseHandle(w["B"], "Notepad"), w["B"]);
+  EXPECT_TRUE(sys.IsWindow(w["B"]));
+  EXPECT_EQ(sys.GetClassNameA(w["B"], name, sizeof name), 7);
+  EXPECT_STREQ(name, "Notepad");
+  EXPECT_NE(desktop.ThreadOf(w["B"]), desktop.ThreadOf(w["A"]));
 }
 
 TEST_F(FindWindowWalk, WithAParentSearchesItsDirectChildrenOnly) {
