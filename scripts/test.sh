@@ -19,22 +19,28 @@ bash scripts/install-deps.sh || { echo "test.sh: installing failed" >&2; exit 1;
 
 # Checks of the code and the release beside the tests: layout, the second compiler, static
 # analysis, reproducibility. Each fails the command when it fails.
+took() { echo "($(($(date +%s) - $1)) s)"; }
 check_format() {
   step "layout as .clang-format describes it"
+  local t0=$(date +%s)
   bash scripts/check-format.sh || fail "clang-format: sources differ from .clang-format's layout"
+  took "$t0"
 }
 build_windows_clang() {
   step "Windows build with clang and lld"
+  local t0=$(date +%s)
   if cmake --preset windows-clang >/dev/null && cmake --build --preset windows-clang -j "$jobs"; then
     tests/e2e/check-pe.sh i686-w64-mingw32-objdump build/windows-clang/bin/Quorlin.exe \
       build/windows-clang/bin/standin-terminal.exe || fail "clang's Windows programs import more"
   else
     fail "Windows build with clang failed"
   fi
+  took "$t0"
 }
 # clang-tidy spends most of its time on one large file, on one core: it runs beside the next
 # steps, on the native and clang builds' compile_commands.json, which nothing changes meanwhile.
 start_static_analysis() {
+  tidy_began=$(date +%s)
   bash scripts/clang-tidy.sh >"$log/tidy.txt" 2>&1 &
   tidy_pid=$!
 }
@@ -44,10 +50,13 @@ finish_static_analysis() {
   local rc=$?
   cat "$log/tidy.txt"
   [ "$rc" -eq 0 ] || fail "clang-tidy found problems"
+  took "$tidy_began"
 }
 check_reproducible() {
   step "the release built twice apart gives the same bytes"
+  local t0=$(date +%s)
   bash scripts/check-reproducible.sh || fail "two builds of the release differ"
+  took "$t0"
 }
 
 check_format
