@@ -20,7 +20,6 @@ units() {
     grep -E "^$root/(src|platform)/" | sort -u
 }
 
-status=0
 for preset in native windows-clang; do
   build=build/$preset
   cmake --preset "$preset" >"$out/$preset-configure.txt" 2>&1 || {
@@ -29,12 +28,16 @@ for preset in native windows-clang; do
     exit 1
   }
   # Generated headers (the resources' version) exist after configuring; nothing else is needed.
-  units "$build" >"$out/$preset-units.txt"
+  units "$build" | sed "s|^|$preset $build |" >"$out/$preset-units.txt"
   [ -s "$out/$preset-units.txt" ] || { echo "clang-tidy.sh: no sources of src/ or platform/ in $build"; exit 1; }
-  while read -r f; do echo "$preset $build $f"; done <"$out/$preset-units.txt"
-done | xargs -P "$jobs" -L 1 sh -c '
+done
+
+# Findings in headers count when the header is ours: the filter starts at this checkout, so that
+# folders named src above it (/usr/src) do not match.
+cat "$out"/*-units.txt | xargs -P "$jobs" -L 1 sh -c '
   log=$0/logs/$1-$(echo "${3#$PWD/}" | tr / _).txt
-  clang-tidy -p "$2" --quiet "$3" >"$log" 2>&1 || echo "$1 $3" >>"$0/failed.txt"
+  clang-tidy -p "$2" --quiet --header-filter="^$PWD/(src|platform)/" "$3" >"$log" 2>&1 ||
+    echo "$1 $3" >>"$0/failed.txt"
 ' "$out" || true
 
 count=0
@@ -43,10 +46,16 @@ for log in "$out"/logs/*.txt; do
   # clang-tidy tells how many warnings it left out of system headers; only findings matter.
   if grep -q -E 'warning:|error:' "$log"; then cat "$log"; fi
 done
+status=0
 if [ -f "$out/failed.txt" ]; then
   echo "clang-tidy.sh: findings in:"
   sed 's/^/  /' "$out/failed.txt"
   status=1
 fi
-echo "clang-tidy: $count translation units checked ($(cat "$out"/*-units.txt | wc -l) listed)"
+listed=$(cat "$out"/*-units.txt | wc -l)
+if [ "$count" -ne "$listed" ]; then
+  echo "clang-tidy.sh: $listed translation units listed, $count checked"
+  status=1
+fi
+echo "clang-tidy: $count translation units checked"
 exit $status
