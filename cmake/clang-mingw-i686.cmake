@@ -7,11 +7,12 @@ set(CMAKE_SYSTEM_PROCESSOR i686)
 set(triple i686-w64-mingw32)
 set(sysroot /usr/${triple})
 
-# Debian's clang does not find that gcc's folder by itself (its name, 12-posix, is no version it
-# recognises), so the C++ headers, crtbegin.o and libgcc are named here.
+# Debian's clang 14 does not find that gcc's folder (/usr/lib/gcc/i686-w64-mingw32/12-posix) by
+# itself and falls back to the host's /usr/include, so the C++ headers, crtbegin.o and libgcc are
+# named here, and the sysroot keeps the host's headers out.
 file(GLOB gcc_dirs LIST_DIRECTORIES true /usr/lib/gcc/${triple}/*-posix)
 list(SORT gcc_dirs COMPARE NATURAL ORDER DESCENDING)
-list(GET gcc_dirs 0 gcc_dir)
+list(POP_FRONT gcc_dirs gcc_dir)
 if(NOT IS_DIRECTORY "${gcc_dir}/include/c++")
   message(FATAL_ERROR "no ${triple} gcc with the posix thread model under /usr/lib/gcc")
 endif()
