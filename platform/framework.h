@@ -147,6 +147,7 @@ public:
 private:
   bool Grow() {
     INT_PTR capacity = m_capacity != 0 ? m_capacity * 2 : 8;
+    // NOLINTNEXTLINE(bugprone-sizeof-expression): the elements are handles, pointers by type.
     void* grown = std::realloc(m_data, static_cast<std::size_t>(capacity) * sizeof(TYPE));
     if (grown == nullptr) return false;
     m_data = static_cast<TYPE*>(grown);

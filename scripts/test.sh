@@ -18,6 +18,50 @@ fail() { echo "test.sh: $*" >&2; problems+=("$*"); failed=1; }
 step "installing what is missing"
 bash scripts/install-deps.sh || { echo "test.sh: installing failed" >&2; exit 1; }
 
+# Checks of the code and the release beside the tests: layout, the second compiler, static
+# analysis, reproducibility. Each fails the command when it fails.
+took() { echo "($(($(date +%s) - $1)) s)"; }
+check_format() {
+  step "layout as .clang-format describes it"
+  local t0=$(date +%s)
+  bash scripts/check-format.sh || fail "clang-format: sources differ from .clang-format's layout"
+  took "$t0"
+}
+build_windows_clang() {
+  step "Windows build with clang and lld"
+  local t0=$(date +%s)
+  if cmake --preset windows-clang >/dev/null && cmake --build --preset windows-clang -j "$jobs"; then
+    tests/e2e/check-pe.sh i686-w64-mingw32-objdump build/windows-clang/bin/Quorlin.exe \
+      build/windows-clang/bin/standin-terminal.exe || fail "clang's Windows programs import more"
+  else
+    fail "Windows build with clang failed"
+  fi
+  took "$t0"
+}
+# clang-tidy spends most of its time on one large file, on one core: it runs beside the next
+# steps, on the native and clang builds' compile_commands.json, which nothing changes meanwhile.
+start_static_analysis() {
+  tidy_began=$(date +%s)
+  bash scripts/clang-tidy.sh >"$log/tidy.txt" 2>&1 &
+  tidy_pid=$!
+}
+finish_static_analysis() {
+  step "static analysis (clang-tidy), run beside the steps before"
+  wait "$tidy_pid"
+  local rc=$?
+  cat "$log/tidy.txt"
+  [ "$rc" -eq 0 ] || fail "clang-tidy found problems"
+  took "$tidy_began"
+}
+check_reproducible() {
+  step "the release built twice apart gives the same bytes"
+  local t0=$(date +%s)
+  bash scripts/check-reproducible.sh || fail "two builds of the release differ"
+  took "$t0"
+}
+
+check_format
+
 step "native build and unit tests"
 if cmake --preset native && cmake --build --preset native -j "$jobs"; then
   if [ -f tests/unit/CMakeLists.txt ]; then
@@ -28,6 +72,9 @@ else
   fail "native build failed"
 fi
 
+build_windows_clang
+start_static_analysis
+
 step "native unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 if cmake --preset native-sanitize >/dev/null && cmake --build --preset native-sanitize -j "$jobs"; then
   ctest --preset native-sanitize --no-tests=error -j "$jobs" 2>&1 | tee "$log/sanitize.txt"
@@ -35,6 +82,9 @@ if cmake --preset native-sanitize >/dev/null && cmake --build --preset native-sa
 else
   fail "native build under the sanitizers failed"
 fi
+
+check_reproducible
+finish_static_analysis
 
 step "Windows build"
 if cmake --preset windows && cmake --build --preset windows -j "$jobs"; then

@@ -11,4 +11,5 @@ protected:
   const MessageMap* GetMessageMap() const override;
 };
 
-extern CQuorlinApp theApp;
+// Defined once, in quorlin_app.cpp: built during static initialisation, as the framework expects.
+extern CQuorlinApp theApp;  // NOLINT(bugprone-dynamic-static-initializers): a declaration only

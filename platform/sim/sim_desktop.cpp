@@ -331,7 +331,8 @@ LRESULT ControlProc(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, 
         case CB_GETCOUNT: return count;
         case CB_GETLBTEXT:
           if (!valid(wParam) || lParam == 0) return CB_ERR;
-          std::strcpy(reinterpret_cast<char*>(lParam), w.items[wParam].c_str());
+          std::memcpy(reinterpret_cast<char*>(lParam), w.items[wParam].c_str(),
+                      w.items[wParam].size() + 1);
           return static_cast<LRESULT>(w.items[wParam].size());
         case CB_GETLBTEXTLEN:
           return valid(wParam) ? static_cast<LRESULT>(w.items[wParam].size()) : CB_ERR;

@@ -98,7 +98,8 @@ struct SimBlock {
   int locks = 0;
 };
 
-struct SimDesktop::Impl {
+// One per simulated desktop: its members stay grouped by what they model, padding or not.
+struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   // Windows
   std::unordered_map<std::uintptr_t, std::unique_ptr<SimWindow>> windows;
   std::uintptr_t nextHandle = 0x00010010;

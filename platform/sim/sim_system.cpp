@@ -593,6 +593,7 @@ LONG SimDesktop::RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWO
       *size = length;
       return ERROR_MORE_DATA;
     }
+    // NOLINTNEXTLINE(bugprone-not-null-terminated-result): registry data, bytes as stored.
     std::memcpy(data, value.data.data(), length);
   }
   if (size != nullptr) *size = length;
