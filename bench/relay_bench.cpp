@@ -1,9 +1,8 @@
 // Benchmarks of the terminal relay on the real window system, with stand-in terminals in other
 // processes. Each figure is measured beside its baseline in the same run (a bare loop of the same
 // window operations), rounds alternating, and printed as medians and their ratio.
-#include <windows.h>
-
 #include <string.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
