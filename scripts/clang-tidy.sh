@@ -22,7 +22,9 @@ units() {
 
 for preset in native windows-clang; do
   build=build/$preset
-  cmake --preset "$preset" >"$out/$preset-configure.txt" 2>&1 || {
+  # The test command configures both builds itself before it starts this beside its builds.
+  [ -n "${QUORLIN_TIDY_CONFIGURED:-}" ] ||
+    cmake --preset "$preset" >"$out/$preset-configure.txt" 2>&1 || {
     cat "$out/$preset-configure.txt"
     echo "clang-tidy.sh: configuring $preset failed"
     exit 1

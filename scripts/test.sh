@@ -30,7 +30,8 @@ check_format() {
 build_windows_clang() {
   step "Windows build with clang and lld"
   local t0=$(date +%s)
-  if cmake --preset windows-clang >/dev/null && cmake --build --preset windows-clang -j "$jobs"; then
+  # Configured with the native build before the static analysis started.
+  if cmake --build --preset windows-clang -j "$jobs"; then
     tests/e2e/check-pe.sh i686-w64-mingw32-objdump build/windows-clang/bin/Quorlin.exe \
       build/windows-clang/bin/standin-terminal.exe || fail "clang's Windows programs import more"
   else
@@ -38,17 +39,27 @@ build_windows_clang() {
   fi
   took "$t0"
 }
-# clang-tidy spends most of its time on one large file, on one core: it runs beside the next
-# steps, on the native and clang builds' compile_commands.json, which nothing changes meanwhile.
+# clang-tidy spends most of its time on one large file, on one core: it runs beside every other
+# step, on the native and clang builds' compile_commands.json, configured here first; the builds
+# after it only build.
 start_static_analysis() {
   tidy_began=$(date +%s)
-  bash scripts/clang-tidy.sh >"$log/tidy.txt" 2>&1 &
-  tidy_pid=$!
+  if cmake --preset native >"$log/tidy-configure.txt" 2>&1 &&
+    cmake --preset windows-clang >>"$log/tidy-configure.txt" 2>&1; then
+    QUORLIN_TIDY_CONFIGURED=1 bash scripts/clang-tidy.sh >"$log/tidy.txt" 2>&1 &
+    tidy_pid=$!
+  else
+    cat "$log/tidy-configure.txt" >"$log/tidy.txt"
+    tidy_pid=""
+  fi
 }
 finish_static_analysis() {
   step "static analysis (clang-tidy), run beside the steps before"
-  wait "$tidy_pid"
-  local rc=$?
+  local rc=1
+  if [ -n "$tidy_pid" ]; then
+    wait "$tidy_pid"
+    rc=$?
+  fi
   cat "$log/tidy.txt"
   [ "$rc" -eq 0 ] || fail "clang-tidy found problems"
   took "$tidy_began"
@@ -61,9 +72,11 @@ check_reproducible() {
 }
 
 check_format
+start_static_analysis
 
 step "native build and unit tests"
-if cmake --preset native && cmake --build --preset native -j "$jobs"; then
+# Configured before the static analysis started.
+if cmake --build --preset native -j "$jobs"; then
   if [ -f tests/unit/CMakeLists.txt ]; then
     ctest --preset native --no-tests=error -j "$jobs" 2>&1 | tee "$log/native.txt"
     [ "${PIPESTATUS[0]}" -eq 0 ] || fail "native tests failed"
@@ -73,7 +86,6 @@ else
 fi
 
 build_windows_clang
-start_static_analysis
 
 step "native unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 if cmake --preset native-sanitize >/dev/null && cmake --build --preset native-sanitize -j "$jobs"; then
@@ -84,7 +96,6 @@ else
 fi
 
 check_reproducible
-finish_static_analysis
 
 step "Windows build"
 if cmake --preset windows && cmake --build --preset windows -j "$jobs"; then
@@ -110,6 +121,8 @@ if cmake --preset windows && cmake --build --preset windows -j "$jobs"; then
 else
   fail "Windows build failed"
 fi
+
+finish_static_analysis
 
 # ctest's summaries, and one line for both.
 echo
