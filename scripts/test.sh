@@ -114,6 +114,18 @@ if cmake --preset windows && cmake --build --preset windows -j "$jobs"; then
         tee "$log/windows.txt"
       exit "${PIPESTATUS[0]}"
     ) || fail "Wine tests failed"
+    # The same suite against the Quorlin.exe that clang and lld built.
+    clang_exe=$root/build/windows-clang/bin/Quorlin.exe
+    if [ -f "$clang_exe" ]; then
+      step "Wine tests of clang's Quorlin.exe on $rigs rigs"
+      (
+        eval "$(scripts/wine-rig.sh env)"
+        export QUORLIN_E2E_EXE="Z:${clang_exe//\//\\}"
+        ctest --preset windows --no-tests=error -j "$rigs" --resource-spec-file "$spec" -L e2e 2>&1 |
+          tee "$log/windows-clang.txt"
+        exit "${PIPESTATUS[0]}"
+      ) || fail "Wine tests of clang's Quorlin.exe failed"
+    fi
     scripts/wine-rigs.sh stop >/dev/null 2>&1
   else
     fail "the Wine rigs did not start"
@@ -128,7 +140,7 @@ finish_static_analysis
 echo
 passed=0
 failures=0
-for part in native sanitize windows; do
+for part in native sanitize windows windows-clang; do
   [ -f "$log/$part.txt" ] || continue
   summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log/$part.txt" | tail -1)
   echo "$part: ${summary:-no summary}"
