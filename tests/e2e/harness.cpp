@@ -268,19 +268,8 @@ size_t Standin::LogSize() const {
 }
 
 bool Standin::WaitForLogSize(size_t bytes, DWORD quietMs) const {
-  size_t last = LogSize();
-  DWORD grew = GetTickCount();
-  for (;;) {
-    size_t now = LogSize();
-    if (now >= bytes) return true;
-    if (now != last) {
-      last = now;
-      grew = GetTickCount();
-    } else if (GetTickCount() - grew >= quietMs) {
-      return false;
-    }
-    Sleep(5);
-  }
+  return WaitWhileProgressing([&] { return LogSize() >= bytes; }, [&] { return LogSize(); },
+                              quietMs);
 }
 
 std::string Standin::SettledLog() const {
@@ -294,22 +283,13 @@ std::string Standin::SettledLog() const {
   }
   // The marker comes back last: wait for the log to end with it, for as long as it grows.
   std::string log;
-  size_t last = 0;
-  DWORD grew = GetTickCount();
-  for (;;) {
+  auto settled = [&] {
     log = Log();
-    if (log.size() >= marker.size() &&
-        log.compare(log.size() - marker.size(), marker.size(), marker) == 0)
-      break;
-    if (log.size() != last) {
-      last = log.size();
-      grew = GetTickCount();
-    } else if (GetTickCount() - grew >= kTimeoutMs) {
-      ADD_FAILURE() << "the stand-in did not handle its messages";
-      break;
-    }
-    Sleep(5);
-  }
+    return log.size() >= marker.size() &&
+           log.compare(log.size() - marker.size(), marker.size(), marker) == 0;
+  };
+  if (!WaitWhileProgressing(settled, [&] { return log.size(); }))
+    ADD_FAILURE() << "the stand-in did not handle its messages";
   // Cut out this marker and those of earlier calls.
   std::string kept;
   char tail[16];
@@ -385,6 +365,46 @@ Standin StartStandin(const StandinSpec& spec) {
 // ---------------------------------------------------------------------------------------------
 // Quorlin
 
+namespace {
+
+struct SettleWindows {
+  std::vector<DWORD> pids;
+};
+
+BOOL CALLBACK SettleProc(HWND hwnd, LPARAM lp) {
+  const auto* settle = reinterpret_cast<const SettleWindows*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  bool ours = false;
+  for (DWORD p : settle->pids) ours = ours || p == pid;
+  if (!ours || !IsWindowVisible(hwnd)) return TRUE;
+  // A terminal that a test keeps from answering cannot press anything either.
+  for (int round = 0; round < 2; ++round) {
+    DWORD_PTR ignored = 0;
+    if (!SendMessageTimeoutA(hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored)) break;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+void SettleAll() {
+  SettleWindows settle;
+  for (HANDLE h : Started())
+    if (WaitForSingleObject(h, 0) == WAIT_TIMEOUT) settle.pids.push_back(GetProcessId(h));
+  EnumWindows(SettleProc, reinterpret_cast<LPARAM>(&settle));
+}
+
+void Settle(HWND hwnd) {
+  // The first answer comes once the thread has waited for messages, and so has sent the X server
+  // what its activation asked; the second once it has read what the X server sent back.
+  for (int round = 0; round < 2; ++round) {
+    DWORD_PTR ignored = 0;
+    EXPECT_TRUE(SendMessageTimeoutA(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, kTimeoutMs, &ignored))
+        << "the window's thread did not answer";
+  }
+}
+
 bool IsQuorlinDialog(HWND hwnd) {
   return ClassOf(hwnd) == "#32770" && GetDlgItem(hwnd, IDC_INPUT) && GetDlgItem(hwnd, IDC_FIND) &&
          GetDlgItem(hwnd, IDC_TITLE);
@@ -442,10 +462,13 @@ Quorlin StartQuorlin() {
     return q;
   }
   q.thread = GetWindowThreadProcessId(q.dialog, nullptr);
-  WaitUntil([&] {
+  // Keys go to the active window: the new dialog is that only once the window system has made it
+  // so, which can come a moment after its thread has set its own focus.
+  EXPECT_TRUE(WaitUntil([&] {
     HWND f = q.Focus();
-    return f == q.dialog || IsChild(q.dialog, f);
-  });
+    return GetForegroundWindow() == q.dialog && (f == q.dialog || IsChild(q.dialog, f));
+  })) << "Quorlin's dialog did not become the active window with the focus in it";
+  Settle(q.dialog);
   return q;
 }
 
@@ -509,6 +532,7 @@ void TypeUnicode(const std::wstring& text) {
 }
 
 void AltF4() {
+  SettleAll();
   Send({KeyEvent(VK_MENU, false), KeyEvent(VK_F4, false), KeyEvent(VK_F4, true),
         KeyEvent(VK_MENU, true)});
 }
@@ -598,8 +622,11 @@ void PressOk(HWND box) {
   ASSERT_TRUE(ok != nullptr) << "the message box has no button";
   POINT p = Centre(ok);
   ASSERT_EQ(Root(WindowFromPoint(p)), box) << "the message box's button is covered";
+  HWND owner = GetWindow(box, GW_OWNER);
   ClickAt(p);
   EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); })) << "the message box stayed open";
+  // The owner is active again: let it take what that brings before the test types into it.
+  if (owner) Settle(owner);
 }
 
 // ---------------------------------------------------------------------------------------------

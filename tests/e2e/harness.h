@@ -40,6 +40,26 @@ bool WaitUntil(F done, DWORD timeoutMs = kTimeoutMs) {
   }
 }
 
+// Polls `done` until it holds, for as long as `progress()` keeps changing and `quietMs` after it
+// last changed; the result is `done`'s last value. For a party that may be slow but is still
+// working, such as a stand-in working through a long backlog on a loaded machine.
+template <class F, class P>
+bool WaitWhileProgressing(F done, P progress, DWORD quietMs = kTimeoutMs) {
+  auto last = progress();
+  DWORD changed = GetTickCount();
+  for (;;) {
+    if (done()) return true;
+    auto now = progress();
+    if (now != last) {
+      last = now;
+      changed = GetTickCount();
+    } else if (GetTickCount() - changed >= quietMs) {
+      return done();
+    }
+    Sleep(5);
+  }
+}
+
 // A process started by the harness; it belongs to a job that ends with the test program, so
 // nothing outlives a test program that dies.
 class Process {
@@ -134,10 +154,21 @@ public:
   void Activate();
 };
 
+// Returns once the thread of `hwnd` has come back to its message loop and answered a message.
+// Waiting there, Wine reads the X events that its window's activation brought, among them the
+// keyboard's X state, which Wine then takes for its own: a modifier pressed before the thread has
+// read that would be let go under the test's fingers.
+void Settle(HWND hwnd);
+
+// Settles every window of the programs the test started. Wine turns the keyboard's X state that
+// a program reads on its activation into presses or releases for whichever window is active then,
+// so a modifier held for the test must wait until every program has read it.
+void SettleAll();
+
 // True for Quorlin's main dialog, told by its controls (its text cannot be read while it is busy).
 bool IsQuorlinDialog(HWND hwnd);
 
-// Starts Quorlin.exe and waits until its dialog is shown with the focus in it.
+// Starts Quorlin.exe and waits until its dialog is shown and active with the focus in it.
 Quorlin StartQuorlin();
 
 // Everything in the file so far ("" when it cannot be read), shared with its writer.

@@ -88,6 +88,7 @@ void SendKeys(const std::vector<INPUT>& inputs) {
 }
 
 void PressWith(WORD modifier, WORD vk) {
+  SettleAll();
   SendKeys({KeyEvent(modifier, false), KeyEvent(vk, false), KeyEvent(vk, true),
             KeyEvent(modifier, true)});
 }
@@ -101,12 +102,16 @@ void HoldKey(WORD vk, int presses) {
 // ---------------------------------------------------------------------------------------------
 // Quorlin
 
-void FindTargets(const Quorlin& q, const char* report) {
-  ClickControl(q.dialog, IDC_FIND);
+void ClickAndAnswerBox(const Quorlin& q, int id, const char* text) {
+  ClickControl(q.dialog, id);
   HWND box = WaitForMessageBox(q.process.pid());
-  ASSERT_TRUE(box) << "no report";
-  EXPECT_EQ(ReadMessageBox(box).text, report);
+  ASSERT_TRUE(box) << "no box after a click on control " << id;
+  EXPECT_EQ(ReadMessageBox(box).text, text);
   PressOk(box);
+}
+
+void FindTargets(const Quorlin& q, const char* report) {
+  ASSERT_NO_FATAL_FAILURE(ClickAndAnswerBox(q, IDC_FIND, report));
   ASSERT_TRUE(WaitUntil([&] { return q.Focus() == q.Control(IDC_INPUT); }))
       << "the focus did not come back to the typing box";
 }

@@ -37,6 +37,8 @@ inline void PressMarker() { PressKey(kMarkerKey); }
 // ---------------------------------------------------------------------------------------------
 // Quorlin
 
+// Clicks control `id`, waits for the box that follows, checks its text and presses OK.
+void ClickAndAnswerBox(const Quorlin& q, int id, const char* text);
 // Clicks "&FIND", checks its report, presses OK and waits for the focus to return to the typing
 // box.
 void FindTargets(const Quorlin& q, const char* report);

@@ -274,11 +274,7 @@ const std::string kHomepage =
 
 // Clicks "&Paste" and presses OK on the failure's box.
 void FailingPaste(const Quorlin& q, const char* message) {
-  ClickControl(q.dialog, IDC_PASTE);
-  HWND box = WaitForMessageBox(q.process.pid());
-  ASSERT_TRUE(box) << "no failure box";
-  EXPECT_EQ(ReadMessageBox(box).text, message);
-  PressOk(box);
+  ClickAndAnswerBox(q, IDC_PASTE, message);
 }
 
 const ClickCase kClicks[] = {
