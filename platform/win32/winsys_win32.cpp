@@ -117,7 +117,17 @@ LONG WinSys::RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, c
   return ::RegSetValueExA(key, name, reserved, type, data, size);
 }
 LONG WinSys::RegCloseKey(HKEY key) { return ::RegCloseKey(key); }
+// The shell is loaded when it is first needed, not with the program: loading it and what it
+// brings along is most of what start-up would otherwise cost beyond the dialog itself.
 HINSTANCE WinSys::ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
                                 LPCSTR directory, int showCmd) {
-  return ::ShellExecuteA(owner, verb, file, parameters, directory, showCmd);
+  using Fn = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
+  static Fn shellExecute = [] {
+    HMODULE shell = ::LoadLibraryA("shell32.dll");
+    return shell ? reinterpret_cast<Fn>(
+                       reinterpret_cast<void (*)()>(::GetProcAddress(shell, "ShellExecuteA")))
+                 : nullptr;
+  }();
+  if (shellExecute == nullptr) return reinterpret_cast<HINSTANCE>(SE_ERR_DLLNOTFOUND);
+  return shellExecute(owner, verb, file, parameters, directory, showCmd);
 }
