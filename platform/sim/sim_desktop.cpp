@@ -173,6 +173,7 @@ SimWindow& SimDesktop::Impl::Create(const std::string& cls, HWND parent, DWORD t
   w->thread = thread;
   w->parent = parent;
   w->style = WS_VISIBLE | (parent != nullptr ? WS_CHILD : 0);
+  w->unicode = SimUpper(cls) == SimUpper(SimDesktop::kView80u);
   Thread(thread);
   SimWindow& ref = *w;
   windows[Key(ref.hwnd)] = std::move(w);
@@ -195,11 +196,29 @@ void SimDesktop::Impl::Consume(SimThread& t, std::size_t max) {
     SimQueued q = t.queue.front();
     t.queue.pop_front();
     ++n;
-    SimWindow* w = FindAny(q.hwnd);
-    if (w == nullptr) continue;
-    if (q.pair) w->received.push_back({WM_CHAR, q.lead, q.lParam});
-    w->received.push_back({q.msg, q.wParam, q.lParam});
+    if (SimWindow* w = FindAny(q.hwnd)) Receive(*w, q);
   }
+}
+
+namespace {
+
+// A queued message as its receiver reads it: an ANSI window gets a joined
+// double-byte character as two WM_CHAR, lead byte first, a Unicode window as
+// one of its UTF-16 unit.
+void Expand(const SimQueued& q, bool unicode, std::vector<SimMessage>& out) {
+  if (q.msg == WM_CHAR && unicode) {
+    out.push_back({WM_CHAR, q.unit, q.lParam});
+    return;
+  }
+  if (q.pair) out.push_back({WM_CHAR, q.lead, q.lParam});
+  out.push_back({q.msg, q.wParam, q.lParam});
+}
+
+}  // namespace
+
+void SimDesktop::Impl::Receive(SimWindow& w, const SimQueued& q) {
+  Expand(q, w.unicode, w.received);
+  if (q.msg == WM_CLOSE && w.closesOnWmClose && !w.destroyed) DestroyTree(w);
 }
 
 void SimDesktop::Impl::AdvanceClock(std::uint64_t ms) {
@@ -243,6 +262,8 @@ void SimDesktop::Impl::DestroyTree(SimWindow& w) {
   SimThread& t = Thread(w.thread);
   auto gone = [&](const SimQueued& q) { return q.hwnd == w.hwnd; };
   t.queue.erase(std::remove_if(t.queue.begin(), t.queue.end(), gone), t.queue.end());
+  t.lateSends.erase(std::remove_if(t.lateSends.begin(), t.lateSends.end(), gone),
+                    t.lateSends.end());
   t.input.erase(std::remove_if(t.input.begin(), t.input.end(), gone), t.input.end());
 }
 
@@ -485,6 +506,15 @@ void SimDesktop::SetVisible(HWND hwnd, bool visible) {
   }
 }
 
+void SimDesktop::SetUnicode(HWND hwnd, bool unicode) {
+  if (SimWindow* w = m->Find(hwnd)) w->unicode = unicode;
+}
+
+bool SimDesktop::IsUnicode(HWND hwnd) const {
+  SimWindow* w = m->FindAny(hwnd);
+  return w != nullptr && w->unicode;
+}
+
 void SimDesktop::SetShowState(HWND hwnd, UINT showCmd) {
   if (SimWindow* w = m->Find(hwnd)) w->showCmd = showCmd;
 }
@@ -498,6 +528,13 @@ void SimDesktop::RefuseOurMessages(HWND hwnd, bool refuse) {
   if (w == nullptr) return;
   w->refuses = refuse;
   for (HWND c : w->children) RefuseOurMessages(c, refuse);
+}
+
+void SimDesktop::FailOnePost(HWND hwnd, std::size_t after, DWORD error) {
+  if (SimWindow* w = m->Find(hwnd)) {
+    w->postsBeforeFailure = after;
+    w->postFailure = error;
+  }
 }
 
 void SimDesktop::SetWindowRect(HWND hwnd, const RECT& rect) {
@@ -561,13 +598,6 @@ HWND SimDesktop::Focus() const { return m->Find(m->focus) != nullptr ? m->focus 
 // ---------------------------------------------------------------------------
 // Posted messages
 
-namespace {
-void Expand(const SimQueued& q, std::vector<SimMessage>& out) {
-  if (q.pair) out.push_back({WM_CHAR, q.lead, q.lParam});
-  out.push_back({q.msg, q.wParam, q.lParam});
-}
-}  // namespace
-
 std::vector<SimMessage> SimDesktop::Received(HWND hwnd) const {
   SimWindow* w = m->FindAny(hwnd);
   return w != nullptr ? w->received : std::vector<SimMessage>();
@@ -578,7 +608,7 @@ std::vector<SimMessage> SimDesktop::Queued(HWND hwnd) const {
   SimWindow* w = m->FindAny(hwnd);
   if (w == nullptr) return out;
   for (const SimQueued& q : m->Thread(w->thread).queue)
-    if (q.hwnd == hwnd) Expand(q, out);
+    if (q.hwnd == hwnd) Expand(q, w->unicode, out);
   return out;
 }
 
@@ -616,8 +646,15 @@ void SimDesktop::SetDrainRate(DWORD thread, double perMs) {
 void SimDesktop::Stall(DWORD thread, bool stalled) {
   SimThread& t = m->Thread(thread);
   if (stalled && !t.stalled) t.stalledSince = m->clock;
+  bool wakes = t.stalled && !stalled;
   t.stalled = stalled;
   if (!stalled) t.markedHung = false;
+  if (!wakes) return;
+  // What was sent while it slept and given up on by the sender comes first.
+  std::vector<SimQueued> late;
+  late.swap(t.lateSends);
+  for (const SimQueued& q : late)
+    if (SimWindow* w = m->Find(q.hwnd)) m->Handle(*w, q.msg, q.wParam, q.lParam);
 }
 
 void SimDesktop::MarkHung(DWORD thread) {
@@ -631,37 +668,66 @@ BYTE SimDesktop::HeldLeadByte() const { return m->heldLead; }
 
 void SimDesktop::SetLogPosts(bool log) { m->logPosts = log; }
 
+namespace {
+
+// A single byte as the system converts it; what is no character of code page
+// 949 becomes its default character.
+char16_t UnitOf(BYTE b) {
+  std::u16string unit;
+  if (SimUtf16FromCp949(std::string(1, static_cast<char>(b)), unit) && unit.size() == 1)
+    return unit[0];
+  return u'?';
+}
+
+// A held lead byte and the character after it, converted as one: a valid
+// pair is a double-byte character; any other pair becomes the default
+// character "?", and both bytes are gone.
+void JoinPair(SimQueued& q, BYTE lead, BYTE trail) {
+  std::u16string unit;
+  const char bytes[] = {static_cast<char>(lead), static_cast<char>(trail)};
+  if (SimUtf16FromCp949(std::string(bytes, 2), unit) && unit.size() == 1) {
+    q.pair = true;
+    q.lead = lead;
+    q.wParam = trail;
+    q.unit = unit[0];
+  } else {
+    q.wParam = '?';
+    q.unit = u'?';
+  }
+}
+
+}  // namespace
+
 BOOL SimDesktop::PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Impl& s = *m;
   auto logPost = [&](DWORD error) {
     if (s.logPosts) s.Log(SimEvent::Post(hwnd, msg, wParam, lParam, error));
   };
   // The conversion to Unicode comes first, before the window is looked at: a
-  // lead byte waits for the thread's next WM_CHAR, to whatever window that goes.
-  SimQueued q{hwnd, msg, wParam, lParam, false, 0};
+  // lead byte waits for the thread's next WM_CHAR, to whatever window that
+  // goes, and the two are converted through the code page together.
+  SimQueued q{hwnd, msg, wParam, lParam, false, 0, 0};
   if (msg == WM_CHAR) {
     BYTE low = LOBYTE(wParam);
     BYTE high = HIBYTE(wParam);
     if (high != 0) {
-      q.pair = true;
-      q.lead = low;
-      q.wParam = high;
+      JoinPair(q, low, high);
       s.heldLead = 0;
     } else if (s.heldLead != 0) {
-      q.pair = true;
-      q.lead = s.heldLead;
-      q.wParam = low;
+      JoinPair(q, s.heldLead, low);
       s.heldLead = 0;
     } else if (IsLeadByte949(low)) {
       s.heldLead = low;
       logPost(0);
       return TRUE;
+    } else {
+      q.unit = UnitOf(low);
     }
   }
   DWORD thread = kOurThread;
   DWORD error = 0;
+  SimWindow* w = hwnd != nullptr ? s.Find(hwnd) : nullptr;
   if (hwnd != nullptr) {
-    SimWindow* w = s.Find(hwnd);
     if (w == nullptr)
       error = ERROR_INVALID_WINDOW_HANDLE;
     else if (w->refuses)
@@ -671,6 +737,9 @@ BOOL SimDesktop::PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
   }
   SimThread& t = s.Thread(thread);
   if (error == 0 && t.queue.size() >= s.quota) error = ERROR_NOT_ENOUGH_QUOTA;
+  if (error == 0 && w != nullptr && w->postsBeforeFailure != static_cast<std::size_t>(-1)) {
+    if (w->postsBeforeFailure-- == 0) error = w->postFailure;  // and never again
+  }
   logPost(error);
   if (error != 0) {
     s.Fail(error);
@@ -694,10 +763,7 @@ void SimDesktop::OnSend(HWND hwnd, SendHook hook) {
 }
 
 void SimDesktop::CloseOnWmClose(HWND hwnd) {
-  OnSend(hwnd, [this, hwnd](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
-    if (msg == WM_CLOSE) Destroy(hwnd);
-    return 0;
-  });
+  if (SimWindow* w = m->Find(hwnd)) w->closesOnWmClose = true;
 }
 
 void SimDesktop::SetSendDelay(HWND hwnd, DWORD ms) {
@@ -721,16 +787,16 @@ LRESULT SendRemote(SimDesktop::Impl& s, SimWindow& w, UINT msg, WPARAM wParam, L
     error = ERROR_ACCESS_DENIED;
   } else if (t.stalled) {
     error = ERROR_TIMEOUT;
-    if (!timed)
+    if (!timed) {
       ++s.neverReturn;
-    else if (!((flags & SMTO_ABORTIFHUNG) && s.Hung(t)))
+    } else if (!((flags & SMTO_ABORTIFHUNG) && s.Hung(t))) {
+      // Timed out, not refused: the message stays for the thread to handle
+      // when it wakes, as Windows delivers it.
       s.AdvanceClock(timeoutMs);
+      t.lateSends.push_back({w.hwnd, msg, wParam, lParam, false, 0, 0});
+    }
   } else {
-    w.sent.push_back({msg, wParam, lParam, s.Tick()});
-    if (w.hook)
-      result = w.hook(w.hwnd, msg, wParam, lParam);
-    else
-      DefaultText(w, msg, wParam, lParam, result);
+    result = s.Handle(w, msg, wParam, lParam);
     if (timed && w.sendDelay > timeoutMs) {
       s.AdvanceClock(timeoutMs);
       error = ERROR_TIMEOUT;
@@ -747,6 +813,17 @@ LRESULT SendRemote(SimDesktop::Impl& s, SimWindow& w, UINT msg, WPARAM wParam, L
 }
 
 }  // namespace
+
+LRESULT SimDesktop::Impl::Handle(SimWindow& w, UINT msg, WPARAM wParam, LPARAM lParam) {
+  w.sent.push_back({msg, wParam, lParam, Tick()});
+  LRESULT result = 0;
+  if (w.hook)
+    result = w.hook(w.hwnd, msg, wParam, lParam);
+  else
+    DefaultText(w, msg, wParam, lParam, result);
+  if (msg == WM_CLOSE && w.closesOnWmClose && !w.destroyed) DestroyTree(w);
+  return result;
+}
 
 LRESULT SimDesktop::SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   SimWindow* w = m->Find(hwnd);
@@ -1133,6 +1210,49 @@ bool SimDesktop::FireTimer(HWND hwnd, UINT_PTR id, int count) {
 }
 
 BOOL SimDesktop::IsDBCSLeadByte(BYTE byte) { return IsLeadByte949(byte) ? TRUE : FALSE; }
+
+int SimDesktop::MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length,
+                                    LPWSTR wide, int wideLength) {
+  if ((codePage != CP_ACP && codePage != 949) || text == nullptr || wideLength < 0) {
+    m->Fail(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  std::string bytes = length < 0 ? std::string(text, std::strlen(text) + 1)
+                                 : std::string(text, static_cast<std::size_t>(length));
+  std::u16string units;
+  if (!SimUtf16FromCp949(bytes, units)) {
+    if (flags & MB_ERR_INVALID_CHARS) {
+      m->Fail(ERROR_NO_UNICODE_TRANSLATION);
+      return 0;
+    }
+    // Each character converted on its own, what is none of the code page as "?".
+    units.clear();
+    for (std::size_t i = 0; i < bytes.size();) {
+      std::size_t n = IsLeadByte949(static_cast<BYTE>(bytes[i])) && i + 1 < bytes.size() ? 2 : 1;
+      std::u16string one;
+      units += SimUtf16FromCp949(bytes.substr(i, n), one) ? one : u"?";
+      i += n;
+    }
+  }
+  int needed = static_cast<int>(units.size());
+  if (wideLength == 0) return needed;
+  if (wide == nullptr || wideLength < needed) {
+    m->Fail(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  std::copy(units.begin(), units.end(), wide);
+  return needed;
+}
+
+DWORD SimDesktop::GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
+  SimWindow* w = m->Find(hwnd);
+  if (w == nullptr) {
+    m->Fail(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  if (processId != nullptr) *processId = w->thread;
+  return w->thread;
+}
 
 BOOL SimDesktop::SetPropA(HWND hwnd, LPCSTR name, HANDLE data) {
   SimWindow* w = m->Find(hwnd);

@@ -220,3 +220,29 @@ TEST(SimWindows, SetWindowPosChangesOnlyWhatItIsAskedTo) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window's thread, which its children share; windows may share one thread
+// of another program; a gone window has none.
+TEST(SimWindows, GetWindowThreadProcessIdNamesTheWindowsThread) {
+  SimDesktop desktop;
+  WinSys sys{&desktop};
+  DWORD shared = desktop.NewThread();
+  HWND a = desktop.AddWindow(SimDesktop::kCrtFrame, "", shared);
+  HWND b = desktop.AddWindow(SimDesktop::kCrtFrame, "", shared);
+  SimDesktop::Terminal own = desktop.AddTerminal();
+  HWND view = desktop.AddChild(a, SimDesktop::kView42);
+
+  DWORD process = 0;
+  EXPECT_EQ(sys.GetWindowThreadProcessId(a, &process), shared);
+  EXPECT_EQ(process, shared);
+  EXPECT_EQ(sys.GetWindowThreadProcessId(b, nullptr), shared);
+  EXPECT_EQ(sys.GetWindowThreadProcessId(view, nullptr), shared);
+  EXPECT_EQ(sys.GetWindowThreadProcessId(own.view(), nullptr), own.thread);
+  EXPECT_NE(own.thread, shared);
+  desktop.Destroy(b);
+  EXPECT_EQ(sys.GetWindowThreadProcessId(b, nullptr), 0u);
+}
+
+}  // namespace
