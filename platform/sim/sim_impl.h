@@ -197,3 +197,14 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
 // Upper-cases ASCII letters, as window-class, property and registry names
 // compare.
 std::string SimUpper(const std::string& s);
+
+// Shared by the desktop's source files.
+// Whether the byte leads a double-byte character of code page 949 (sim_posting.cpp).
+bool SimIsLeadByte949(BYTE b);
+// The text messages every window answers in its default handling (sim_dialog.cpp).
+bool SimDefaultText(SimWindow& w, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+// A message sent to one of our own windows, handled at once by its procedure (sim_dialog.cpp).
+LRESULT SimSendOwn(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, WPARAM wParam,
+                   LPARAM lParam);
+// What a clicked button does once it has the focus (sim_dialog.cpp).
+void SimButtonClicked(SimDesktop& d, SimDesktop::Impl& s, SimWindow& b);

@@ -1,6 +1,7 @@
 // Posted and sent messages on the simulated desktop: the queue quota and its
 // draining, failures, the joining of lead bytes through the code page for ANSI
-// and Unicode windows, and sends that stall and are delivered late.
+// and Unicode windows, and sends that stall and are delivered late. The rules:
+// platform/sim/sim_posting.cpp and sim_sending.cpp.
 #include <gtest/gtest.h>
 
 #include <vector>

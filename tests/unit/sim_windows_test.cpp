@@ -1,5 +1,6 @@
 // The simulated desktop's windows: the z-order walks of FindWindowExA and
-// EnumWindows as Windows does them, class names, placement and visibility.
+// EnumWindows as Windows does them, class names, placement and visibility,
+// the windows' threads. The rules: platform/sim/sim_windows.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
