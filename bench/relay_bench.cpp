@@ -241,8 +241,10 @@ bool BenchSearch(WinSys& sys) {
         "The stored TerminalType is not 0: the search would search nothing. Not measured.\n");
     return false;
   }
-  // 500 top-level windows: 400 of another class, in blocks between 100 terminal frames of the
+  // The stand-ins of the other benchmarks go first, so that the desktop holds only these:
+  // 500 top-level windows, 400 of another class in blocks between 100 terminal frames of the
   // three classes.
+  e2e::KillAll();
   WNDCLASSA wc = {};
   wc.lpfnWndProc = DefWindowProcA;
   wc.hInstance = GetModuleHandleA(nullptr);

@@ -144,13 +144,14 @@ TEST_F(E2eTest, CloseGivesUpAHungTerminalAndClosesTheOthers) {
   EXPECT_TRUE(q.process.Running() && IsWindowVisible(q.dialog));
 }
 
-// A terminal whose thread is busy for 8 s, outside any handler, when "&Close" comes: its
+// A terminal whose thread is busy for 10 s, outside any handler, when "&Close" comes: its
 // WM_DESTROY send times out after the limit, and Quorlin then posts it WM_CLOSE, which it handles
 // when it wakes, and closes; the terminals before and after it close meanwhile. Wine drops a sent
 // message whose send gave up, so here the terminal gets only the WM_CLOSE (Windows delivers the
 // WM_DESTROY late, before it; see README.md).
 TEST_F(E2eTest, CloseLeavesABusyTerminalAWmCloseForWhenItWakes) {
-  constexpr LONG kBusyMs = 8000;
+  // Long enough that the WM_DESTROY sent within 5 s of the freeze times out.
+  constexpr LONG kBusyMs = 10000;
   Standin after = StartStandin(Closing());
   Standin busy = StartStandin(
       Closing({kView42}, {"--freeze-after", "1", "--stall-ms", std::to_string(kBusyMs)}));
@@ -161,7 +162,7 @@ TEST_F(E2eTest, CloseLeavesABusyTerminalAWmCloseForWhenItWakes) {
   ASSERT_EQ(FromTheTop({&before, &busy, &after}),
             std::vector<const Standin*>({&before, &busy, &after}));
 
-  // The busy terminal takes this character and then nothing for 8 s.
+  // The busy terminal takes this character and then nothing for 10 s.
   TypeIntoBox(q, "x", "x");
   const std::string typed = LogLine("v0", WM_CHAR, 'x', kPress);
   ASSERT_TRUE(busy.WaitForLogSize(typed.size()));
