@@ -37,18 +37,26 @@ struct Figure {
   double baseline;
 };
 
-// Alternates the two sides `rounds` times; returns the median seconds of each.
+// Runs the two sides `rounds` times, each round starting with the side the round before ended
+// with, and `settle` after each side, so that neither pays for what the other left behind (the
+// stand-ins still taking its messages). Returns the median seconds of each.
 Figure Compare(int rounds, const std::function<void()>& measured,
-               const std::function<void()>& baseline) {
+               const std::function<void()>& baseline, const std::function<void()>& settle) {
   std::vector<double> m, b;
-  for (int r = 0; r < rounds; ++r) {
+  auto timed = [&](const std::function<void()>& side, std::vector<double>& into) {
     double t0 = Now();
-    measured();
-    double t1 = Now();
-    baseline();
-    double t2 = Now();
-    m.push_back(t1 - t0);
-    b.push_back(t2 - t1);
+    side();
+    into.push_back(Now() - t0);
+    settle();
+  };
+  for (int r = 0; r < rounds; ++r) {
+    if (r % 2 == 0) {
+      timed(measured, m);
+      timed(baseline, b);
+    } else {
+      timed(baseline, b);
+      timed(measured, m);
+    }
   }
   return {Median(m), Median(b)};
 }
@@ -61,7 +69,7 @@ void Print(const char* name, const Figure& f, double perUnit, const char* unit) 
 
 // Waits until every stand-in has handled what was posted to it so far.
 void Settle(const std::vector<e2e::Standin>& standins) {
-  for (const e2e::Standin& s : standins) s.SettledLog();
+  for (const e2e::Standin& s : standins) s.Settle();
 }
 
 // The bytes of WM_CHAR lines for view `who` in a stand-in's log, in order.
@@ -125,11 +133,11 @@ void BenchBroadcast(WinSys& sys) {
           for (int c = 0; c < calls; ++c)
             for (INT_PTR i = 0; i < dlg.m_targetViews.GetSize(); ++i)
               PostMessageA(dlg.m_targetViews[i], WM_CHAR, 'a', relay::kPressLParam);
-        });
+        },
+        [&] { Settle(standins); });
     char name[64];
     std::snprintf(name, sizeof name, "BroadcastToViews, one character to %d views", n);
     Print(name, f, calls * 1e-6, "us/call");
-    Settle(standins);
   }
 }
 
@@ -147,25 +155,35 @@ void BenchPaste(WinSys& sys) {
   const std::string text = PasteText(size);
   SetClipboardText(text);
 
+  // The baseline's posts, worked out before it runs: for each character of the text, as the
+  // system's code page divides it, its bytes to one view after the other, the order in which
+  // Quorlin posts them. The loop itself only posts.
+  struct Post {
+    HWND view;
+    BYTE byte;
+  };
+  std::vector<Post> posts;
+  for (const char* p = text.c_str(); *p != 0;) {
+    const char* next = CharNextExA(CP_ACP, p, 0);
+    for (INT_PTR i = 0; i < dlg.m_targetViews.GetSize(); ++i)
+      for (const char* b = p; b < next; ++b)
+        posts.push_back({dlg.m_targetViews[i], static_cast<BYTE>(*b)});
+    p = next;
+  }
+
   Figure f = Compare(
       rounds, [&] { dlg.OnPaste(); },
       [&] {
-        // The same clipboard read and the same posts, in the same order.
+        // The same clipboard read as Quorlin's, then a bare loop of posts.
         OpenClipboard(nullptr);
         HANDLE data = GetClipboardData(CF_TEXT);
-        const char* p = static_cast<const char*>(GlobalLock(data));
-        std::string copy(p);
+        std::string copy(static_cast<const char*>(GlobalLock(data)));
         GlobalUnlock(data);
         CloseClipboard();
-        const BYTE* b = reinterpret_cast<const BYTE*>(copy.c_str());
-        while (*b) {
-          int length = (b[1] != 0 && IsDBCSLeadByte(b[0])) ? 2 : 1;
-          for (INT_PTR i = 0; i < dlg.m_targetViews.GetSize(); ++i)
-            for (int k = 0; k < length; ++k)
-              PostMessageA(dlg.m_targetViews[i], WM_CHAR, b[k], relay::kPressLParam);
-          b += length;
-        }
-      });
+        for (const Post& post : posts)
+          PostMessageA(post.view, WM_CHAR, post.byte, relay::kPressLParam);
+      },
+      [&] { Settle(standins); });
   Print("OnPaste, 64 KiB to 10 views", f, 1e-3, "ms");
 
   // Every stand-in got every byte of every round, in order.
@@ -206,9 +224,27 @@ BOOL CALLBACK BareTakeIfFrame(HWND hwnd, LPARAM lParam) {
   return TRUE;
 }
 
-void BenchSearch(WinSys& sys) {
-  // 500 top-level windows: 400 of another class, in blocks between 100 terminal frames of the
+// The stored TerminalType, 0 when none is stored (what the dialog's constructor reads).
+bool StoredTerminalTypeIsZero() {
+  e2e::RegValue stored = e2e::ReadTerminalType();
+  if (!stored.exists) return true;
+  std::string data = stored.data;
+  data.resize(4, '\0');
+  return data == e2e::Dword(0);
+}
+
+bool BenchSearch(WinSys& sys) {
+  // With another terminal type stored, the dialog would search nothing, and the figure would
+  // measure an empty walk.
+  if (!StoredTerminalTypeIsZero()) {
+    std::printf(
+        "The stored TerminalType is not 0: the search would search nothing. Not measured.\n");
+    return false;
+  }
+  // The stand-ins of the other benchmarks go first, so that the desktop holds only these:
+  // 500 top-level windows, 400 of another class in blocks between 100 terminal frames of the
   // three classes.
+  e2e::KillAll();
   WNDCLASSA wc = {};
   wc.lpfnWndProc = DefWindowProcA;
   wc.hInstance = GetModuleHandleA(nullptr);
@@ -229,6 +265,11 @@ void BenchSearch(WinSys& sys) {
 
   CQuorlinDlg dlg(sys);
   BareWalk bare;
+  if (dlg.m_activeTerminalType != 0) {
+    std::printf("The dialog's active terminal type is %d, not 0. Not measured.\n",
+                dlg.m_activeTerminalType);
+    return false;
+  }
   const int walks = 50;
   Figure f = Compare(
       7,
@@ -241,13 +282,19 @@ void BenchSearch(WinSys& sys) {
           bare.frames.clear();
           EnumWindows(BareTakeIfFrame, reinterpret_cast<LPARAM>(&bare));
         }
-      });
+      },
+      [] {});
   Print("OnFind's walk, 500 windows, 100 terminals", f, walks * 1e-3, "ms/walk");
   std::printf("%-44s %lld views, %lld frames (bare walk: %zu, %zu)\n", "  found",
               static_cast<long long>(dlg.m_targetViews.GetSize()),
               static_cast<long long>(dlg.m_targetFrames.GetSize()), bare.views.size(),
               bare.frames.size());
   for (HWND h : others) DestroyWindow(h);
+  bool same = dlg.m_targetViews.GetSize() == static_cast<INT_PTR>(bare.views.size()) &&
+              dlg.m_targetFrames.GetSize() == static_cast<INT_PTR>(bare.frames.size()) &&
+              bare.views.size() == 100;
+  if (!same) std::printf("The walks did not find the 100 terminals.\n");
+  return same;
 }
 
 }  // namespace
@@ -259,8 +306,9 @@ int main(int argc, char** argv) {
   std::printf("Quorlin relay benchmarks (Wine, stand-in terminals in other processes)\n");
   if (only.empty() || only == "broadcast") BenchBroadcast(sys);
   if (only.empty() || only == "paste") BenchPaste(sys);
-  if (only.empty() || only == "search") BenchSearch(sys);
+  bool measured = true;
+  if (only.empty() || only == "search") measured = BenchSearch(sys);
   e2e::KillAll();
   e2e::RemoveScratchDirs(false);
-  return 0;
+  return measured ? 0 : 1;
 }

@@ -34,6 +34,7 @@ typedef char16_t WCHAR;
 typedef const char* LPCSTR;
 typedef char* LPSTR;
 typedef const WCHAR* LPCWSTR;
+typedef WCHAR* LPWSTR;
 typedef BYTE* LPBYTE;
 typedef const BYTE* LPCBYTE;
 typedef DWORD* LPDWORD;
@@ -319,6 +320,7 @@ typedef PAINTSTRUCT* LPPAINTSTRUCT;
 #define RT_MANIFEST MAKEINTRESOURCEA(24)
 
 #define CP_ACP 0
+#define MB_ERR_INVALID_CHARS 0x00000008
 #endif
 
 // Not in every SDK's headers under this name: the dialog init-data resource type.

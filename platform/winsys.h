@@ -49,6 +49,9 @@ public:
   HWND GetLastActivePopup(HWND hwnd);
   UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);
   BOOL IsDBCSLeadByte(BYTE byte);
+  int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR wide,
+                          int wideLength);
+  DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId);
 
   // Dialogs and the message loop
   HWND CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc,

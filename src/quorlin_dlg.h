@@ -78,6 +78,7 @@ private:
   bool IsTerminalFrame(HWND hwnd);
   void KeepInTypingBox(MSG* pMsg);
   void RelayCharacter(WPARAM code);
+  void CloseTerminal(HWND frame);
   void PaintFrame(CDC& dc);
   void PaintMinimised(CDC& dc);
   void DrawTitle(COLORREF color);

@@ -87,6 +87,20 @@ void CQuorlinDlg::BroadcastToViews(UINT message, WPARAM wParam, LPARAM lParam) {
 // ---------------------------------------------------------------------------
 // Keys and characters
 
+namespace {
+
+// Whether `lead` and `next` make one character of the ANSI code page, as the
+// system converts them. The window system holds a posted lead byte and joins
+// it with the next character the thread posts; a pair that is no character
+// becomes its default character "?", and the byte after the lead is lost.
+bool MakeOneCharacter(WinSys& sys, BYTE lead, WPARAM next) {
+  if (next == 0 || next > 0xFF) return false;
+  const char pair[2] = {static_cast<char>(lead), static_cast<char>(next)};
+  return sys.MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, pair, 2, nullptr, 0) == 1;
+}
+
+}  // namespace
+
 BOOL CQuorlinDlg::PreTranslateMessage(MSG* pMsg) {
   UINT message = pMsg->message;
   if (message == WM_KEYDOWN && relay::IsRelayedKey(pMsg->wParam)) {
@@ -114,16 +128,21 @@ void CQuorlinDlg::KeepInTypingBox(MSG* pMsg) {
 
 // The window system joins a posted lead byte with the next character the
 // thread posts, whatever window that goes to. So a double-byte character goes
-// to each view whole, lead then trail, before the next view gets it.
+// to each view whole, lead then trail, before the next view gets it. A lead
+// byte that the next character does not complete is not posted at all, and
+// that character goes out as itself.
 void CQuorlinDlg::RelayCharacter(WPARAM code) {
   if (m_pendingLeadByte != 0) {
-    WinSys& sys = Sys();
-    for (INT_PTR i = 0; i < m_targetViews.GetSize(); ++i) {
-      sys.PostMessageA(m_targetViews[i], WM_CHAR, m_pendingLeadByte, kPressLParam);
-      sys.PostMessageA(m_targetViews[i], WM_CHAR, code, kPressLParam);
-    }
+    BYTE lead = m_pendingLeadByte;
     m_pendingLeadByte = 0;
-    return;
+    WinSys& sys = Sys();
+    if (MakeOneCharacter(sys, lead, code)) {
+      for (INT_PTR i = 0; i < m_targetViews.GetSize(); ++i) {
+        sys.PostMessageA(m_targetViews[i], WM_CHAR, lead, kPressLParam);
+        sys.PostMessageA(m_targetViews[i], WM_CHAR, code, kPressLParam);
+      }
+      return;
+    }
   }
   if (code <= 0xFF && Sys().IsDBCSLeadByte(static_cast<BYTE>(code))) {
     m_pendingLeadByte = static_cast<BYTE>(code);
@@ -140,20 +159,28 @@ namespace {
 // Posts a text to every view, one character of the ANSI code page at a time,
 // every view before the next character. A post refused because the view's
 // queue is full is tried again until the queue takes it, or until it has taken
-// nothing for the bound; then that view is given up for the rest of the paste.
+// nothing for the bound; then every view of that thread, which share the
+// queue, is given up for the rest of the paste. A view whose post fails for
+// any other reason is given up at once: it keeps the text's beginning, never
+// the text with a character missing in its middle.
 class PasteRelay {
 public:
   PasteRelay(WinSys& sys, const CArray<HWND, HWND>& views) : m_sys(sys) {
-    for (INT_PTR i = 0; i < views.GetSize(); ++i) m_targets.Add(Target{views[i]});
+    for (INT_PTR i = 0; i < views.GetSize(); ++i)
+      m_targets.Add(Target{views[i], sys.GetWindowThreadProcessId(views[i], nullptr)});
   }
 
   void Relay(const BYTE* text) {
     for (const BYTE* p = text; *p != 0;) {
       bool lead = m_sys.IsDBCSLeadByte(p[0]) != FALSE;
-      // A lead byte with no trail byte after it cannot reach a terminal alone:
-      // the window system would hold it and join it with our next character,
-      // another terminal's copy of it or the user's next key.
-      if (lead && p[1] == 0) return;
+      // A lead byte with no trail byte after it, at the text's end or before
+      // any other byte, cannot reach a terminal: the window system would hold
+      // it and join it with our next character, another terminal's copy of it
+      // or the user's next key, and make "?" of both. It is not posted.
+      if (lead && !MakeOneCharacter(m_sys, p[0], p[1])) {
+        ++p;
+        continue;
+      }
       std::size_t length = lead ? 2 : 1;
       for (INT_PTR i = 0; i < m_targets.GetSize(); ++i)
         if (!m_targets[i].givenUp) Post(m_targets[i], p, length);
@@ -172,6 +199,7 @@ public:
 private:
   struct Target {
     HWND view;
+    DWORD thread;  // 0 for a window gone before the paste
     bool missed = false;
     bool givenUp = false;
   };
@@ -187,8 +215,8 @@ private:
         if (!posted) error = m_sys.GetLastError();
       }
       if (posted) return;
-      if (error != ERROR_NOT_ENOUGH_QUOTA) {  // gone, or refuses our messages
-        t.missed = true;
+      if (error != ERROR_NOT_ENOUGH_QUOTA) {  // gone, refuses our messages, or out of memory
+        GiveUp(t);
         return;
       }
       // A refused trail byte takes its held lead byte with it, so the whole
@@ -198,12 +226,26 @@ private:
         waiting = true;
         waitingSince = now;
       } else if (now - waitingSince >= relay::kQueueStallBoundMs) {
-        t.missed = true;
-        t.givenUp = true;
+        GiveUpThreadOf(t);
         return;
       }
       m_sys.Sleep(relay::kQueueRetryMs);
     }
+  }
+
+  static void GiveUp(Target& t) {
+    t.missed = true;
+    t.givenUp = true;
+  }
+
+  // The views of one thread share its queue: when it takes nothing for the
+  // bound, it would take nothing for the next of them either, so a stalled
+  // program costs the bound once, not once per window.
+  void GiveUpThreadOf(Target& stalled) {
+    GiveUp(stalled);
+    if (stalled.thread == 0) return;
+    for (INT_PTR i = 0; i < m_targets.GetSize(); ++i)
+      if (m_targets[i].thread == stalled.thread) GiveUp(m_targets[i]);
   }
 
   WinSys& m_sys;
@@ -272,18 +314,27 @@ void CQuorlinDlg::OnCloseTargets() {
   // One pass for each view found, to the frame it was found in, in the order
   // of the search. A frame that is gone, or whose handle the system has since
   // given to a window of another program, is no terminal now: its pass, with
-  // its pauses, is left out. A terminal that does not answer is given up
-  // after the time limit.
-  WinSys& sys = Sys();
+  // its pauses, is left out.
   for (INT_PTR i = 0; i < m_targetViews.GetSize(); ++i) {
     HWND frame = m_viewFrames[i];
-    if (!IsTerminalFrame(frame)) continue;
-    DWORD_PTR ignored = 0;
-    sys.Sleep(relay::kClosePauseMs);
-    sys.SendMessageTimeoutA(frame, WM_DESTROY, 0, 0, SMTO_ABORTIFHUNG, relay::kCloseSendTimeoutMs,
-                            &ignored);
-    sys.Sleep(relay::kClosePauseMs);
+    if (IsTerminalFrame(frame)) CloseTerminal(frame);
+  }
+}
+
+// A terminal that does not answer within the time limit is given up. Its
+// WM_DESTROY still reaches it when it wakes, as the system delivers a message
+// whose send timed out; WM_CLOSE is posted to come after it, so that the
+// terminal handles both and is not left half torn down.
+void CQuorlinDlg::CloseTerminal(HWND frame) {
+  WinSys& sys = Sys();
+  DWORD_PTR ignored = 0;
+  sys.Sleep(relay::kClosePauseMs);
+  bool answered = sys.SendMessageTimeoutA(frame, WM_DESTROY, 0, 0, SMTO_ABORTIFHUNG,
+                                          relay::kCloseSendTimeoutMs, &ignored) != 0;
+  sys.Sleep(relay::kClosePauseMs);
+  if (answered)
     sys.SendMessageTimeoutA(frame, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, relay::kCloseSendTimeoutMs,
                             &ignored);
-  }
+  else
+    sys.PostMessageA(frame, WM_CLOSE, 0, 0);
 }

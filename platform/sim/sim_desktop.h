@@ -190,6 +190,12 @@ public:
   // slot comes round again. Null when `gone` still exists.
   HWND ReuseHandle(HWND gone, const std::string& className);
 
+  // The window belongs to a Unicode program: a WM_CHAR reaches it as a
+  // UTF-16 unit, a joined double-byte character as one message. A view of
+  // class "AfxFrameOrView80u" is one from the start, as in the terminal's
+  // Unicode builds; every other window is an ANSI window.
+  void SetUnicode(HWND hwnd, bool unicode = true);
+  bool IsUnicode(HWND hwnd) const;
   void SetVisible(HWND hwnd, bool visible);
   // SW_SHOWNORMAL, SW_SHOWMINIMIZED or SW_SHOWMAXIMIZED, visibility unchanged.
   void SetShowState(HWND hwnd, UINT showCmd);
@@ -199,6 +205,10 @@ public:
   // Its program runs elevated: our posts fail with ERROR_ACCESS_DENIED and our
   // sends fail. Applies to the window and its children.
   void RefuseOurMessages(HWND hwnd, bool refuse = true);
+  // A transient failure: the window takes `after` more posts, then one post
+  // fails with `error` (ERROR_NOT_ENOUGH_MEMORY, say), then it takes posts
+  // again. A lead byte held for the next character is no post to it.
+  void FailOnePost(HWND hwnd, std::size_t after, DWORD error);
   void SetWindowRect(HWND hwnd, const RECT& rect);  // screen (top-level) or parent client
   void SetClientSize(HWND hwnd, int width, int height);
 
@@ -216,8 +226,11 @@ public:
 
   // ---- Posted messages -----------------------------------------------------
 
-  // What the window's thread has taken from its queue, in order. A joined
-  // double-byte character reads as two WM_CHAR, lead byte first.
+  // What the window's thread has taken from its queue, in order. A posted
+  // lead byte is joined with the thread's next WM_CHAR and the two converted
+  // through code page 949: a double-byte character reads as two WM_CHAR, lead
+  // byte first, in an ANSI window and as one of its UTF-16 unit in a Unicode
+  // one; a pair that is no character reads as one "?", both bytes gone.
   std::vector<SimMessage> Received(HWND hwnd) const;
   // What still waits for the window in its thread's queue.
   std::vector<SimMessage> Queued(HWND hwnd) const;
@@ -236,7 +249,9 @@ public:
   // (fractions accumulate), or each at once with kDrainAtOnce; 0 stops it.
   void SetDrainRate(DWORD thread, double perMs);
   // A stalled thread takes nothing and answers no send. After 5 s stalled it
-  // counts as hung (SMTO_ABORTIFHUNG gives up on it at once).
+  // counts as hung (SMTO_ABORTIFHUNG gives up on it at once). When it wakes
+  // it first handles the messages whose timed sends it missed, as Windows
+  // delivers them late; a send refused at once to it while hung is lost.
   void Stall(DWORD thread, bool stalled = true);
   void MarkHung(DWORD thread);  // stalled, and hung already
   bool IsHung(DWORD thread) const;
@@ -253,8 +268,8 @@ public:
   // thread; its result is the send's result.
   using SendHook = std::function<LRESULT(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)>;
   void OnSend(HWND hwnd, SendHook hook);
-  // The window destroys itself (and its children) when sent WM_CLOSE, as
-  // DefWindowProc does.
+  // The window destroys itself (and its children) when it handles WM_CLOSE,
+  // sent or posted, as DefWindowProc does.
   void CloseOnWmClose(HWND hwnd);
   // Each message sent to the window takes this long to handle.
   void SetSendDelay(HWND hwnd, DWORD ms);
@@ -399,6 +414,15 @@ public:
   HWND GetLastActivePopup(HWND hwnd);
   UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);
   BOOL IsDBCSLeadByte(BYTE byte);
+  // Code page 949 only (CP_ACP is 949). MB_ERR_INVALID_CHARS makes a byte
+  // sequence that is no text of it fail with ERROR_NO_UNICODE_TRANSLATION;
+  // without it a lead byte and the byte after it that make no character are
+  // one "?", as in the window system's join.
+  int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR wide,
+                          int wideLength);
+  // The window's thread; every thread is a process of its own, numbered as
+  // its thread.
+  DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId);
 
   HWND CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc,
                           LPARAM param);

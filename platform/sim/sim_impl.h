@@ -26,6 +26,12 @@ struct SimWindow {
   int id = 0;
   bool destroyed = false;
   bool refuses = false;
+  bool unicode = false;          // a window of a Unicode program: WM_CHAR carries UTF-16 units
+  bool closesOnWmClose = false;  // WM_CLOSE, sent or posted, destroys it
+  // A post that fails once, for a reason of its own: after this many more
+  // posts the window takes, the next fails with `postFailure`.
+  std::size_t postsBeforeFailure = static_cast<std::size_t>(-1);
+  DWORD postFailure = 0;
   UINT showCmd = SW_SHOWNORMAL;
   RECT rect = {};  // screen for a top-level window, parent's client for a child
   int border = 0;  // pixels between the window's edge and its client area
@@ -61,12 +67,18 @@ struct SimQueued {
   LPARAM lParam = 0;
   bool pair = false;  // a joined double-byte character: `lead`, then wParam
   BYTE lead = 0;
+  // WM_CHAR only: the character as the system converted it at the post, for
+  // a Unicode receiver.
+  char16_t unit = 0;
 };
 
 struct SimThread {
   DWORD id = 0;
   std::deque<SimQueued> queue;
   std::deque<SimQueued> input;  // our thread only: keyboard input
+  // Sent messages whose sends timed out while the thread was stalled: it
+  // handles them when it wakes, before it takes anything posted.
+  std::vector<SimQueued> lateSends;
   bool stalled = false;
   bool markedHung = false;
   std::uint64_t stalledSince = 0;
@@ -172,6 +184,10 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
                     HWND handle = nullptr);
   void DestroyTree(SimWindow& w);
   void Consume(SimThread& t, std::size_t max);
+  // A message posted to `w`, as its thread takes it from the queue.
+  void Receive(SimWindow& w, const SimQueued& q);
+  // A message sent to a window of another thread, as its thread handles it.
+  LRESULT Handle(SimWindow& w, UINT msg, WPARAM wParam, LPARAM lParam);
   void AdvanceClock(std::uint64_t ms);
   bool Hung(const SimThread& t) const;
   void RemoveFromZOrder(HWND hwnd);
@@ -181,3 +197,14 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
 // Upper-cases ASCII letters, as window-class, property and registry names
 // compare.
 std::string SimUpper(const std::string& s);
+
+// Shared by the desktop's source files.
+// Whether the byte leads a double-byte character of code page 949 (sim_posting.cpp).
+bool SimIsLeadByte949(BYTE b);
+// The text messages every window answers in its default handling (sim_dialog.cpp).
+bool SimDefaultText(SimWindow& w, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+// A message sent to one of our own windows, handled at once by its procedure (sim_dialog.cpp).
+LRESULT SimSendOwn(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, WPARAM wParam,
+                   LPARAM lParam);
+// What a clicked button does once it has the focus (sim_dialog.cpp).
+void SimButtonClicked(SimDesktop& d, SimDesktop::Impl& s, SimWindow& b);

@@ -67,3 +67,22 @@ std::string SimUtf8FromUtf16(const std::u16string& text) {
   std::string bytes = Utf16Bytes(text);
   return Convert("UTF-8", "UTF-16LE", bytes.data(), bytes.size(), 2, "\xEF\xBF\xBD");
 }
+
+bool SimUtf16FromCp949(const std::string& bytes, std::u16string& text) {
+  text.clear();
+  iconv_t cd = iconv_open("UTF-16LE", "CP949");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  std::string out(bytes.size() * 2 + 2, '\0');
+  char* in = const_cast<char*>(bytes.data());
+  std::size_t inLeft = bytes.size();
+  char* outPtr = &out[0];
+  std::size_t outLeft = out.size();
+  bool whole = iconv(cd, &in, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+  iconv_close(cd);
+  if (!whole) return false;
+  std::size_t n = (out.size() - outLeft) / 2;
+  for (std::size_t i = 0; i < n; ++i)
+    text += static_cast<char16_t>(static_cast<unsigned char>(out[2 * i]) |
+                                  static_cast<unsigned char>(out[2 * i + 1]) << 8);
+  return true;
+}

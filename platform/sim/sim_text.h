@@ -10,3 +10,7 @@ std::string SimCp949FromUtf8(const std::string& utf8);
 // Bytes that are no text of code page 949 become U+FFFD.
 std::string SimUtf8FromCp949(const std::string& bytes);
 std::string SimUtf8FromUtf16(const std::u16string& text);
+// The UTF-16 units of code page 949 bytes, as the window system converts
+// them; false when the bytes are no text of the code page (a lead byte
+// without a valid trail byte, a byte that is no character).
+bool SimUtf16FromCp949(const std::string& bytes, std::u16string& text);

@@ -68,6 +68,13 @@ UINT_PTR WinSys::SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc)
   return The(Desktop()).SetTimer(hwnd, id, elapseMs, proc);
 }
 BOOL WinSys::IsDBCSLeadByte(BYTE byte) { return The(Desktop()).IsDBCSLeadByte(byte); }
+int WinSys::MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR wide,
+                                int wideLength) {
+  return The(Desktop()).MultiByteToWideChar(codePage, flags, text, length, wide, wideLength);
+}
+DWORD WinSys::GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
+  return The(Desktop()).GetWindowThreadProcessId(hwnd, processId);
+}
 HWND WinSys::CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc,
                                 LPARAM param) {
   return The(Desktop()).CreateDialogParamA(instance, templateName, parent, proc, param);

@@ -46,6 +46,13 @@ UINT_PTR WinSys::SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc)
   return ::SetTimer(hwnd, id, elapseMs, proc);
 }
 BOOL WinSys::IsDBCSLeadByte(BYTE byte) { return ::IsDBCSLeadByte(byte); }
+int WinSys::MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR wide,
+                                int wideLength) {
+  return ::MultiByteToWideChar(codePage, flags, text, length, wide, wideLength);
+}
+DWORD WinSys::GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
+  return ::GetWindowThreadProcessId(hwnd, processId);
+}
 HWND WinSys::CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc,
                                 LPARAM param) {
   return ::CreateDialogParamA(instance, templateName, parent, proc, param);
@@ -117,7 +124,17 @@ LONG WinSys::RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, c
   return ::RegSetValueExA(key, name, reserved, type, data, size);
 }
 LONG WinSys::RegCloseKey(HKEY key) { return ::RegCloseKey(key); }
+// The shell is loaded when it is first needed, not with the program: loading it and what it
+// brings along is most of what start-up would otherwise cost beyond the dialog itself.
 HINSTANCE WinSys::ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
                                 LPCSTR directory, int showCmd) {
-  return ::ShellExecuteA(owner, verb, file, parameters, directory, showCmd);
+  using Fn = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
+  static Fn shellExecute = [] {
+    HMODULE shell = ::LoadLibraryA("shell32.dll");
+    return shell ? reinterpret_cast<Fn>(
+                       reinterpret_cast<void (*)()>(::GetProcAddress(shell, "ShellExecuteA")))
+                 : nullptr;
+  }();
+  if (shellExecute == nullptr) return reinterpret_cast<HINSTANCE>(SE_ERR_DLLNOTFOUND);
+  return shellExecute(owner, verb, file, parameters, directory, showCmd);
 }

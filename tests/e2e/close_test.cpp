@@ -144,6 +144,40 @@ TEST_F(E2eTest, CloseGivesUpAHungTerminalAndClosesTheOthers) {
   EXPECT_TRUE(q.process.Running() && IsWindowVisible(q.dialog));
 }
 
+// A terminal whose thread is busy for 10 s, outside any handler, when "&Close" comes: its
+// WM_DESTROY send times out after the limit, and Quorlin then posts it WM_CLOSE, which it handles
+// when it wakes, and closes; the terminals before and after it close meanwhile. Wine drops a sent
+// message whose send gave up, so here the terminal gets only the WM_CLOSE (Windows delivers the
+// WM_DESTROY late, before it; see README.md).
+TEST_F(E2eTest, CloseLeavesABusyTerminalAWmCloseForWhenItWakes) {
+  // Long enough that the WM_DESTROY sent within 5 s of the freeze times out.
+  constexpr LONG kBusyMs = 10000;
+  Standin after = StartStandin(Closing());
+  Standin busy = StartStandin(
+      Closing({kView42}, {"--freeze-after", "1", "--stall-ms", std::to_string(kBusyMs)}));
+  Standin before = StartStandin(Closing());
+  Quorlin q = StartQuorlin();
+  ASSERT_TRUE(q.dialog);
+  ASSERT_NO_FATAL_FAILURE(FindTargets(q, texts::kFound3));
+  ASSERT_EQ(FromTheTop({&before, &busy, &after}),
+            std::vector<const Standin*>({&before, &busy, &after}));
+
+  // The busy terminal takes this character and then nothing for 10 s.
+  TypeIntoBox(q, "x", "x");
+  const std::string typed = LogLine("v0", WM_CHAR, 'x', kPress);
+  ASSERT_TRUE(busy.WaitForLogSize(typed.size()));
+  ClickControl(q.dialog, IDC_CLOSE_TARGETS);
+  EXPECT_TRUE(before.process.WaitForExit());
+  EXPECT_TRUE(after.process.WaitForExit(4 * kTimeoutMs)) << "the close stayed with the busy one";
+  EXPECT_TRUE(busy.process.WaitForExit(kBusyMs + kTimeoutMs)) << "the busy terminal did not close";
+  TimedLog woke = ReadTimedLog(busy), last = ReadTimedLog(after);
+  ASSERT_EQ(woke.lines, std::vector<std::string>({typed, kClose}));
+  ASSERT_EQ(last.lines, std::vector<std::string>({typed, kDestroy, kClose}));
+  EXPECT_GE(Since(woke.ticks[0], woke.ticks[1]), kBusyMs - 100) << "it closed while busy";
+  EXPECT_GT(Since(last.ticks[2], woke.ticks[1]), 0) << "the close waited for the busy terminal";
+  EXPECT_TRUE(q.process.Running() && IsWindowVisible(q.dialog));
+}
+
 struct RefusalCase {
   const char* name;
   bool otherTerminalType;  // TerminalType 3 stored before the start

@@ -272,24 +272,49 @@ bool Standin::WaitForLogSize(size_t bytes, DWORD quietMs) const {
                               quietMs);
 }
 
-std::string Standin::SettledLog() const {
+namespace {
+
+// The last `bytes` of the file, or less when it is shorter.
+std::string TailOf(const std::string& path, size_t bytes) {
+  HANDLE f = CreateFileA(path.c_str(), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return {};
+  LARGE_INTEGER size = {};
+  GetFileSizeEx(f, &size);
+  LARGE_INTEGER from = {};
+  from.QuadPart = size.QuadPart > static_cast<LONGLONG>(bytes) ? size.QuadPart - bytes : 0;
+  SetFilePointerEx(f, from, nullptr, FILE_BEGIN);
+  std::string tail(static_cast<size_t>(size.QuadPart - from.QuadPart), '\0');
+  DWORD n = 0;
+  if (!tail.empty() && !ReadFile(f, &tail[0], static_cast<DWORD>(tail.size()), &n, nullptr)) n = 0;
+  CloseHandle(f);
+  tail.resize(n);
+  return tail;
+}
+
+}  // namespace
+
+bool Standin::Settle() const {
   // A marker of this call's own: the log may end with an earlier call's already.
   static DWORD calls = 0;
   DWORD wParam = kMarkerWParam + (++calls << 12);
   std::string marker = LogLine("frame", WM_KEYUP, wParam, kMarkerLParam);
   if (!PostMessageA(frame, WM_KEYUP, wParam, kMarkerLParam)) {
     ADD_FAILURE() << "the stand-in's frame is gone";
-    return Log();
+    return false;
   }
-  // The marker comes back last: wait for the log to end with it, for as long as it grows.
-  std::string log;
-  auto settled = [&] {
-    log = Log();
-    return log.size() >= marker.size() &&
-           log.compare(log.size() - marker.size(), marker.size(), marker) == 0;
-  };
-  if (!WaitWhileProgressing(settled, [&] { return log.size(); }))
-    ADD_FAILURE() << "the stand-in did not handle its messages";
+  // The marker comes back last: wait for the log to end with it, for as long as the log grows.
+  if (WaitWhileProgressing([&] { return TailOf(logPath, marker.size()) == marker; },
+                           [&] { return LogSize(); }))
+    return true;
+  ADD_FAILURE() << "the stand-in did not handle its messages";
+  return false;
+}
+
+std::string Standin::SettledLog() const {
+  Settle();
+  std::string log = Log();
   // Cut out this marker and those of earlier calls.
   std::string kept;
   char tail[16];

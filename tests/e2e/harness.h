@@ -131,8 +131,12 @@ public:
   // Waits until the log holds at least `bytes`. A stand-in with a long backlog takes its time, so
   // the wait ends early only when the log has stopped growing for `quietMs`.
   bool WaitForLogSize(size_t bytes, DWORD quietMs = kTimeoutMs) const;
-  // The log once every message posted to the stand-in before this call has been handled: a
-  // marker posted now comes back last, and is cut off.
+  // Waits until every message posted to the stand-in before this call has been handled: a marker
+  // of this call's own, posted to the frame now, comes back last. False (and a failure) when it
+  // does not come back. Reads only the log's end, so that it costs little on a long log.
+  bool Settle() const;
+  // The log once every message posted to the stand-in before this call has been handled, with
+  // the markers of Settle cut out.
   std::string SettledLog() const;
 };
 

@@ -158,6 +158,12 @@ void SetClipboardText(const std::string& block) {
   ASSERT_EQ(PutOnClipboard(CF_TEXT, block + '\0'), 0u) << "the test cannot set the clipboard";
 }
 
+void SetClipboardUnicodeText(const std::wstring& text) {
+  std::string block(reinterpret_cast<const char*>(text.c_str()),
+                    (text.size() + 1) * sizeof(wchar_t));
+  ASSERT_EQ(PutOnClipboard(CF_UNICODETEXT, block), 0u) << "the test cannot set the clipboard";
+}
+
 void SetClipboardWithoutText() {
   static UINT format = RegisterClipboardFormatA("quorlin-e2e private data");
   ASSERT_EQ(PutOnClipboard(format, "\x01\x02\x03"), 0u) << "the test cannot set the clipboard";
@@ -207,10 +213,11 @@ std::vector<Target> InSearchOrder(const std::vector<const Standin*>& standins) {
         named[tag] = reinterpret_cast<HWND>(static_cast<UINT_PTR>(value));
     }
     for (const auto& [name, hwnd] : named) {
-      if (name == "frame" && named.count("v0")) byFrame[hwnd] = {s, hwnd, "v0", "frame"};
+      if (name == "frame" && named.count("v0"))
+        byFrame[hwnd] = {s, hwnd, "v0", "frame", IsWindowUnicode(named["v0"]) != FALSE};
       if (name[0] == 'f' && name != "frame" && name.find('v') == std::string::npos &&
           named.count(name + "v0"))
-        byFrame[hwnd] = {s, hwnd, name + "v0", name};
+        byFrame[hwnd] = {s, hwnd, name + "v0", name, IsWindowUnicode(named[name + "v0"]) != FALSE};
     }
   }
   std::vector<Target> order;
@@ -229,6 +236,12 @@ std::string CharLines(const std::string& view, const std::string& bytes) {
   return lines;
 }
 
+std::string UnitLines(const std::string& view, const std::wstring& units) {
+  std::string lines;
+  for (wchar_t u : units) lines += LogLine(view, WM_CHAR, static_cast<WORD>(u), kPress);
+  return lines;
+}
+
 std::string KeyLines(const std::string& view, WORD vk) {
   return LogLine(view, WM_KEYDOWN, vk, kPress) + LogLine(view, WM_KEYUP, vk, kRelease);
 }
@@ -237,7 +250,11 @@ void ExpectedLogs::Chars(const std::string& bytes) {
   for (size_t i = 0; i < bytes.size();) {
     size_t length = IsDBCSLeadByte(static_cast<BYTE>(bytes[i])) && i + 1 < bytes.size() ? 2 : 1;
     std::string character = bytes.substr(i, length);
-    for (const Target& t : targets_) logs_[t.standin] += CharLines(t.view, character);
+    wchar_t units[2] = {};
+    int n = MultiByteToWideChar(949, 0, character.data(), static_cast<int>(length), units, 2);
+    for (const Target& t : targets_)
+      logs_[t.standin] += t.unicode ? UnitLines(t.view, std::wstring(units, n > 0 ? n : 0))
+                                    : CharLines(t.view, character);
     i += length;
   }
 }

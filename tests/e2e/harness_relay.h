@@ -54,6 +54,9 @@ inline HWND OpenMessageBox(const Quorlin& q) { return WaitForMessageBox(q.proces
 
 // CF_TEXT whose memory block holds exactly `block` and a zero byte after it.
 void SetClipboardText(const std::string& block);
+// Only CF_UNICODETEXT, as a Unicode program (a browser, say) leaves the clipboard: `text` and a
+// zero unit. The system makes the CF_TEXT form when a program asks for it.
+void SetClipboardUnicodeText(const std::wstring& text);
 // Only a format of the test's own, no text.
 void SetClipboardWithoutText();
 void EmptyTheClipboard();
@@ -83,6 +86,7 @@ struct Target {
   HWND frame;
   std::string view;
   std::string frameName;  // "frame", or "f1" for an extra frame
+  bool unicode = false;   // a Unicode window: it gets a character as its UTF-16 units
 };
 
 // The frames of `stand-ins` with their first view, in the order in which Quorlin's search takes
@@ -92,12 +96,15 @@ std::vector<Target> InSearchOrder(const std::vector<const Standin*>& standins);
 
 // What every stand-in should have logged, built in the order in which Quorlin relays: a
 // character to every target before the next character, a double-byte character whole to one
-// target before the next; a key's press to every target, then its release to every target.
+// target before the next; a key's press to every target, then its release to every target. An
+// ANSI view logs a character's bytes, a Unicode view its UTF-16 units, as the window system
+// converts them through code page 949.
 class ExpectedLogs {
 public:
   explicit ExpectedLogs(std::vector<Target> targets) : targets_(std::move(targets)) {}
 
-  // Code page 949 bytes, as Quorlin relays typed or pasted text.
+  // Code page 949 characters, as Quorlin relays typed or pasted text; every lead byte is
+  // followed by its trail byte.
   void Chars(const std::string& bytes);
   void Key(WORD vk);
   void Marker() { Key(kMarkerKey); }
@@ -114,8 +121,9 @@ private:
   std::map<const Standin*, std::string> logs_;
 };
 
-// The log lines for text and keys sent to a single view.
+// The log lines for text and keys sent to a single view; `units` as a Unicode view logs them.
 std::string CharLines(const std::string& view, const std::string& bytes);
+std::string UnitLines(const std::string& view, const std::wstring& units);
 std::string KeyLines(const std::string& view, WORD vk);
 
 // Waits until `s` has logged at least `expected.size()` bytes (for as long as its log grows, and

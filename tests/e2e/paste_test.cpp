@@ -41,6 +41,9 @@ const PasteCase kPastes[] = {
     {"EndsAtTheFirstZero", std::string("abc\0def", 7), "abc"},
     {"Empty", "", ""},
     {"EveryAsciiByte", EveryAsciiByte(), EveryAsciiByte()},
+    // A lead byte followed by no trail byte is not posted: the window system would join the two
+    // and turn them into "?", and the CR would be gone.
+    {"ALeadByteWithoutItsTrailByte", "\xC7\r\na", "\r\na"},
 };
 
 // Every text goes to every view byte for byte, as characters only, and leaves the typing box as

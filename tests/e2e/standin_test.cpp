@@ -81,5 +81,38 @@ TEST_F(E2eTest, StandinStallsWhenSentWhatItIsToldTo) {
   EXPECT_EQ(slow.SettledLog(), LogLine("v0", WM_CHAR, 'x', 0) + LogLine("v0", WM_CHAR, 'y', 0));
 }
 
+// What the window system makes of WM_CHAR bytes that another program posts one by one: it holds
+// a lead byte and joins it with the next character the same thread posts, and converts the pair
+// through code page 949. An ANSI view gets a valid pair back as its two bytes, a Unicode view as
+// one UTF-16 unit; an invalid pair becomes the default character "?" and its second byte is gone.
+struct JoinCase {
+  const char* name;
+  std::vector<BYTE> posted;
+  std::string ansi;      // the bytes an ANSI view logs
+  std::wstring unicode;  // the units a Unicode view logs
+};
+
+const JoinCase kJoins[] = {
+    {"Ascii", {'a', '\r'}, "a\r", L"a\r"},
+    {"DoubleByteCharacter", {0xC7, 0xD1}, "\xC7\xD1", L"\uD55C"},  // 한
+    {"LeadByteAndCarriageReturn", {0xC7, '\r', 'a'}, "?a", L"?a"},
+};
+
+TEST_F(E2eTest, StandinLogsTheCharactersTheWindowSystemMakesOfPostedBytes) {
+  Standin s = StartStandin(Spec({kView42, kView80u}, {"--unicode"}));
+  HWND ansi = s.views.at(0), unicode = s.views.at(1);
+  ASSERT_FALSE(IsWindowUnicode(ansi));
+  ASSERT_TRUE(IsWindowUnicode(unicode));
+  std::string expected;
+  for (const JoinCase& c : kJoins) {
+    SCOPED_TRACE(c.name);
+    for (HWND view : {ansi, unicode})
+      for (BYTE b : c.posted) PostMessageA(view, WM_CHAR, b, 0x00180001);
+    for (unsigned char b : c.ansi) expected += LogLine("v0", WM_CHAR, b, 0x00180001);
+    for (wchar_t u : c.unicode) expected += LogLine("v1", WM_CHAR, u, 0x00180001);
+    EXPECT_EQ(s.SettledLog(), expected);
+  }
+}
+
 }  // namespace
 }  // namespace e2e

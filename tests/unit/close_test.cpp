@@ -41,14 +41,27 @@ protected:
     desktop.ClearEvents();
   }
 
-  // The pause, then the message with its time limit, for each frame and error.
-  static Events Closing(const std::vector<std::pair<HWND, DWORD>>& frames) {
+  // One frame's pass: the errors of its WM_DESTROY send and of its WM_CLOSE,
+  // sent when the WM_DESTROY was answered and posted when it was not.
+  struct Pass {
+    HWND frame;
+    DWORD destroyError = 0;
+    DWORD closeError = 0;
+  };
+
+  // The pause before each message, each send with its time limit.
+  static Events Closing(const std::vector<Pass>& passes) {
     Events out;
-    for (auto [frame, error] : frames)
-      for (UINT msg : {WM_DESTROY, WM_CLOSE}) {
-        out.push_back(SimEvent::Sleep(100));
-        out.push_back(SimEvent::SendTimeout(frame, msg, 0, 0, SMTO_ABORTIFHUNG, kLimitMs, error));
-      }
+    for (const Pass& p : passes) {
+      out.push_back(SimEvent::Sleep(100));
+      out.push_back(SimEvent::SendTimeout(p.frame, WM_DESTROY, 0, 0, SMTO_ABORTIFHUNG, kLimitMs,
+                                          p.destroyError));
+      out.push_back(SimEvent::Sleep(100));
+      out.push_back(p.destroyError == 0
+                        ? SimEvent::SendTimeout(p.frame, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, kLimitMs,
+                                                p.closeError)
+                        : SimEvent::Post(p.frame, WM_CLOSE, 0, 0, p.closeError));
+    }
     return out;
   }
 
@@ -102,15 +115,21 @@ TEST_F(CloseTest, RefusalsAreToldInAnApplicationMessageBoxAndSendNothing) {
 
 // One pass for each view found, to the frame it was found in, in the order of
 // the search: a pause of 100 ms before each message, WM_DESTROY then
-// WM_CLOSE, one frame after the other, never waiting past the time limit. A
-// frame without a view is no target; one that is no terminal frame by the
-// time of its pass is passed over with its pauses.
+// WM_CLOSE, one frame after the other, never waiting past the time limit; a
+// WM_DESTROY that was not answered is followed by a posted WM_CLOSE. A frame
+// without a view is no target; one that is no terminal frame by the time of
+// its pass is passed over with its pauses.
 TEST_F(CloseTest, FramesAreClosedInTurnWithAPauseBeforeEachMessage) {
   struct Case {
     const char* name;
     std::vector<bool> views;  // per frame, in the order of the search
     std::function<void(SimDesktop&, const std::vector<SimDesktop::Terminal>&)> after;  // the search
-    std::vector<std::pair<int, DWORD>> expected;  // frame index, error of both its sends
+    struct Expected {
+      int frame;  // its index
+      DWORD destroyError = 0;
+      DWORD closeError = 0;
+    };
+    std::vector<Expected> expected;
     std::vector<bool> closed;
     DWORD waitedMs;  // beyond the pauses and the handling
   } cases[] = {
@@ -148,10 +167,10 @@ TEST_F(CloseTest, FramesAreClosedInTurnWithAPauseBeforeEachMessage) {
        [](SimDesktop& d, const std::vector<SimDesktop::Terminal>& t) {
          d.RefuseOurMessages(t[1].frame);
        },
-       {{0, 0}, {1, ERROR_ACCESS_DENIED}, {2, 0}},
+       {{0, 0}, {1, ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED}, {2, 0}},
        {true, false, true},
        0},
-      // Given up after the limit; by the next message it counts as hung.
+      // Given up after the limit; its WM_CLOSE waits in its queue.
       {"a terminal that stops answering",
        {true, true, true},
        [](SimDesktop& d, const std::vector<SimDesktop::Terminal>& t) { d.Stall(t[1].thread); },
@@ -176,11 +195,11 @@ TEST_F(CloseTest, FramesAreClosedInTurnWithAPauseBeforeEachMessage) {
 
     dlg->OnCloseTargets();
 
-    std::vector<std::pair<HWND, DWORD>> expected;
+    std::vector<Pass> expected;
     DWORD handling = 0;
-    for (auto [i, error] : c.expected) {
-      expected.emplace_back(frames[i].frame, error);
-      if (error == 0) handling += 2 * kHandlingMs;
+    for (const auto& e : c.expected) {
+      expected.push_back({frames[e.frame].frame, e.destroyError, e.closeError});
+      if (e.destroyError == 0) handling += 2 * kHandlingMs;
     }
     EXPECT_EQ(desktop.Events(), Closing(expected));
     EXPECT_EQ(desktop.Now() - start, 200 * c.expected.size() + handling + c.waitedMs);
@@ -188,17 +207,55 @@ TEST_F(CloseTest, FramesAreClosedInTurnWithAPauseBeforeEachMessage) {
     for (std::size_t i = 0; i < frames.size(); ++i)
       EXPECT_EQ(desktop.Exists(frames[i].frame), !c.closed[i]) << "frame " << i;
     // The second frame gets nothing before the first has handled both.
-    std::vector<SimSent> first = desktop.Sent(frames[c.expected[0].first].frame);
+    std::vector<SimSent> first = desktop.Sent(frames[c.expected[0].frame].frame);
     ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(first[1].time - first[0].time, 100 + kHandlingMs);
-    if (desktop.Sent(frames[c.expected[1].first].frame).size() == 2) {
-      std::vector<SimSent> second = desktop.Sent(frames[c.expected[1].first].frame);
+    if (desktop.Sent(frames[c.expected[1].frame].frame).size() == 2) {
+      std::vector<SimSent> second = desktop.Sent(frames[c.expected[1].frame].frame);
       EXPECT_EQ(second[0].time - first[1].time, 100 + kHandlingMs);
     }
     EXPECT_EQ(List(dlg->m_targetViews), views);
     EXPECT_EQ(List(dlg->m_targetFrames), found);
 
     for (const SimDesktop::Terminal& t : frames) desktop.Destroy(t.frame);
+  }
+}
+
+// A terminal busy past the time limit is given up, and handles its WM_DESTROY
+// when it wakes, as the system delivers it late, then the posted WM_CLOSE,
+// which closes it. One hung already never gets the refused WM_DESTROY; the
+// WM_CLOSE still closes it.
+TEST_F(CloseTest, ATerminalThatWasNotAnsweringHandlesBothWhenItWakes) {
+  for (bool hungAlready : {false, true}) {
+    SCOPED_TRACE(hungAlready ? "hung already" : "busy");
+    SimDesktop::Terminal before = Terminal(), busy = Terminal(), after = Terminal();
+    Find();
+    if (hungAlready)
+      desktop.MarkHung(busy.thread);
+    else
+      desktop.Stall(busy.thread);
+
+    dlg->OnCloseTargets();
+
+    EXPECT_FALSE(desktop.Exists(before.frame));
+    EXPECT_FALSE(desktop.Exists(after.frame));
+    EXPECT_TRUE(desktop.Sent(busy.frame).empty());
+    EXPECT_EQ(desktop.Queued(busy.frame), (std::vector<SimMessage>{{WM_CLOSE, 0, 0}}));
+
+    DWORD woke = desktop.Now();
+    desktop.Stall(busy.thread, false);
+    std::vector<SimSent> late = desktop.Sent(busy.frame);
+    if (hungAlready) {
+      EXPECT_TRUE(late.empty());
+    } else {
+      ASSERT_EQ(late.size(), 1u);
+      EXPECT_EQ(late[0].msg, static_cast<UINT>(WM_DESTROY));
+      EXPECT_EQ(late[0].time, woke);
+    }
+    EXPECT_TRUE(desktop.Exists(busy.frame));  // the WM_CLOSE is still to be taken
+    desktop.Drain(busy.thread);
+    EXPECT_FALSE(desktop.Exists(busy.frame));
+    EXPECT_EQ(desktop.Received(busy.frame), (std::vector<SimMessage>{{WM_CLOSE, 0, 0}}));
   }
 }
 
@@ -210,14 +267,14 @@ TEST_F(CloseTest, ASecondClickClosesWhatTheFirstLeftOpen) {
   std::vector<HWND> views = List(dlg->m_targetViews), frames = List(dlg->m_targetFrames);
 
   Click(IDC_CLOSE_TARGETS);
-  EXPECT_EQ(desktop.Events(), Closing({{f1.frame, 0}, {f2.frame, 0}, {f3.frame, 0}}));
+  EXPECT_EQ(desktop.Events(), Closing({{f1.frame}, {f2.frame}, {f3.frame}}));
   EXPECT_FALSE(desktop.Exists(f1.frame));
   EXPECT_TRUE(desktop.Exists(f2.frame));  // its program did not close it
   EXPECT_FALSE(desktop.Exists(f3.frame));
   desktop.ClearEvents();
 
   Click(IDC_CLOSE_TARGETS);
-  EXPECT_EQ(desktop.Events(), Closing({{f2.frame, 0}}));
+  EXPECT_EQ(desktop.Events(), Closing({{f2.frame}}));
   EXPECT_EQ(List(dlg->m_targetViews), views);
   EXPECT_EQ(List(dlg->m_targetFrames), frames);
 }

@@ -241,7 +241,7 @@ TEST_F(KeysTest, AFailedPostDoesNotStopTheOthers) {
 // "한글a" in code page 949.
 const BYTE kHangulA[] = {0xC7, 0xD1, 0xB1, 0xDB, 0x61};
 
-Messages CharsOf(std::initializer_list<BYTE> bytes) {
+Messages CharsOf(const std::vector<BYTE>& bytes) {
   Messages out;
   for (BYTE b : bytes) out.push_back({WM_CHAR, b, kPress});
   return out;
@@ -304,6 +304,32 @@ TEST_F(KeysTest, ALeadByteWaitsThroughMessagesThatAreNoCharacters) {
   Messages expected = {{WM_KEYDOWN, VK_LEFT, kPress}, {WM_KEYUP, VK_LEFT, kRelease}};
   for (const SimMessage& m : CharsOf({0xB1, 0xDB})) expected.push_back(m);
   for (HWND v : views) EXPECT_EQ(desktop.Received(v), expected);
+}
+
+// A typed lead byte that the next character does not complete is dropped:
+// posted with it, the window system would make "?" of both. That character
+// goes out as itself, or, a lead byte itself, waits for its own trail byte.
+TEST_F(KeysTest, ALeadByteTheNextCharacterDoesNotCompleteIsDropped) {
+  struct Case {
+    const char* name;
+    std::vector<WPARAM> typed;
+    std::vector<BYTE> relayed;
+  } cases[] = {
+      {"a digit after it", {0xC7, '1', 'a'}, {'1', 'a'}},
+      {"a carriage return after it", {0xC7, '\r'}, {'\r'}},
+      {"a space, then a double-byte character", {0xC7, 0x20, 0xB1, 0xDB}, {0x20, 0xB1, 0xDB}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Targets(2);
+    for (WPARAM code : c.typed) {
+      MSG msg = Message(WM_CHAR, code);
+      dlg->PreTranslateMessage(&msg);
+    }
+    desktop.DrainAll();
+    for (HWND v : views) EXPECT_EQ(desktop.Received(v), CharsOf(c.relayed));
+    for (const SimEvent& e : desktop.Events({SimEvent::kPost})) EXPECT_EQ(e.error, 0u);
+  }
 }
 
 // Where the focus is when the user types: on the button a click left it on

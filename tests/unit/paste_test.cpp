@@ -92,7 +92,7 @@ TEST_F(PasteTest, TextGoesOutCharacterByCharacterToEveryView) {
       {"line end and tab", "l\r\n\tx", true, 2, {"l", "\r", "\n", "\t", "x"}},
       {"bytes above 0x7F", "\x80\xFF", true, 2, {"\x80", "\xFF"}},
       {"double-byte", "\xC7\xD1\xB1\xDB\x61", true, 3, {"\xC7\xD1", "\xB1\xDB", "a"}},
-      {"lead byte before a control", "\xC7\r\n", true, 2, {"\xC7\r", "\n"}},
+      {"lead byte before a control character", "\xC7\r\n", true, 2, {"\r", "\n"}},
       {"one view", "\xC7\xD1\x62", true, 1, {"\xC7\xD1", "b"}},
       {"up to the first zero", std::string("ab\0cd\0", 6), false, 2, {"a", "b"}},
       {"block without a zero", "abc", false, 2, {"a", "b", "c"}},
@@ -151,6 +151,91 @@ TEST_F(PasteTest, ALeadByteAtTheEndGarblesNoTerminal) {
     desktop.DrainAll();
     for (HWND v : views) EXPECT_EQ(desktop.Received(v), CharsOf("abz"));
     EXPECT_EQ(desktop.HeldLeadByte(), 0);
+  }
+}
+
+// A lead byte that the byte after it does not complete: the window system
+// would join the two into "?" and the byte after the lead would be lost. The
+// model shows it when the pair is posted; the paste posts the byte after it
+// alone, and keeps the characters around it whole.
+TEST_F(PasteTest, ALeadByteWithoutItsTrailByteIsNotPosted) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string joined;  // what a terminal gets of the pairs posted as they come
+    std::string relayed;
+  } cases[] = {
+      {"before a line end", "\xC7\r\na", "?\na", "\r\na"},
+      {"before a digit",
+       "a\xC7\x31"
+       "b",
+       "a?b", "a1b"},
+      // 피, then D1 61
+      {"after a double-byte character", "\xC7\xC7\xD1\x61", "\xC7\xC7?", "\xC7\xC7\x61"},
+      // " 한"
+      {"before a double-byte character", "\xC7\x20\xC7\xD1", "?\xC7\xD1", " \xC7\xD1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Targets(2);
+    // The fault: the lead byte and the byte after it posted as a pair, the
+    // rest byte by byte, as a paste that trusts the lead byte would.
+    HWND naive = desktop.AddTerminal().view();
+    for (std::size_t i = 0; i < c.text.size(); ++i) {
+      sys.PostMessageA(naive, WM_CHAR, static_cast<BYTE>(c.text[i]), kPress);
+      if (IsLead(c.text[i]) && i + 1 < c.text.size())
+        sys.PostMessageA(naive, WM_CHAR, static_cast<BYTE>(c.text[++i]), kPress);
+    }
+    desktop.DrainAll();
+    EXPECT_EQ(desktop.Received(naive), CharsOf(c.joined));
+
+    desktop.SetClipboardText(c.text);
+    dlg->OnPaste();
+    desktop.DrainAll();
+    for (HWND v : views) EXPECT_EQ(desktop.Received(v), CharsOf(c.relayed));
+    EXPECT_EQ(desktop.HeldLeadByte(), 0);
+    EXPECT_EQ(desktop.MessageBoxes(), Events());
+    ExpectNothingHeld();
+    desktop.Destroy(naive);
+  }
+}
+
+// A post that fails for any reason but a full queue gives the view up for the
+// rest of the paste at once: it keeps the text's beginning, never the text
+// with a character missing in its middle, and the box counts it. The views
+// before and after it get everything.
+TEST_F(PasteTest, APostThatFailsGivesTheViewUpForTheRestOfThePaste) {
+  const std::string text =
+      "ab\xC7\xD1"
+      "cd";  // ab한cd
+  struct Case {
+    const char* name;
+    std::size_t postsTaken;  // by the view before its post fails
+    std::string kept;
+  } cases[] = {
+      {"at the first character", 0, ""},
+      {"after two characters", 2, "ab"},
+      // Its lead byte is held, then the trail byte's post fails: both are gone.
+      {"at a double-byte character", 2, "ab"},
+      {"at the character after it", 3, "ab\xC7\xD1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Targets(3);
+    desktop.SetDrainRate(terminals[1].thread, SimDesktop::kDrainAtOnce);
+    desktop.FailOnePost(views[1], c.postsTaken, ERROR_NOT_ENOUGH_MEMORY);
+    desktop.SetClipboardText(text);
+    DWORD start = desktop.Now();
+
+    dlg->OnPaste();
+
+    desktop.DrainAll();
+    EXPECT_EQ(desktop.Received(views[1]), CharsOf(c.kept));
+    for (HWND v : {views[0], views[2]}) EXPECT_EQ(desktop.Received(v), CharsOf(text));
+    EXPECT_EQ(desktop.Now(), start);  // nothing waited for
+    EXPECT_EQ(desktop.MessageBoxes(),
+              (Events{SimEvent::MessageBox(Dialog(), Incomplete(1), "Quorlin", MB_OK)}));
+    ExpectNothingHeld();
   }
 }
 
@@ -315,6 +400,67 @@ TEST_F(PasteTest, AFullQueueIsWaitedForThenGivenUp) {
     for (HWND v : {views[0], views[2]}) EXPECT_EQ(desktop.Received(v), CharsOf(text));
     EXPECT_EQ(desktop.Events().back(), SimEvent::SetFocus(Item(IDC_INPUT)));
     ExpectNothingHeld();
+    desktop.SetPostQuota(SimDesktop::kDefaultPostQuota);
+  }
+}
+
+// Views of one thread share its queue and its quota. When it takes nothing
+// for the bound, every view of that thread is given up together: a stalled
+// program costs the bound once, however many windows it has, and the views
+// of other threads get the whole text.
+TEST_F(PasteTest, AStalledThreadCostsTheBoundOnceForAllItsViews) {
+  constexpr std::size_t kQuota = 40;
+  struct Case {
+    const char* name;
+    std::vector<int> threadOfView;  // in search order: 0 stalls, 1 takes everything at once
+  } cases[] = {
+      {"ten views on one thread", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"two threads, the first stalls", {0, 1, 0, 1, 0, 1, 0, 1, 0, 1}},
+      {"two threads, the second stalls", {1, 1, 1, 1, 1, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const SimDesktop::Terminal& t : terminals) desktop.Destroy(t.frame);
+    terminals.clear();
+    DWORD threads[] = {desktop.NewThread(), desktop.NewThread()};
+    std::vector<HWND> stalled, taking;
+    for (int which : c.threadOfView) {
+      HWND frame = desktop.AddWindow(SimDesktop::kCrtFrame, "", threads[which]);
+      HWND view = desktop.AddChild(frame, SimDesktop::kView42);
+      terminals.push_back({frame, {view}, threads[which]});
+      (which == 0 ? stalled : taking).push_back(view);
+    }
+    dlg->OnFind();
+    ASSERT_EQ(dlg->m_targetViews.GetSize(), static_cast<INT_PTR>(c.threadOfView.size()));
+    sys.SetDlgItemTextA(Dialog(), IDC_INPUT, "keep");
+    desktop.Stall(threads[0]);
+    desktop.SetDrainRate(threads[1], SimDesktop::kDrainAtOnce);
+    desktop.SetPostQuota(kQuota);
+    const std::string text = Mixed(100);
+    desktop.SetClipboardText(text);
+    desktop.ClearEvents();
+    DWORD start = desktop.Now();
+
+    dlg->OnPaste();
+
+    DWORD elapsed = desktop.Now() - start;
+    EXPECT_GE(elapsed, 2000u);
+    EXPECT_LE(elapsed, 2100u);
+    // The stalled thread's queue took the first characters for its views in
+    // turn; each view keeps a beginning of the text.
+    for (HWND v : stalled) {
+      std::vector<SimMessage> got = desktop.Queued(v);
+      std::string bytes;
+      for (const SimMessage& m : got) bytes += static_cast<char>(m.wParam);
+      EXPECT_EQ(text.compare(0, bytes.size(), bytes), 0);
+    }
+    EXPECT_EQ(desktop.QueueLength(threads[0]), kQuota);
+    for (HWND v : taking) EXPECT_EQ(desktop.Received(v), CharsOf(text));
+    EXPECT_EQ(desktop.MessageBoxes(),
+              (Events{SimEvent::MessageBox(Dialog(), Incomplete(static_cast<int>(stalled.size())),
+                                           "Quorlin", MB_OK)}));
+    ExpectNothingHeld();
+    desktop.Stall(threads[0], false);
     desktop.SetPostQuota(SimDesktop::kDefaultPostQuota);
   }
 }

@@ -1,6 +1,8 @@
 // Resources and our own dialog on the simulated desktop: the .res file and the
 // templates in it, the dialog built from a template, its controls, the message
-// loop, timers and message boxes.
+// loop, timers and message boxes. The rules: platform/sim/sim_dialog.cpp,
+// sim_input.cpp (the focus, clicks, keys, the loop), sim_sending.cpp (timers)
+// and sim_resources.cpp.
 #include <gtest/gtest.h>
 
 #include <fstream>

@@ -1,10 +1,13 @@
 // Posted and sent messages on the simulated desktop: the queue quota and its
-// draining, failures, the joining of lead bytes, and sends that stall.
+// draining, failures, the joining of lead bytes through the code page for ANSI
+// and Unicode windows, and sends that stall and are delivered late. The rules:
+// platform/sim/sim_posting.cpp and sim_sending.cpp.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "sim_desktop.h"
+#include "sim_win.h"
 #include "winsys.h"
 
 namespace {
@@ -179,6 +182,87 @@ TEST_F(SimMessages, HeldLeadByteGoesWithTheNextCharacterWhereverItGoes) {
             (Messages{Char('a'), {WM_KEYDOWN, VK_RETURN, kPress}, Char(0xC7), Char(0xD1)}));
 }
 
+// The held lead byte and the next character are converted through code page
+// 949 as one: an ANSI window reads a double-byte character back as its two
+// bytes, a Unicode window as one UTF-16 unit; a pair that is no character is
+// the default character "?", and the byte after the lead is gone with it.
+TEST_F(SimMessages, AJoinedPairIsConvertedThroughTheCodePage) {
+  struct Case {
+    const char* name;
+    std::vector<BYTE> posted;
+    Messages ansi, unicode;
+  } cases[] = {
+      {"ASCII", {'a', '\r'}, {Char('a'), Char('\r')}, {Char('a'), Char('\r')}},
+      {"a double-byte character", {0xC7, 0xD1}, {Char(0xC7), Char(0xD1)}, {Char(0xD55C)}},  // 한
+      {"a lead byte and a carriage return",
+       {0xC7, '\r', '\n', 'a'},
+       {Char('?'), Char('\n'), Char('a')},
+       {Char('?'), Char('\n'), Char('a')}},
+      {"a lead byte and a digit", {0xB1, '1'}, {Char('?')}, {Char('?')}},
+      {"a lead byte and a lead byte", {0xC7, 0xC7}, {Char(0xC7), Char(0xC7)}, {Char(0xD53C)}},
+  };
+  SimDesktop::Terminal t =
+      desktop.AddTerminal(SimDesktop::kCrtFrame, {SimDesktop::kView42, SimDesktop::kView80u});
+  HWND ansi = t.views[0], unicode = t.views[1];
+  ASSERT_FALSE(desktop.IsUnicode(ansi));
+  ASSERT_TRUE(desktop.IsUnicode(unicode));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Messages before[] = {desktop.Received(ansi), desktop.Received(unicode)};
+    for (HWND view : {ansi, unicode})
+      for (BYTE b : c.posted) EXPECT_TRUE(sys.PostMessageA(view, WM_CHAR, b, kPress));
+    EXPECT_EQ(desktop.Queued(ansi), c.ansi);
+    desktop.Drain(t.thread);
+    Messages got[] = {desktop.Received(ansi), desktop.Received(unicode)};
+    EXPECT_EQ(Messages(got[0].begin() + before[0].size(), got[0].end()), c.ansi);
+    EXPECT_EQ(Messages(got[1].begin() + before[1].size(), got[1].end()), c.unicode);
+  }
+}
+
+TEST_F(SimMessages, MultiByteToWideCharConvertsCodePage949) {
+  WCHAR wide[8] = {};
+  // 한a: two units.
+  EXPECT_EQ(sys.MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, "\xC7\xD1\x61", 3, nullptr, 0),
+            2);
+  EXPECT_EQ(sys.MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, "\xC7\xD1\x61", 3, wide, 8), 2);
+  EXPECT_EQ(wide[0], u'\uD55C');
+  EXPECT_EQ(wide[1], u'a');
+  // A lead byte that its next byte does not complete.
+  sys.SetLastError(0);
+  EXPECT_EQ(sys.MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, "\xC7\r", 2, nullptr, 0), 0);
+  EXPECT_EQ(sys.GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
+  EXPECT_EQ(sys.MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, "\xC7", 1, nullptr, 0), 0);
+  // Without the flag the pair is one "?", as the window system's join makes it.
+  EXPECT_EQ(sys.MultiByteToWideChar(CP_ACP, 0, "\xC7\ra", 3, wide, 8), 2);
+  EXPECT_EQ(wide[0], u'?');
+  EXPECT_EQ(wide[1], u'a');
+  // Too small a buffer.
+  sys.SetLastError(0);
+  EXPECT_EQ(sys.MultiByteToWideChar(CP_ACP, 0, "abc", 3, wide, 2), 0);
+  EXPECT_EQ(sys.GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+}
+
+// A post can fail once for a reason of its own and succeed again after; a
+// posted WM_CLOSE closes a window that closes on it, when its thread takes it.
+TEST_F(SimMessages, APostFailsOnceWhenToldAndAPostedCloseCloses) {
+  SimDesktop::Terminal t = desktop.AddTerminal();
+  desktop.FailOnePost(t.view(), 1, ERROR_NOT_ENOUGH_MEMORY);
+  EXPECT_TRUE(sys.PostMessageA(t.view(), WM_CHAR, 0xC7, kPress));  // held: no post to it yet
+  EXPECT_TRUE(sys.PostMessageA(t.view(), WM_CHAR, 0xD1, kPress));
+  sys.SetLastError(0);
+  EXPECT_FALSE(sys.PostMessageA(t.view(), WM_CHAR, 'a', kPress));
+  EXPECT_EQ(sys.GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+  EXPECT_TRUE(sys.PostMessageA(t.view(), WM_CHAR, 'b', kPress));
+  EXPECT_EQ(desktop.Queued(t.view()), (Messages{Char(0xC7), Char(0xD1), Char('b')}));
+
+  desktop.CloseOnWmClose(t.frame);
+  EXPECT_TRUE(sys.PostMessageA(t.frame, WM_CLOSE, 0, 0));
+  EXPECT_TRUE(sys.IsWindow(t.frame));
+  desktop.Drain(t.thread);
+  EXPECT_FALSE(sys.IsWindow(t.frame));
+  EXPECT_EQ(desktop.Received(t.view()), (Messages{Char(0xC7), Char(0xD1), Char('b')}));
+}
+
 TEST_F(SimMessages, SendsToAResponsiveTerminalAreHandledInOrder) {
   SimDesktop::Terminal t = desktop.AddTerminal();
   desktop.CloseOnWmClose(t.frame);
@@ -253,6 +337,41 @@ TEST_F(SimMessages, SendsToAStalledTerminalTimeOutThenGiveUpOnceItIsHung) {
   EXPECT_FALSE(
       sys.SendMessageTimeoutA(hung.frame, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000, &result));
   EXPECT_EQ(desktop.Now(), start + 10200);
+}
+
+// A send that timed out on a stalled thread is still delivered: the thread
+// handles it when it wakes, before anything posted to it. A send refused at
+// once, to a thread already hung, never arrives.
+TEST_F(SimMessages, ASendThatTimedOutIsHandledWhenTheThreadWakes) {
+  SimDesktop::Terminal t = desktop.AddTerminal();
+  std::vector<UINT> handled;
+  desktop.OnSend(t.frame, [&](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
+    handled.push_back(msg);
+    return 0;
+  });
+  desktop.Stall(t.thread);
+  DWORD_PTR result = 0;
+  EXPECT_FALSE(sys.SendMessageTimeoutA(t.frame, WM_DESTROY, 0, 0, SMTO_ABORTIFHUNG, 5000, &result));
+  EXPECT_TRUE(desktop.IsHung(t.thread));
+  EXPECT_FALSE(sys.SendMessageTimeoutA(t.frame, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000, &result));
+  EXPECT_TRUE(sys.PostMessageA(t.frame, WM_CLOSE, 1, 0));
+  EXPECT_FALSE(sys.SendMessageTimeoutA(t.frame, WM_USER, 0, 0, SMTO_NORMAL, 100, &result));
+  EXPECT_TRUE(handled.empty());
+  EXPECT_TRUE(desktop.Sent(t.frame).empty());
+
+  DWORD woke = desktop.Now();
+  desktop.Stall(t.thread, false);
+  EXPECT_EQ(handled, (std::vector<UINT>{WM_DESTROY, WM_USER}));
+  std::vector<SimSent> sent = desktop.Sent(t.frame);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].time, woke);
+  EXPECT_TRUE(desktop.Received(t.frame).empty());  // the posted WM_CLOSE comes after
+  desktop.Drain(t.thread);
+  EXPECT_EQ(desktop.Received(t.frame), (Messages{{WM_CLOSE, 1, 0}}));
+  // Once only.
+  desktop.Stall(t.thread);
+  desktop.Stall(t.thread, false);
+  EXPECT_EQ(handled.size(), 2u);
 }
 
 TEST_F(SimMessages, SendHookAnswersAndMayActOnTheDesktop) {

@@ -1,5 +1,5 @@
 // The registry, the clipboard and memory, drawing, the shell and the module on
-// the simulated desktop.
+// the simulated desktop. The rules: platform/sim/sim_system.cpp.
 #include <gtest/gtest.h>
 
 #include <cstring>

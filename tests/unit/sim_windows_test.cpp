@@ -1,5 +1,6 @@
 // The simulated desktop's windows: the z-order walks of FindWindowExA and
-// EnumWindows as Windows does them, class names, placement and visibility.
+// EnumWindows as Windows does them, class names, placement and visibility,
+// the windows' threads. The rules: platform/sim/sim_windows.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -217,6 +218,32 @@ TEST(SimWindows, SetWindowPosChangesOnlyWhatItIsAskedTo) {
             std::vector<LONG>({5, 6, 75, 86}));
   EXPECT_EQ(desktop.Events({SimEvent::kSetWindowPos}).front(),
             SimEvent::SetWindowPos(b, HWND_TOPMOST, SWP_NOMOVE | SWP_NOSIZE));
+}
+
+}  // namespace
+
+namespace {
+
+// A window's thread, which its children share; windows may share one thread
+// of another program; a gone window has none.
+TEST(SimWindows, GetWindowThreadProcessIdNamesTheWindowsThread) {
+  SimDesktop desktop;
+  WinSys sys{&desktop};
+  DWORD shared = desktop.NewThread();
+  HWND a = desktop.AddWindow(SimDesktop::kCrtFrame, "", shared);
+  HWND b = desktop.AddWindow(SimDesktop::kCrtFrame, "", shared);
+  SimDesktop::Terminal own = desktop.AddTerminal();
+  HWND view = desktop.AddChild(a, SimDesktop::kView42);
+
+  DWORD process = 0;
+  EXPECT_EQ(sys.GetWindowThreadProcessId(a, &process), shared);
+  EXPECT_EQ(process, shared);
+  EXPECT_EQ(sys.GetWindowThreadProcessId(b, nullptr), shared);
+  EXPECT_EQ(sys.GetWindowThreadProcessId(view, nullptr), shared);
+  EXPECT_EQ(sys.GetWindowThreadProcessId(own.view(), nullptr), own.thread);
+  EXPECT_NE(own.thread, shared);
+  desktop.Destroy(b);
+  EXPECT_EQ(sys.GetWindowThreadProcessId(b, nullptr), 0u);
 }
 
 }  // namespace

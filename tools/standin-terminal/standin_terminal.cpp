@@ -3,9 +3,12 @@
 // every WM_DESTROY and WM_CLOSE sent from outside, in arrival order, one line each. The command
 // line is described in README.md.
 //
-// The classes are ANSI and the loop is GetMessageA/DispatchMessageA, as in the real terminal, so a
-// double-byte character of code page 949 arrives as two WM_CHAR messages, lead byte first. The loop
-// does not translate: what the log holds is exactly what other programs posted.
+// The classes are ANSI and the loop is GetMessageA/DispatchMessageA, as in the older terminal, so a
+// double-byte character of code page 949 arrives as two WM_CHAR messages, lead byte first. Told
+// --unicode, the views of class "AfxFrameOrView80u" belong to a Unicode program, as in the newer
+// terminal: their class is registered with RegisterClassW and the loop is GetMessageW/
+// DispatchMessageW, so such a view gets a double-byte character as one WM_CHAR of its UTF-16 unit.
+// The loop does not translate: what the log holds is exactly what the window system delivered.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -23,7 +26,8 @@ struct View {
   std::string cls;
   bool nested = false;
   HWND hwnd = nullptr;
-  std::string text;  // code page 949 bytes, as received
+  std::string text;    // code page 949 bytes, as an ANSI view receives them
+  std::wstring wtext;  // UTF-16 units, as a Unicode view receives them
 };
 
 struct Options {
@@ -40,6 +44,7 @@ struct Options {
   bool logExtraFrames = false;
   bool logTicks = false;
   long freezeAfter = -1;  // key and character messages taken before the thread stops; -1: never
+  bool unicode = false;   // views of the Unicode view class are Unicode windows
 };
 
 Options g_opt;
@@ -50,6 +55,7 @@ HANDLE g_log = INVALID_HANDLE_VALUE;
 HFONT g_font = nullptr;
 bool g_destroyingSelf = false;
 long g_keysAndCharsTaken = 0;
+bool g_freezeNow = false;
 
 // The extra frames and their views, by the names they log under when told to ("f1", "f1v0").
 struct Named {
@@ -59,6 +65,8 @@ struct Named {
 std::vector<Named> g_extraWindows;
 
 const char kPaneClass[] = "StandinPane";
+// The view class of the terminal's Unicode builds.
+const char kUnicodeViewClass[] = "AfxFrameOrView80u";
 // "굴림" (Gulim); the rig maps it to a Hangul font.
 const char kFontFace[] = "\xB1\xBC\xB8\xB2";
 
@@ -102,8 +110,10 @@ void StallIfTold(UINT msg) {
 }
 
 // A terminal that stops taking its messages, posted ones too, part way through a stream of them.
+// The loop does the waiting, once the handler has returned: the thread is busy, not stuck in a
+// message.
 void FreezeIfTold() {
-  if (g_opt.freezeAfter >= 0 && ++g_keysAndCharsTaken == g_opt.freezeAfter) Sleep(g_opt.stallMs);
+  if (g_opt.freezeAfter >= 0 && ++g_keysAndCharsTaken == g_opt.freezeAfter) g_freezeNow = true;
 }
 
 std::string ClassName(HWND hwnd) {
@@ -128,22 +138,32 @@ View* ViewOf(HWND hwnd) {
 
 std::string ViewTag(const View& v) { return "v" + std::to_string(&v - g_views.data()); }
 
-// What a terminal would show: printable bytes, a new line for Enter, Backspace taking one back.
-void Receive(View& v, UINT msg, WPARAM wp) {
+bool IsUnicodeClass(const std::string& cls) { return g_opt.unicode && cls == kUnicodeViewClass; }
+
+// What a terminal would show: printable characters, a new line for Enter, Backspace taking one
+// back; bytes in an ANSI view, UTF-16 units in a Unicode one.
+template <class Text>
+bool Append(Text& text, UINT msg, WPARAM wp) {
+  using Unit = typename Text::value_type;
   if (msg == WM_CHAR) {
     if (wp == '\r')
-      v.text += '\n';
+      text += Unit('\n');
     else if (wp == '\b') {
-      if (!v.text.empty()) v.text.pop_back();
+      if (!text.empty()) text.pop_back();
     } else if (wp >= 0x20 || wp == '\t' || wp == '\n')
-      v.text += static_cast<char>(wp);
+      text += static_cast<Unit>(wp);
   } else if (msg == WM_KEYDOWN && wp == VK_RETURN) {
-    v.text += '\n';
+    text += Unit('\n');
   } else {
-    return;
+    return false;
   }
-  if (v.text.size() > 4000) v.text.erase(0, v.text.size() - 4000);
-  InvalidateRect(v.hwnd, nullptr, TRUE);
+  if (text.size() > 4000) text.erase(0, text.size() - 4000);
+  return true;
+}
+
+void Receive(View& v, UINT msg, WPARAM wp) {
+  bool changed = IsWindowUnicode(v.hwnd) ? Append(v.wtext, msg, wp) : Append(v.text, msg, wp);
+  if (changed) InvalidateRect(v.hwnd, nullptr, TRUE);
 }
 
 void PaintView(HWND hwnd, const View& v) {
@@ -159,7 +179,11 @@ void PaintView(HWND hwnd, const View& v) {
   DrawTextA(dc, head.c_str(), -1, &r, DT_SINGLELINE | DT_NOPREFIX);
   r.top += 18;
   SetTextColor(dc, RGB(200, 255, 200));
-  DrawTextA(dc, v.text.c_str(), -1, &r, DT_NOPREFIX | DT_WORDBREAK | DT_EXPANDTABS | DT_BOTTOM);
+  const UINT format = DT_NOPREFIX | DT_WORDBREAK | DT_EXPANDTABS | DT_BOTTOM;
+  if (IsWindowUnicode(hwnd))
+    DrawTextW(dc, v.wtext.c_str(), -1, &r, format);
+  else
+    DrawTextA(dc, v.text.c_str(), -1, &r, format);
   SelectObject(dc, old);
   EndPaint(hwnd, &ps);
 }
@@ -184,7 +208,8 @@ LRESULT CALLBACK ViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return 0;
   }
   if (InSendMessage() && msg != WM_PAINT) StallIfTold(msg);
-  return DefWindowProcA(hwnd, msg, wp, lp);
+  return IsWindowUnicode(hwnd) ? DefWindowProcW(hwnd, msg, wp, lp)
+                               : DefWindowProcA(hwnd, msg, wp, lp);
 }
 
 // Views side by side across the frame's client area; the nested one fills the pane.
@@ -240,6 +265,8 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   }
 }
 
+std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+
 void Register(const char* name, WNDPROC proc, HBRUSH background) {
   WNDCLASSA wc = {};
   wc.lpfnWndProc = proc;
@@ -248,6 +275,35 @@ void Register(const char* name, WNDPROC proc, HBRUSH background) {
   wc.hbrBackground = background;
   wc.lpszClassName = name;
   if (!RegisterClassA(&wc)) Fail("RegisterClassA");
+}
+
+// A view class: Unicode when told so, otherwise ANSI.
+void RegisterView(const std::string& cls) {
+  HINSTANCE inst = GetModuleHandleA(nullptr);
+  WNDCLASSA existing;
+  if (GetClassInfoA(inst, cls.c_str(), &existing)) return;
+  HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  if (!IsUnicodeClass(cls)) {
+    Register(cls.c_str(), ViewProc, black);
+    return;
+  }
+  std::wstring name = Wide(cls);
+  WNDCLASSW wc = {};
+  wc.lpfnWndProc = ViewProc;
+  wc.hInstance = inst;
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = black;
+  wc.lpszClassName = name.c_str();
+  if (!RegisterClassW(&wc)) Fail("RegisterClassW");
+}
+
+HWND CreateView(const std::string& cls, HWND parent) {
+  HINSTANCE inst = GetModuleHandleA(nullptr);
+  if (IsUnicodeClass(cls))
+    return CreateWindowExW(0, Wide(cls).c_str(), L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent,
+                           nullptr, inst, nullptr);
+  return CreateWindowExA(0, cls.c_str(), "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent, nullptr,
+                         inst, nullptr);
 }
 
 bool ParseRect(const char* s, RECT* r) {
@@ -278,9 +334,9 @@ void ParseArgs(int argc, char** argv) {
     else if (a == "--title")
       g_opt.title = value();
     else if (a == "--view")
-      g_views.push_back({value(), false, nullptr, {}});
+      g_views.push_back({value(), false, nullptr, {}, {}});
     else if (a == "--nested")
-      g_views.push_back({value(), true, nullptr, {}});
+      g_views.push_back({value(), true, nullptr, {}, {}});
     else if (a == "--log")
       g_opt.logPath = value();
     else if (a == "--handles")
@@ -291,6 +347,8 @@ void ParseArgs(int argc, char** argv) {
       g_opt.logExtraFrames = true;
     else if (a == "--log-ticks")
       g_opt.logTicks = true;
+    else if (a == "--unicode")
+      g_opt.unicode = true;
     else if (a == "--freeze-after") {
       char* end = nullptr;
       std::string n = value();
@@ -334,11 +392,7 @@ void ParseArgs(int argc, char** argv) {
 void CreateWindows() {
   HINSTANCE inst = GetModuleHandleA(nullptr);
   Register(g_opt.frameClass.c_str(), FrameProc, reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1));
-  for (const View& v : g_views) {
-    WNDCLASSA existing;
-    if (!GetClassInfoA(inst, v.cls.c_str(), &existing))
-      Register(v.cls.c_str(), ViewProc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  }
+  for (const View& v : g_views) RegisterView(v.cls);
   const RECT& r = g_opt.rect;
   g_frame =
       CreateWindowExA(0, g_opt.frameClass.c_str(), g_opt.title.c_str(), WS_OVERLAPPEDWINDOW, r.left,
@@ -354,9 +408,8 @@ void CreateWindows() {
     }
   }
   for (View& v : g_views) {
-    v.hwnd = CreateWindowExA(0, v.cls.c_str(), "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10,
-                             v.nested ? g_pane : g_frame, nullptr, inst, nullptr);
-    if (!v.hwnd) Fail("CreateWindowExA (view)");
+    v.hwnd = CreateView(v.cls, v.nested ? g_pane : g_frame);
+    if (!v.hwnd) Fail("CreateWindowEx (view)");
   }
   // The children's z-order is the order given: each goes to the bottom in turn.
   for (const View& v : g_views)
@@ -391,9 +444,8 @@ void CreateExtraFrames() {
     std::string name = "f" + std::to_string(i + 1);
     if (g_opt.logExtraFrames) g_extraWindows.push_back({frame, name});
     if (!g_views.empty()) {
-      HWND view = CreateWindowExA(0, g_views[0].cls.c_str(), "", WS_CHILD | WS_VISIBLE, 0, 0, 10,
-                                  10, frame, nullptr, inst, nullptr);
-      if (!view) Fail("CreateWindowExA (extra view)");
+      HWND view = CreateView(g_views[0].cls, frame);
+      if (!view) Fail("CreateWindowEx (extra view)");
       if (g_opt.logExtraFrames) g_extraWindows.push_back({view, name + "v0"});
     }
     if (g_opt.show == Show::Normal) ShowWindow(frame, SW_SHOWNOACTIVATE);
@@ -451,6 +503,16 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   CreateExtraFrames();
   WriteHandles();
   MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+  while ((g_opt.unicode ? GetMessageW(&msg, nullptr, 0, 0) : GetMessageA(&msg, nullptr, 0, 0)) >
+         0) {
+    if (g_opt.unicode)
+      DispatchMessageW(&msg);
+    else
+      DispatchMessageA(&msg);
+    if (g_freezeNow) {
+      g_freezeNow = false;
+      Sleep(g_opt.stallMs);
+    }
+  }
   return 0;
 }

@@ -1,0 +1,162 @@
+// Input for our thread: the focus, clicks, keys and characters, and the
+// message loop's taking of posted messages and input.
+#include <algorithm>
+
+#include "sim_impl.h"
+
+namespace {
+
+// The character a key press makes; no shift state is modelled.
+int CharOfKey(WPARAM vk) {
+  if (vk >= 'A' && vk <= 'Z') return static_cast<int>(vk - 'A' + 'a');
+  if (vk >= '0' && vk <= '9') return static_cast<int>(vk);
+  switch (vk) {
+    case VK_SPACE: return ' ';
+    case VK_RETURN: return '\r';
+    case VK_TAB: return '\t';
+    case VK_ESCAPE: return 0x1B;
+    case VK_BACK: return 0x08;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The focus
+
+HWND SimDesktop::Focus() const { return m->Find(m->focus) != nullptr ? m->focus : nullptr; }
+
+HWND SimDesktop::SetFocus(HWND hwnd) {
+  HWND previous = Focus();
+  if (hwnd != nullptr) {
+    SimWindow* w = m->Find(hwnd);
+    if (w == nullptr) {
+      m->Fail(ERROR_INVALID_WINDOW_HANDLE);
+      SimEvent e = SimEvent::SetFocus(hwnd);
+      e.error = ERROR_INVALID_WINDOW_HANDLE;
+      m->Log(e);
+      return nullptr;
+    }
+    if (!m->Ours(*w)) {
+      // Only windows of the calling thread take the focus from it.
+      SimEvent e = SimEvent::SetFocus(hwnd);
+      e.error = ERROR_ACCESS_DENIED;
+      m->Log(e);
+      return nullptr;
+    }
+  }
+  m->focus = hwnd;
+  m->Log(SimEvent::SetFocus(hwnd));
+  return previous;
+}
+
+HWND SimDesktop::GetFocus() { return Focus(); }
+
+// ---------------------------------------------------------------------------
+// Clicks
+
+bool SimDesktop::Click(HWND button) {
+  SimWindow* b = m->Find(button);
+  if (b == nullptr || !m->Ours(*b) || b->control != SimControl::kButton ||
+      !IsWindowVisible(button) || !b->Enabled())
+    return false;
+  m->focus = button;
+  SimButtonClicked(*this, *m, *b);
+  return true;
+}
+
+bool SimDesktop::ClickDlgItem(HWND dialog, int id) {
+  HWND button = GetDlgItem(dialog, id);
+  return button != nullptr && Click(button);
+}
+
+void SimDesktop::SystemClose(HWND hwnd) {
+  if (SimWindow* w = m->Find(hwnd)) SimSendOwn(*this, *m, *w, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Keys, characters and the message loop
+
+void SimDesktop::KeyDown(UINT vk, HWND hwnd) {
+  m->Thread(kOurThread).input.push_back({hwnd, WM_KEYDOWN, vk, 0x00000001, false, 0});
+}
+
+void SimDesktop::KeyUp(UINT vk, HWND hwnd) {
+  m->Thread(kOurThread)
+      .input.push_back({hwnd, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u), false, 0});
+}
+
+void SimDesktop::PressKey(UINT vk, HWND hwnd) {
+  KeyDown(vk, hwnd);
+  KeyUp(vk, hwnd);
+}
+
+void SimDesktop::TypeChar(WPARAM ch, HWND hwnd) {
+  m->Thread(kOurThread).input.push_back({hwnd, WM_CHAR, ch, 0x00000001, false, 0});
+}
+
+void SimDesktop::OnIdle(std::function<bool()> hook) { m->idle = std::move(hook); }
+
+BOOL SimDesktop::GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+  if (msg == nullptr) return -1;
+  if (hwnd != nullptr && m->Find(hwnd) == nullptr) {
+    m->Fail(ERROR_INVALID_WINDOW_HANDLE);
+    return -1;
+  }
+  auto wanted = [&](HWND target, UINT message) {
+    if (hwnd != nullptr && target != hwnd && !IsChild(hwnd, target)) return false;
+    if (filterMin == 0 && filterMax == 0) return true;
+    return message >= filterMin && message <= filterMax;
+  };
+  for (;;) {
+    SimThread& t = m->Thread(kOurThread);
+    *msg = MSG();
+    msg->time = m->Tick();
+    for (auto it = t.queue.begin(); it != t.queue.end(); ++it) {
+      if (!wanted(it->hwnd, it->msg)) continue;
+      msg->hwnd = it->hwnd;
+      msg->message = it->msg;
+      msg->lParam = it->lParam;
+      if (it->pair) {
+        // An ANSI window takes a double-byte character as two messages.
+        msg->wParam = it->lead;
+        it->pair = false;
+      } else {
+        msg->wParam = it->wParam;
+        t.queue.erase(it);
+      }
+      if (SimWindow* w = m->FindAny(msg->hwnd))
+        w->received.push_back({msg->message, msg->wParam, msg->lParam});
+      return msg->message != WM_QUIT;
+    }
+    for (auto it = t.input.begin(); it != t.input.end(); ++it) {
+      HWND target = it->hwnd != nullptr ? it->hwnd : Focus() != nullptr ? Focus() : Dialog();
+      if (target == nullptr || !wanted(target, it->msg)) continue;
+      msg->hwnd = target;
+      msg->message = it->msg;
+      msg->wParam = it->wParam;
+      msg->lParam = it->lParam;
+      t.input.erase(it);
+      return TRUE;
+    }
+    if (!m->idle || !m->idle()) {
+      msg->message = WM_QUIT;
+      return FALSE;
+    }
+  }
+}
+
+BOOL SimDesktop::TranslateMessage(const MSG* msg) {
+  if (msg == nullptr) return FALSE;
+  if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) {
+    return msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP;
+  }
+  int ch = CharOfKey(msg->wParam);
+  if (ch >= 0) {
+    UINT charMsg = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+    m->Thread(kOurThread)
+        .queue.push_back({msg->hwnd, charMsg, static_cast<WPARAM>(ch), msg->lParam, false, 0});
+  }
+  return TRUE;
+}
