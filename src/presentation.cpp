@@ -13,7 +13,6 @@ constexpr char kHomepageUrl[] = "http://" QUORLIN_HOMEPAGE_HOST "/tools/forward.
 constexpr LONG kGapBelowTitle = 5;
 constexpr LONG kFrameInset = 2;
 constexpr LONG kEtchedEdge = 2;
-constexpr LONG kPasteBarHeight = 2;
 
 // The part of the bar that stands for the share of the text gone out.
 RECT PasteBarFill(RECT bar, std::size_t sent, std::size_t length) {
@@ -75,8 +74,8 @@ void CQuorlinDlg::OnPaint() {
     PaintFrame(dc);
 }
 
-// A long paste's bar, in the highlight colour, over the background that the
-// window was given when the bar appeared.
+// A long paste's bar, in the highlight colour, over the frame's bottom edge
+// as far as the share of the text gone out.
 void CQuorlinDlg::PaintFrame(CDC& dc) {
   RECT r = FrameRect();
   dc.DrawEdge(&r, EDGE_ETCHED, BF_RECT);
@@ -109,13 +108,10 @@ RECT CQuorlinDlg::FrameRect() {
   return r;
 }
 
-// Inside the frame's edges, below the controls.
+// Over the frame's bottom edge, below every control whatever the font.
 RECT CQuorlinDlg::PasteBarRect() {
   RECT r = FrameRect();
-  r.left += kEtchedEdge;
-  r.right -= kEtchedEdge;
-  r.bottom -= kEtchedEdge;
-  r.top = r.bottom - kPasteBarHeight;
+  r.top = r.bottom - kEtchedEdge;
   return r;
 }
 
