@@ -12,8 +12,7 @@ std::uintptr_t Key(const void* h) { return reinterpret_cast<std::uintptr_t>(h); 
 
 // Whether a message for `target` passes GetMessageA's and PeekMessageA's
 // window and range filter.
-bool Wanted(SimDesktop& d, HWND filter, UINT filterMin, UINT filterMax, HWND target,
-            UINT message) {
+bool Wanted(SimDesktop& d, HWND filter, UINT filterMin, UINT filterMax, HWND target, UINT message) {
   if (filter != nullptr && target != filter && !d.IsChild(filter, target)) return false;
   if (filterMin == 0 && filterMax == 0) return true;
   return message >= filterMin && message <= filterMax;
@@ -64,7 +63,8 @@ bool SimDesktop::Impl::MakeLowPriorityMessage(SimDesktop& d, MSG* msg, HWND hwnd
   SimWindow* paint = nullptr;
   for (const auto& entry : windows) {
     SimWindow& w = *entry.second;
-    if (w.destroyed || !w.invalid || !Ours(w) || !Wanted(d, hwnd, filterMin, filterMax, w.hwnd, WM_PAINT))
+    if (w.destroyed || !w.invalid || !Ours(w) ||
+        !Wanted(d, hwnd, filterMin, filterMax, w.hwnd, WM_PAINT))
       continue;
     if (paint == nullptr || Key(w.hwnd) < Key(paint->hwnd)) paint = &w;
   }
@@ -94,8 +94,7 @@ bool SimDesktop::Impl::MakeLowPriorityMessage(SimDesktop& d, MSG* msg, HWND hwnd
 // ---------------------------------------------------------------------------
 // Looking without waiting
 
-BOOL SimDesktop::PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax,
-                              UINT removeMsg) {
+BOOL SimDesktop::PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
   if (msg == nullptr) return FALSE;
   if (hwnd != nullptr && m->Find(hwnd) == nullptr) {
     m->Fail(ERROR_INVALID_WINDOW_HANDLE);

@@ -756,7 +756,8 @@ TEST_F(LongPasteTest, EscapeStopsItWithEveryViewHoldingTheSameBeginning) {
     // Once it is over, Escape is relayed again.
     desktop.PressKey(VK_ESCAPE);
     RunQueue();
-    Messages escape = {{WM_KEYDOWN, VK_ESCAPE, kPress}, {WM_KEYUP, VK_ESCAPE, relay::kReleaseLParam}};
+    Messages escape = {{WM_KEYDOWN, VK_ESCAPE, kPress},
+                       {WM_KEYUP, VK_ESCAPE, relay::kReleaseLParam}};
     for (HWND v : {views[0], views[2]}) {
       Messages got = desktop.Received(v);
       ASSERT_GE(got.size(), 2u);

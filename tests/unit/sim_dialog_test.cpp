@@ -421,8 +421,8 @@ TEST_F(SimDialog, LookingWithoutWaitingGivesPaintingAndTimersLast) {
   PAINTSTRUCT ps;
   sys.BeginPaint(dlg, &ps);
   sys.EndPaint(dlg, &ps);
-  EXPECT_EQ(std::vector<LONG>({ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right,
-                               ps.rcPaint.bottom, ps.fErase}),
+  EXPECT_EQ(std::vector<LONG>(
+                {ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom, ps.fErase}),
             std::vector<LONG>({1, 1, 30, 20, TRUE}));
   EXPECT_FALSE(desktop.UpdateRegion(dlg).has_value());
   EXPECT_EQ(peek(PM_NOREMOVE), (Seen{h(dlg), WM_TIMER, 1}));
@@ -455,8 +455,7 @@ TEST_F(SimDialog, LookingWithoutWaitingGivesPaintingAndTimersLast) {
   sys.PostQuitMessage(3);
   EXPECT_EQ(peek(PM_NOREMOVE), (Seen{0, WM_QUIT, 3}));
   EXPECT_FALSE(sys.GetMessageA(&msg, nullptr, 0, 0));
-  EXPECT_EQ(std::vector<UINT_PTR>({msg.message, msg.wParam}),
-            std::vector<UINT_PTR>({WM_QUIT, 3}));
+  EXPECT_EQ(std::vector<UINT_PTR>({msg.message, msg.wParam}), std::vector<UINT_PTR>({WM_QUIT, 3}));
 }
 
 // Another program's send waits until our thread looks at its queue at or
