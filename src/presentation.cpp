@@ -146,8 +146,7 @@ void CQuorlinDlg::OnLButtonDown(UINT, POINT point) {
   PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
 }
 
-// The controls but "&X" do nothing while a paste goes out.
-
+// While a paste goes out, the controls but "&X" do nothing.
 void CQuorlinDlg::OnMinimize() {
   if (m_paste.running) return;
   ShowWindow(SW_MINIMIZE);

@@ -9,7 +9,7 @@
 class PasteRelay;
 
 // A paste while it goes out: whether the user has stopped it, and how much of
-// the text the bar along the frame's bottom shows as gone out.
+// the text the bar over the frame's bottom edge shows as gone out.
 struct PasteProgress {
   bool running = false;
   bool stopped = false;  // by Escape, "&X" or the system's close
@@ -83,9 +83,6 @@ public:
   void OnVisibleOnly();
   void OnHomepage();
 
-  // Where the bar of a long paste lies, along the bottom inside the frame.
-  RECT PasteBarRect();
-
 protected:
   void DoDataExchange(CDataExchange* pDX) override;
   const MessageMap* GetMessageMap() const override;
@@ -105,6 +102,7 @@ private:
   void ShowPasteProgress(std::size_t sent, std::size_t length);
   void HidePasteProgress();
   RECT FrameRect();
+  RECT PasteBarRect();
   void PaintFrame(CDC& dc);
   void PaintMinimised(CDC& dc);
   void DrawTitle(COLORREF color);

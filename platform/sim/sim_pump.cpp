@@ -2,8 +2,6 @@
 // (PeekMessageA), the quit message, what other programs send to our windows,
 // and the messages the system makes when nothing else waits: WM_PAINT for a
 // window with an update region, then WM_TIMER for a timer that is due.
-#include <algorithm>
-
 #include "sim_impl.h"
 
 namespace {
