@@ -164,8 +164,11 @@ bool CDialog::PumpMessage() {
 }
 
 bool CDialog::PumpWaitingMessages() {
+  // Only while something waits: under Wine a look that finds nothing gives the
+  // processor away, which costs a busy machine's turn.
   MSG msg;
-  while (!m_ended && Sys().PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (!m_ended && HIWORD(Sys().GetQueueStatus(QS_ALLINPUT)) != 0 &&
+         Sys().PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       Sys().PostQuitMessage(static_cast<int>(msg.wParam));
       return false;

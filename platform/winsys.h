@@ -60,6 +60,7 @@ public:
   BOOL GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
   BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg);
   void PostQuitMessage(int exitCode);
+  DWORD GetQueueStatus(UINT flags);
   BOOL TranslateMessage(const MSG* msg);
   LRESULT DispatchMessageA(const MSG* msg);
   BOOL IsDialogMessageA(HWND dialog, MSG* msg);

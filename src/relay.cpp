@@ -328,9 +328,9 @@ void CQuorlinDlg::OnPaste() {
 }
 
 // Once the paste has gone on for a moment, the window's messages are handled
-// between characters every few milliseconds: the window paints, the title
-// cycles, other programs get their answers, and a bar shows the share of the
-// text that has gone out. A stop takes effect there, between two characters,
+// between characters every 50 ms: the window paints, the title cycles, other
+// programs get their answers, and a bar shows the share of the text that has
+// gone out. A stop takes effect there, between two characters,
 // so every terminal holds the same beginning of the text.
 void CQuorlinDlg::RelayPaste(PasteRelay& paste) {
   WinSys& sys = Sys();

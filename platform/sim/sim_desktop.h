@@ -333,9 +333,9 @@ public:
   void PressKey(UINT vk, HWND hwnd = nullptr);  // down, then up
   // A character as an input method delivers it, not made from a key.
   void TypeChar(WPARAM ch, HWND hwnd = nullptr);
-  // Called when GetMessageA or PeekMessageA finds our queue empty; returning
-  // true (after queueing more input) lets it look again. False ends
-  // GetMessageA's loop, and PeekMessageA returns that nothing waits.
+  // Called when GetMessageA, PeekMessageA or GetQueueStatus finds our queue
+  // empty; returning true (after queueing more input) lets it look again.
+  // False ends GetMessageA's loop; the others return that nothing waits.
   void OnIdle(std::function<bool()> hook);
 
   // Another program sends the message to one of our windows at tick `at`
@@ -456,6 +456,8 @@ public:
   BOOL GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
   BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg);
   void PostQuitMessage(int exitCode);
+  // Both words name what waits now; the low word's "since the last call" is not modelled.
+  DWORD GetQueueStatus(UINT flags);
   BOOL TranslateMessage(const MSG* msg);
   LRESULT DispatchMessageA(const MSG* msg);
   BOOL IsDialogMessageA(HWND dialog, MSG* msg);

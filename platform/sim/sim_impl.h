@@ -217,6 +217,8 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   bool MakeLowPriorityMessage(SimDesktop& d, MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax,
                               bool remove);
   void StartTimerPeriod(HWND hwnd, UINT_PTR id, UINT periodMs);
+  SimWindow* WindowToPaint(SimDesktop& d, HWND hwnd, UINT filterMin, UINT filterMax);
+  const SimTimer* TimerDue(SimDesktop& d, HWND hwnd, UINT filterMin, UINT filterMax);
 };
 
 // Upper-cases ASCII letters, as window-class, property and registry names

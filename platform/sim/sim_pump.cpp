@@ -55,8 +55,8 @@ void SimDesktop::Impl::StartTimerPeriod(HWND hwnd, UINT_PTR id, UINT periodMs) {
   timerDue[{Key(hwnd), id}] = clock + periodMs;
 }
 
-bool SimDesktop::Impl::MakeLowPriorityMessage(SimDesktop& d, MSG* msg, HWND hwnd, UINT filterMin,
-                                              UINT filterMax, bool remove) {
+SimWindow* SimDesktop::Impl::WindowToPaint(SimDesktop& d, HWND hwnd, UINT filterMin,
+                                           UINT filterMax) {
   // The lowest handle first, so that the order does not depend on the table's.
   SimWindow* paint = nullptr;
   for (const auto& entry : windows) {
@@ -66,27 +66,39 @@ bool SimDesktop::Impl::MakeLowPriorityMessage(SimDesktop& d, MSG* msg, HWND hwnd
       continue;
     if (paint == nullptr || Key(w.hwnd) < Key(paint->hwnd)) paint = &w;
   }
+  return paint;
+}
+
+const SimTimer* SimDesktop::Impl::TimerDue(SimDesktop& d, HWND hwnd, UINT filterMin,
+                                           UINT filterMax) {
+  for (const SimTimer& t : timers) {
+    auto due = timerDue.find({Key(t.hwnd), t.id});
+    if (due == timerDue.end() || due->second > clock) continue;
+    if (t.hwnd != nullptr && !Wanted(d, hwnd, filterMin, filterMax, t.hwnd, WM_TIMER)) continue;
+    return &t;
+  }
+  return nullptr;
+}
+
+bool SimDesktop::Impl::MakeLowPriorityMessage(SimDesktop& d, MSG* msg, HWND hwnd, UINT filterMin,
+                                              UINT filterMax, bool remove) {
   *msg = MSG();
   msg->time = Tick();
-  if (paint != nullptr) {
+  if (SimWindow* paint = WindowToPaint(d, hwnd, filterMin, filterMax)) {
     // It stays until the window is painted.
     msg->hwnd = paint->hwnd;
     msg->message = WM_PAINT;
     return true;
   }
-  for (const SimTimer& t : timers) {
-    auto due = timerDue.find({Key(t.hwnd), t.id});
-    if (due == timerDue.end() || due->second > clock) continue;
-    if (t.hwnd != nullptr && !Wanted(d, hwnd, filterMin, filterMax, t.hwnd, WM_TIMER)) continue;
-    msg->hwnd = t.hwnd;
-    msg->message = WM_TIMER;
-    msg->wParam = t.id;
-    msg->lParam = reinterpret_cast<LPARAM>(t.proc);
-    // A timer that fell behind gives one message, not one for every period missed.
-    if (remove) due->second = clock + t.periodMs;
-    return true;
-  }
-  return false;
+  const SimTimer* t = TimerDue(d, hwnd, filterMin, filterMax);
+  if (t == nullptr) return false;
+  msg->hwnd = t->hwnd;
+  msg->message = WM_TIMER;
+  msg->wParam = t->id;
+  msg->lParam = reinterpret_cast<LPARAM>(t->proc);
+  // A timer that fell behind gives one message, not one for every period missed.
+  if (remove) StartTimerPeriod(t->hwnd, t->id, t->periodMs);
+  return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -135,6 +147,21 @@ BOOL SimDesktop::PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMa
     }
     if (m->MakeLowPriorityMessage(*this, msg, hwnd, filterMin, filterMax, remove)) return TRUE;
     if (!m->idle || !m->idle()) return FALSE;
+  }
+}
+
+DWORD SimDesktop::GetQueueStatus(UINT flags) {
+  for (;;) {
+    DWORD waiting = 0;
+    SimThread& t = m->Thread(kOurThread);
+    if (!t.queue.empty()) waiting |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
+    if (!t.input.empty()) waiting |= QS_KEY;
+    for (const SimIncoming& in : m->incoming)
+      if (!in.answer.answered && Reached(m->Tick(), in.answer.sentAt)) waiting |= QS_SENDMESSAGE;
+    if (m->WindowToPaint(*this, nullptr, 0, 0) != nullptr) waiting |= QS_PAINT;
+    if (m->TimerDue(*this, nullptr, 0, 0) != nullptr) waiting |= QS_TIMER;
+    waiting &= flags;
+    if (waiting != 0 || !m->idle || !m->idle()) return MAKELONG(waiting, waiting);
   }
 }
 

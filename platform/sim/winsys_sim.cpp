@@ -87,6 +87,7 @@ BOOL WinSys::PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, U
   return The(Desktop()).PeekMessageA(msg, hwnd, filterMin, filterMax, removeMsg);
 }
 void WinSys::PostQuitMessage(int exitCode) { The(Desktop()).PostQuitMessage(exitCode); }
+DWORD WinSys::GetQueueStatus(UINT flags) { return The(Desktop()).GetQueueStatus(flags); }
 BOOL WinSys::TranslateMessage(const MSG* msg) { return The(Desktop()).TranslateMessage(msg); }
 LRESULT WinSys::DispatchMessageA(const MSG* msg) { return The(Desktop()).DispatchMessageA(msg); }
 BOOL WinSys::IsDialogMessageA(HWND dialog, MSG* msg) {

@@ -65,6 +65,7 @@ BOOL WinSys::PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, U
   return ::PeekMessageA(msg, hwnd, filterMin, filterMax, removeMsg);
 }
 void WinSys::PostQuitMessage(int exitCode) { ::PostQuitMessage(exitCode); }
+DWORD WinSys::GetQueueStatus(UINT flags) { return ::GetQueueStatus(flags); }
 BOOL WinSys::TranslateMessage(const MSG* msg) { return ::TranslateMessage(msg); }
 LRESULT WinSys::DispatchMessageA(const MSG* msg) { return ::DispatchMessageA(msg); }
 BOOL WinSys::IsDialogMessageA(HWND dialog, MSG* msg) { return ::IsDialogMessageA(dialog, msg); }

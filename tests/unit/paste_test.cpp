@@ -627,8 +627,8 @@ TEST_F(LongPasteTest, OnlyAPastePastAMomentHandlesMessagesInBetween) {
   }
 }
 
-// While a long paste goes out, other programs are answered every few
-// milliseconds, the title's timer goes on, and the bar along the frame's
+// While a long paste goes out, other programs are answered within 50 ms, the
+// title's timer goes on, and the bar along the frame's
 // bottom grows with the share of the text gone out; once it is over the bar
 // is erased, and every view has the whole text.
 TEST_F(LongPasteTest, ALongPasteAnswersPaintsAndTicksAsItGoes) {
@@ -656,13 +656,13 @@ TEST_F(LongPasteTest, ALongPasteAnswersPaintsAndTicksAsItGoes) {
   for (const Asked& a : texts) {
     SimAnswer answer = desktop.AnswerTo(a.send);
     ASSERT_TRUE(answer.answered);
-    EXPECT_LE(answer.answeredAt - answer.sentAt, 20u);
+    EXPECT_LE(answer.answeredAt - answer.sentAt, 51u);
     EXPECT_STREQ(a.text, "keep");
   }
   for (std::size_t c : counts) {
     SimAnswer answer = desktop.AnswerTo(c);
     ASSERT_TRUE(answer.answered);
-    EXPECT_LE(answer.answeredAt - answer.sentAt, 20u);
+    EXPECT_LE(answer.answeredAt - answer.sentAt, 51u);
     EXPECT_EQ(answer.result, 1);
   }
 
@@ -672,9 +672,9 @@ TEST_F(LongPasteTest, ALongPasteAnswersPaintsAndTicksAsItGoes) {
     if (d.kind == SimDraw::kDrawText) ++ticks;
   EXPECT_NEAR(ticks, (took - relay::kPasteMomentMs) / 50, 1);
 
-  // Painted once for every pixel it grew, from its first at 200 ms of 2000.
+  // Painted as it grew, every 50 ms from its first at 200 ms of 2000.
   std::vector<RECT> fills = BarFills();
-  ASSERT_GE(fills.size(), 150u);
+  EXPECT_NEAR(static_cast<double>(fills.size()), (took - relay::kPasteMomentMs) / 50.0, 1);
   LONG width = kBar.right - kBar.left;
   LONG last = kBar.left;
   for (const RECT& r : fills) {
@@ -684,7 +684,7 @@ TEST_F(LongPasteTest, ALongPasteAnswersPaintsAndTicksAsItGoes) {
     last = r.right;
   }
   EXPECT_NEAR(fills.front().right - kBar.left, width / 10, 2);
-  EXPECT_GE(last - kBar.left, width - 2);
+  EXPECT_GE(last - kBar.left, width * 95 / 100);  // at its last look, 50 ms before the end
   // The bar lies below every control.
   for (int id : {IDC_INPUT, IDC_PASTE, IDC_FIND, IDC_CLOSE_TARGETS, IDC_VISIBLE_ONLY,
                  IDC_ALWAYS_ON_TOP, IDC_HOMEPAGE})

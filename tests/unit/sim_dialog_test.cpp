@@ -398,9 +398,13 @@ TEST_F(SimDialog, LookingWithoutWaitingGivesPaintingAndTimersLast) {
   ASSERT_TRUE(sys.InvalidateRect(dlg, &b, TRUE));
   EXPECT_FALSE(sys.InvalidateRect(nullptr, nullptr, TRUE));  // would repaint the whole desktop
   EXPECT_FALSE(sys.InvalidateRect(desktop.AddWindow("Other"), nullptr, TRUE));
+  EXPECT_EQ(sys.GetQueueStatus(QS_ALLINPUT), static_cast<DWORD>(MAKELONG(QS_PAINT, QS_PAINT)));
   desktop.Advance(500);
   desktop.PressKey('A');
   sys.PostMessageA(dlg, WM_USER, 7, 0);
+  const DWORD all = QS_POSTMESSAGE | QS_KEY | QS_PAINT | QS_TIMER;
+  EXPECT_EQ(HIWORD(sys.GetQueueStatus(QS_ALLINPUT)), all);
+  EXPECT_EQ(HIWORD(sys.GetQueueStatus(QS_TIMER | QS_SENDMESSAGE)), QS_TIMER);
 
   auto peek = [&](UINT remove) {
     msg = MSG();
@@ -428,6 +432,7 @@ TEST_F(SimDialog, LookingWithoutWaitingGivesPaintingAndTimersLast) {
   EXPECT_EQ(peek(PM_NOREMOVE), (Seen{h(dlg), WM_TIMER, 1}));
   EXPECT_EQ(peek(PM_REMOVE), (Seen{h(dlg), WM_TIMER, 1}));
   EXPECT_FALSE(sys.PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));  // one for 500 ms behind
+  EXPECT_EQ(sys.GetQueueStatus(QS_ALLINPUT), 0u);
 
   // The next period starts when the message is taken, in GetMessageA's loop too.
   desktop.Advance(49);
@@ -473,8 +478,11 @@ TEST_F(SimDialog, SendsFromAnotherProgramAreAnsweredWhenTheThreadNextLooks) {
   EXPECT_FALSE(desktop.AnswerTo(early).answered);
 
   desktop.Advance(100);
+  EXPECT_EQ(HIWORD(sys.GetQueueStatus(QS_ALLINPUT)), QS_SENDMESSAGE);
+  EXPECT_FALSE(desktop.AnswerTo(early).answered);  // the status does not handle it
   MSG msg;
   EXPECT_FALSE(sys.PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(sys.GetQueueStatus(QS_ALLINPUT), 0u);
   SimAnswer answer = desktop.AnswerTo(early);
   EXPECT_TRUE(answer.answered);
   EXPECT_EQ(answer.result, 5);
