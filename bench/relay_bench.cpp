@@ -150,7 +150,13 @@ void BenchPaste(WinSys& sys) {
     spec.views = {e2e::kView42};
     standins.push_back(e2e::StartStandin(spec));
   }
+  // The dialog's window as the program has it, with its timer: a paste this long handles the
+  // window's messages between characters, paints its bar and ticks the title as it goes.
   CQuorlinDlg dlg(sys);
+  if (!dlg.Create()) {
+    std::printf("OnPaste: the dialog could not be created\n");
+    return;
+  }
   for (const e2e::Standin& s : standins) dlg.m_targetViews.Add(s.views[0]);
   const std::string text = PasteText(size);
   SetClipboardText(text);

@@ -159,13 +159,32 @@ bool CDialog::PumpMessage() {
   MSG msg;
   BOOL got = Sys().GetMessageA(&msg, nullptr, 0, 0);
   if (got == 0 || got == -1) return false;
+  HandleMessage(msg);
+  return true;
+}
+
+bool CDialog::PumpWaitingMessages() {
+  // Only while something waits: under Wine a look that finds nothing gives the
+  // processor away, which costs a busy machine's turn.
+  MSG msg;
+  while (!m_ended && HIWORD(Sys().GetQueueStatus(QS_ALLINPUT)) != 0 &&
+         Sys().PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      Sys().PostQuitMessage(static_cast<int>(msg.wParam));
+      return false;
+    }
+    HandleMessage(msg);
+  }
+  return !m_ended;
+}
+
+void CDialog::HandleMessage(MSG& msg) {
   // The filter sees every message for the dialog or its controls before the
   // standard keyboard handling and translation do.
   bool forDialog = m_hWnd != nullptr && (msg.hwnd == m_hWnd || Sys().IsChild(m_hWnd, msg.hwnd));
-  if (forDialog && PreTranslateMessage(&msg)) return true;
+  if (forDialog && PreTranslateMessage(&msg)) return;
   Sys().TranslateMessage(&msg);
   Sys().DispatchMessageA(&msg);
-  return true;
 }
 
 void CDialog::EndDialog(int result) {

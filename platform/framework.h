@@ -185,6 +185,9 @@ public:
   BOOL IsIconic() const { return m_sys->IsIconic(m_hWnd); }
   void GetClientRect(RECT* rect) const { m_sys->GetClientRect(m_hWnd, rect); }
   void ClientToScreen(POINT* point) const { m_sys->ClientToScreen(m_hWnd, point); }
+  BOOL InvalidateRect(const RECT* rect, BOOL erase = TRUE) {
+    return m_sys->InvalidateRect(m_hWnd, rect, erase);
+  }
   BOOL PostMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
     return m_sys->PostMessageA(m_hWnd, msg, wParam, lParam);
   }
@@ -234,6 +237,13 @@ public:
   // native tests drive the dialog this way).
   BOOL Create();
 
+  // Handles every message that waits for the thread now, through the same
+  // step as the modal loop (the filter, then translation and dispatch), and
+  // returns without waiting: for work that runs long inside a handler. False
+  // when the dialog has ended meanwhile, or the thread was told to quit (the
+  // quit is posted again, for the modal loop).
+  bool PumpWaitingMessages();
+
   // Marks the dialog as ended; the loop stops once the current message is done.
   void EndDialog(int result);
   bool IsEnded() const { return m_ended; }
@@ -257,6 +267,7 @@ protected:
 private:
   static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   bool PumpMessage();
+  void HandleMessage(MSG& msg);
 
   UINT m_templateId;
   CWnd* m_pParentWnd;
@@ -285,6 +296,7 @@ public:
     return m_sys->DrawEdge(m_hDC, rect, edge, flags);
   }
   BOOL DrawIcon(int x, int y, HICON icon) { return m_sys->DrawIcon(m_hDC, x, y, icon); }
+  int FillRect(const RECT* rect, HBRUSH brush) { return m_sys->FillRect(m_hDC, rect, brush); }
 
 protected:
   WinSys* m_sys;

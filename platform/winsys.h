@@ -58,6 +58,9 @@ public:
                           LPARAM param);
   BOOL DestroyWindow(HWND hwnd);
   BOOL GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
+  BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg);
+  void PostQuitMessage(int exitCode);
+  DWORD GetQueueStatus(UINT flags);
   BOOL TranslateMessage(const MSG* msg);
   LRESULT DispatchMessageA(const MSG* msg);
   BOOL IsDialogMessageA(HWND dialog, MSG* msg);
@@ -78,6 +81,7 @@ public:
   // Drawing
   HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
   BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
+  BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
   HDC GetDC(HWND hwnd);
   int ReleaseDC(HWND hwnd, HDC dc);
   int SetBkMode(HDC dc, int mode);
@@ -85,6 +89,8 @@ public:
   int DrawTextA(HDC dc, LPCSTR text, int length, RECT* rect, UINT format);
   BOOL DrawEdge(HDC dc, RECT* rect, UINT edge, UINT flags);
   BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
+  int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+  HBRUSH GetSysColorBrush(int index);
   int GetSystemMetrics(int index);
 
   // Time

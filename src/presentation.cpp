@@ -12,6 +12,14 @@ namespace {
 constexpr char kHomepageUrl[] = "http://" QUORLIN_HOMEPAGE_HOST "/tools/forward.php?id=quorlin";
 constexpr LONG kGapBelowTitle = 5;
 constexpr LONG kFrameInset = 2;
+constexpr LONG kEtchedEdge = 2;
+
+// The part of the bar that stands for the share of the text gone out.
+RECT PasteBarFill(RECT bar, std::size_t sent, std::size_t length) {
+  unsigned long long width = static_cast<unsigned long long>(bar.right - bar.left);
+  bar.right = bar.left + static_cast<LONG>(length == 0 ? 0 : width * sent / length);
+  return bar;
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -66,6 +74,16 @@ void CQuorlinDlg::OnPaint() {
     PaintFrame(dc);
 }
 
+// A long paste's bar, in the highlight colour, over the frame's bottom edge
+// as far as the share of the text gone out.
+void CQuorlinDlg::PaintFrame(CDC& dc) {
+  RECT r = FrameRect();
+  dc.DrawEdge(&r, EDGE_ETCHED, BF_RECT);
+  if (!m_paste.shown) return;
+  RECT fill = PasteBarFill(PasteBarRect(), m_paste.sent, m_paste.length);
+  if (fill.right > fill.left) dc.FillRect(&fill, Sys().GetSysColorBrush(COLOR_HIGHLIGHT));
+}
+
 void CQuorlinDlg::PaintMinimised(CDC& dc) {
   SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.m_hDC), 0);
   int cxIcon = Sys().GetSystemMetrics(SM_CXICON);
@@ -77,8 +95,8 @@ void CQuorlinDlg::PaintMinimised(CDC& dc) {
   dc.DrawIcon(x, y, m_hIcon);
 }
 
-// An etched frame around the area below the title strip.
-void CQuorlinDlg::PaintFrame(CDC& dc) {
+// The etched frame around the area below the title strip.
+RECT CQuorlinDlg::FrameRect() {
   RECT t;
   GetDlgItem(IDC_TITLE).GetClientRect(&t);
   RECT r;
@@ -87,7 +105,33 @@ void CQuorlinDlg::PaintFrame(CDC& dc) {
   r.left += kFrameInset;
   r.right -= kFrameInset;
   r.bottom -= kFrameInset;
-  dc.DrawEdge(&r, EDGE_ETCHED, BF_RECT);
+  return r;
+}
+
+// Over the frame's bottom edge, below every control whatever the font.
+RECT CQuorlinDlg::PasteBarRect() {
+  RECT r = FrameRect();
+  r.top = r.bottom - kEtchedEdge;
+  return r;
+}
+
+// Only the bar is painted again, and only when its fill grows by a pixel.
+void CQuorlinDlg::ShowPasteProgress(std::size_t sent, std::size_t length) {
+  RECT bar = PasteBarRect();
+  RECT before = PasteBarFill(bar, m_paste.sent, m_paste.length);
+  RECT after = PasteBarFill(bar, sent, length);
+  bool first = !m_paste.shown;
+  m_paste.shown = true;
+  m_paste.sent = sent;
+  m_paste.length = length;
+  if (first || after.right != before.right) InvalidateRect(&bar, FALSE);
+}
+
+void CQuorlinDlg::HidePasteProgress() {
+  if (!m_paste.shown) return;
+  m_paste.shown = false;
+  RECT bar = PasteBarRect();
+  InvalidateRect(&bar, TRUE);
 }
 
 HICON CQuorlinDlg::OnQueryDragIcon() { return m_hIcon; }
@@ -102,20 +146,34 @@ void CQuorlinDlg::OnLButtonDown(UINT, POINT point) {
   PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
 }
 
+// While a paste goes out, the controls but "&X" do nothing.
 void CQuorlinDlg::OnMinimize() {
+  if (m_paste.running) return;
   ShowWindow(SW_MINIMIZE);
   GetDlgItem(IDC_INPUT).SetFocus();
 }
 
 void CQuorlinDlg::OnAlwaysOnTop() {
+  if (m_paste.running) return UndoToggle(IDC_ALWAYS_ON_TOP);
   UpdateData(TRUE);
   SetWindowPos(m_alwaysOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   GetDlgItem(IDC_INPUT).SetFocus();
 }
 
 // The search reads the box itself when it runs.
-void CQuorlinDlg::OnVisibleOnly() { GetDlgItem(IDC_INPUT).SetFocus(); }
+void CQuorlinDlg::OnVisibleOnly() {
+  if (m_paste.running) return UndoToggle(IDC_VISIBLE_ONLY);
+  GetDlgItem(IDC_INPUT).SetFocus();
+}
+
+// The box ticked or cleared itself before it told the dialog.
+void CQuorlinDlg::UndoToggle(int id) {
+  CWnd box = GetDlgItem(id);
+  bool ticked = box.SendMessage(BM_GETCHECK) == BST_CHECKED;
+  box.SendMessage(BM_SETCHECK, ticked ? BST_UNCHECKED : BST_CHECKED);
+}
 
 void CQuorlinDlg::OnHomepage() {
+  if (m_paste.running) return;
   Sys().ShellExecuteA(nullptr, "open", kHomepageUrl, "", "", SW_SHOW);
 }

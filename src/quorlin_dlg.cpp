@@ -82,12 +82,15 @@ BOOL CQuorlinDlg::OnInitDialog() {
 void CQuorlinDlg::OnOK() {}
 
 // The system's close: the setting is stored as the last read-back left it.
+// A paste going out stops first.
 void CQuorlinDlg::OnCancel() {
+  StopPaste();
   CDialog::OnCancel();
   SaveTerminalType();
 }
 
 void CQuorlinDlg::OnExit() {
+  StopPaste();
   CDialog::OnOK();
   SaveTerminalType();
 }

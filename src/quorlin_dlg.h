@@ -1,8 +1,22 @@
 // The main dialog: its whole state and every handler of the program.
 #pragma once
 
+#include <cstddef>
+
 #include "framework.h"
 #include "resource.h"
+
+class PasteRelay;
+
+// A paste while it goes out: whether the user has stopped it, and how much of
+// the text the bar over the frame's bottom edge shows as gone out.
+struct PasteProgress {
+  bool running = false;
+  bool stopped = false;  // by Escape, "&X" or the system's close
+  bool shown = false;    // the bar is drawn
+  std::size_t sent = 0;  // bytes of the text
+  std::size_t length = 0;
+};
 
 class CQuorlinDlg : public CDialog {
 public:
@@ -39,6 +53,9 @@ public:
   // A typed lead byte of a double-byte character, waiting for its trail byte
   // so that both go to each terminal together; 0 when none is waiting.
   BYTE m_pendingLeadByte;
+  // The paste going out, while one does: the buttons, the check boxes and
+  // typed input do nothing until it is over.
+  PasteProgress m_paste;
 
   // Handlers, by subsystem. Public so that the native tests can drive them
   // as the routing table does.
@@ -79,6 +96,13 @@ private:
   void KeepInTypingBox(MSG* pMsg);
   void RelayCharacter(WPARAM code);
   void CloseTerminal(HWND frame);
+  void RelayPaste(PasteRelay& paste);
+  void StopPaste();
+  void UndoToggle(int id);
+  void ShowPasteProgress(std::size_t sent, std::size_t length);
+  void HidePasteProgress();
+  RECT FrameRect();
+  RECT PasteBarRect();
   void PaintFrame(CDC& dc);
   void PaintMinimised(CDC& dc);
   void DrawTitle(COLORREF color);

@@ -14,6 +14,7 @@ using relay::kReleaseLParam;
 // The search
 
 void CQuorlinDlg::OnFind() {
+  if (m_paste.running) return;
   UpdateData(TRUE);
   FindTargets();
 
@@ -103,6 +104,13 @@ bool MakeOneCharacter(WinSys& sys, BYTE lead, WPARAM next) {
 
 BOOL CQuorlinDlg::PreTranslateMessage(MSG* pMsg) {
   UINT message = pMsg->message;
+  // Typed input during a paste would land in the middle of its text, or start
+  // something else: it is dropped, but for Escape, which stops the paste.
+  // System keys pass, so that Alt+F4 and Alt+X still end the dialog.
+  if (m_paste.running && message >= WM_KEYDOWN && message <= WM_DEADCHAR) {
+    if (message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) StopPaste();
+    return TRUE;
+  }
   if (message == WM_KEYDOWN && relay::IsRelayedKey(pMsg->wParam)) {
     BroadcastToViews(WM_KEYDOWN, pMsg->wParam, kPressLParam);
     BroadcastToViews(WM_KEYUP, pMsg->wParam, kReleaseLParam);
@@ -154,38 +162,50 @@ void CQuorlinDlg::RelayCharacter(WPARAM code) {
 // ---------------------------------------------------------------------------
 // The paste
 
-namespace {
-
 // Posts a text to every view, one character of the ANSI code page at a time,
 // every view before the next character. A post refused because the view's
 // queue is full is tried again until the queue takes it, or until it has taken
 // nothing for the bound; then every view of that thread, which share the
 // queue, is given up for the rest of the paste. A view whose post fails for
 // any other reason is given up at once: it keeps the text's beginning, never
-// the text with a character missing in its middle.
+// the text with a character missing in its middle. The paste goes on from
+// where it stands, a character at a time, so that its driver can do other
+// work between characters, or stop it there.
 class PasteRelay {
 public:
-  PasteRelay(WinSys& sys, const CArray<HWND, HWND>& views) : m_sys(sys) {
+  PasteRelay(WinSys& sys, const CArray<HWND, HWND>& views, const BYTE* text)
+      : m_sys(sys), m_text(text), m_next(text) {
     for (INT_PTR i = 0; i < views.GetSize(); ++i)
       m_targets.Add(Target{views[i], sys.GetWindowThreadProcessId(views[i], nullptr)});
+    while (text[m_length] != 0) ++m_length;
   }
 
-  void Relay(const BYTE* text) {
-    for (const BYTE* p = text; *p != 0;) {
-      bool lead = m_sys.IsDBCSLeadByte(p[0]) != FALSE;
-      // A lead byte with no trail byte after it, at the text's end or before
-      // any other byte, cannot reach a terminal: the window system would hold
-      // it and join it with our next character, another terminal's copy of it
-      // or the user's next key, and make "?" of both. It is not posted.
-      if (lead && !MakeOneCharacter(m_sys, p[0], p[1])) {
-        ++p;
-        continue;
-      }
-      std::size_t length = lead ? 2 : 1;
-      for (INT_PTR i = 0; i < m_targets.GetSize(); ++i)
-        if (!m_targets[i].givenUp) Post(m_targets[i], p, length);
-      p += length;
+  bool Done() const { return *m_next == 0; }
+  std::size_t Sent() const { return static_cast<std::size_t>(m_next - m_text); }
+  std::size_t Length() const { return m_length; }
+
+  void PostNextCharacter() {
+    const BYTE* p = m_next;
+    bool lead = m_sys.IsDBCSLeadByte(p[0]) != FALSE;
+    // A lead byte with no trail byte after it, at the text's end or before
+    // any other byte, cannot reach a terminal: the window system would hold
+    // it and join it with our next character, another terminal's copy of it
+    // or the user's next key, and make "?" of both. It is not posted.
+    if (lead && !MakeOneCharacter(m_sys, p[0], p[1])) {
+      m_next = p + 1;
+      return;
     }
+    std::size_t length = lead ? 2 : 1;
+    for (INT_PTR i = 0; i < m_targets.GetSize(); ++i)
+      if (!m_targets[i].givenUp) Post(m_targets[i], p, length);
+    m_next = p + length;
+  }
+
+  // Nothing more goes out; every view misses the rest of the text.
+  void Stop() {
+    if (Done()) return;
+    for (INT_PTR i = 0; i < m_targets.GetSize(); ++i) m_targets[i].missed = true;
+    m_next = m_text + m_length;
   }
 
   // Views that still exist but did not get the whole text.
@@ -250,7 +270,12 @@ private:
 
   WinSys& m_sys;
   CArray<Target> m_targets;
+  const BYTE* m_text;
+  const BYTE* m_next;  // the first byte not yet posted
+  std::size_t m_length = 0;
 };
+
+namespace {
 
 // The clipboard's text up to its first zero byte, never past the end of its
 // memory block, copied with a terminating zero; null when it cannot be had.
@@ -272,6 +297,7 @@ BYTE* CopyClipboardText(WinSys& sys, HANDLE data) {
 }  // namespace
 
 void CQuorlinDlg::OnPaste() {
+  if (m_paste.running) return;
   WinSys& sys = Sys();
   if (!sys.OpenClipboard(m_hWnd)) {
     MessageBox(texts::kClipboardOpenFailed);
@@ -287,10 +313,12 @@ void CQuorlinDlg::OnPaste() {
     return;
   }
 
-  PasteRelay paste(sys, m_targetViews);
-  paste.Relay(copy);
+  PasteRelay paste(sys, m_targetViews, copy);
+  RelayPaste(paste);
   sys.LocalFree(copy);
 
+  // "&X" or the system's close stopped it: the dialog ends now.
+  if (IsEnded()) return;
   if (int incomplete = paste.IncompleteWindows()) {
     char text[96];
     std::snprintf(text, sizeof text, texts::kPasteIncompleteFormat, incomplete);
@@ -299,10 +327,40 @@ void CQuorlinDlg::OnPaste() {
   GetDlgItem(IDC_INPUT).SetFocus();
 }
 
+// Once the paste has gone on for a moment, the window's messages are handled
+// between characters every 50 ms: the window paints, the title cycles, other
+// programs get their answers, and a bar shows the share of the text that has
+// gone out. A stop takes effect there, between two characters,
+// so every terminal holds the same beginning of the text.
+void CQuorlinDlg::RelayPaste(PasteRelay& paste) {
+  WinSys& sys = Sys();
+  m_paste = PasteProgress();
+  m_paste.running = true;
+  DWORD start = sys.GetTickCount();
+  DWORD looked = start;
+  while (!paste.Done()) {
+    DWORD now = sys.GetTickCount();
+    if (now - start >= relay::kPasteMomentMs && now - looked >= relay::kPasteLookMs) {
+      looked = now;
+      ShowPasteProgress(paste.Sent(), paste.Length());
+      if (!PumpWaitingMessages() || m_paste.stopped) paste.Stop();
+      continue;
+    }
+    paste.PostNextCharacter();
+  }
+  HidePasteProgress();
+  m_paste.running = false;
+}
+
+void CQuorlinDlg::StopPaste() {
+  if (m_paste.running) m_paste.stopped = true;
+}
+
 // ---------------------------------------------------------------------------
 // Closing the terminals
 
 void CQuorlinDlg::OnCloseTargets() {
+  if (m_paste.running) return;
   if (m_activeTerminalType != 0) {
     AfxMessageBox(texts::kCloseWrongType);
     return;

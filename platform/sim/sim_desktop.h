@@ -10,13 +10,17 @@
 // The thread that runs the program is kOurThread; every other window runs on
 // a thread of its own unless a test puts several on one. Time is virtual: it
 // moves only through Sleep, sends that take time or time out, FireTimer and
-// Advance. Our thread's queue is taken only by GetMessageA, as the program's
-// loop does; every other thread's only when the test lets it (Drain, a rate).
+// Advance. Our thread's queue is taken only by GetMessageA and PeekMessageA,
+// as the program's loops do; every other thread's only when the test lets it
+// (Drain, a rate). When nothing is posted and no input waits, they make
+// WM_PAINT for a window with an update region and WM_TIMER for a timer whose
+// period has passed, and they answer what other programs have sent to our
+// windows by then.
 //
-// Left out: painting and focus notifications (WM_PAINT, WM_SETFOCUS...), mouse
-// input, the shift state in key translation, a message box's own loop (the
-// test's answer stands in for it), the result slot of dialog procedures (a
-// send to our dialog returns what its procedure returned), and any text
+// Left out: erasing and focus notifications (WM_ERASEBKGND, WM_SETFOCUS...),
+// mouse input, the shift state in key translation, a message box's own loop
+// (the test's answer stands in for it), the result slot of dialog procedures
+// (a send to our dialog returns what its procedure returned), and any text
 // conversion beyond code page 949.
 #pragma once
 
@@ -111,19 +115,20 @@ std::ostream& operator<<(std::ostream& os, const SimEvent& e);
 
 // One call into a device context, with the context's state at that moment.
 struct SimDraw {
-  enum Kind { kSetBkMode, kSetTextColor, kDrawText, kDrawEdge, kDrawIcon };
+  enum Kind { kSetBkMode, kSetTextColor, kDrawText, kDrawEdge, kDrawIcon, kFillRect };
   Kind kind = kDrawText;
   HDC dc = nullptr;
   bool painting = false;   // from BeginPaint rather than GetDC
   int mode = 0;            // kSetBkMode
   COLORREF color = 0;      // kSetTextColor
   std::string text;        // kDrawText, as many bytes as drawn
-  RECT rect = {};          // kDrawText, kDrawEdge
+  RECT rect = {};          // kDrawText, kDrawEdge, kFillRect
   UINT format = 0;         // kDrawText
   UINT edge = 0;           // kDrawEdge
   UINT flags = 0;          // kDrawEdge
   int x = 0, y = 0;        // kDrawIcon
   HICON icon = nullptr;    // kDrawIcon
+  HBRUSH brush = nullptr;  // kFillRect
   COLORREF textColor = 0;  // the context's text colour and background mode
   int bkMode = OPAQUE;
 };
@@ -139,6 +144,14 @@ struct SimTimer {
   UINT_PTR id = 0;
   UINT periodMs = 0;
   TIMERPROC proc = nullptr;
+};
+
+// What became of a message that another program sent to one of our windows.
+struct SimAnswer {
+  bool answered = false;
+  LRESULT result = 0;
+  DWORD sentAt = 0;  // tick counts
+  DWORD answeredAt = 0;
 };
 
 struct SimRegValue {
@@ -320,9 +333,16 @@ public:
   void PressKey(UINT vk, HWND hwnd = nullptr);  // down, then up
   // A character as an input method delivers it, not made from a key.
   void TypeChar(WPARAM ch, HWND hwnd = nullptr);
-  // Called when GetMessageA finds our queue empty; returning true (after
-  // queueing more input) lets it look again, false ends the loop.
+  // Called when GetMessageA, PeekMessageA or GetQueueStatus finds our queue
+  // empty; returning true (after queueing more input) lets it look again.
+  // False ends GetMessageA's loop; the others return that nothing waits.
   void OnIdle(std::function<bool()> hook);
+
+  // Another program sends the message to one of our windows at tick `at`
+  // (now, when it has passed) and waits: our thread handles it the next time
+  // it looks at its queue from then on. Returns the send's number for AnswerTo.
+  std::size_t SendFromAnotherProgram(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, DWORD at);
+  SimAnswer AnswerTo(std::size_t send) const;
 
   std::vector<SimTimer> Timers() const;
   // The timer's period passes, then its WM_TIMER is dispatched; `count` times.
@@ -371,6 +391,12 @@ public:
   // ---- Drawing, shell, module -----------------------------------------------
 
   std::vector<SimDraw> Drawings(HWND hwnd) const;  // into the window's DCs, in order
+  // The bounds of what InvalidateRect has marked since the last BeginPaint,
+  // in client coordinates; none when nothing waits to be painted.
+  std::optional<RECT> UpdateRegion(HWND hwnd) const;
+  bool UpdateErases(HWND hwnd) const;  // some of it was marked to be erased
+  // The handle GetSysColorBrush gives for system colour `index`.
+  static HBRUSH SysColorBrush(int index);
   void ClearDrawings();
   std::size_t OutstandingDCs() const;  // from GetDC or BeginPaint, not yet given back
   void SetSystemMetric(int index, int value);
@@ -428,6 +454,10 @@ public:
                           LPARAM param);
   BOOL DestroyWindow(HWND hwnd);
   BOOL GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
+  BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg);
+  void PostQuitMessage(int exitCode);
+  // Both words name what waits now; the low word's "since the last call" is not modelled.
+  DWORD GetQueueStatus(UINT flags);
   BOOL TranslateMessage(const MSG* msg);
   LRESULT DispatchMessageA(const MSG* msg);
   BOOL IsDialogMessageA(HWND dialog, MSG* msg);
@@ -446,6 +476,8 @@ public:
 
   HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
   BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
+  // A null window, which on Windows repaints every window there is, is refused.
+  BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
   HDC GetDC(HWND hwnd);
   int ReleaseDC(HWND hwnd, HDC dc);
   int SetBkMode(HDC dc, int mode);
@@ -453,6 +485,8 @@ public:
   int DrawTextA(HDC dc, LPCSTR text, int length, RECT* rect, UINT format);
   BOOL DrawEdge(HDC dc, RECT* rect, UINT edge, UINT flags);
   BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
+  int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+  HBRUSH GetSysColorBrush(int index);
   int GetSystemMetrics(int index);
 
   void Sleep(DWORD ms);

@@ -53,6 +53,9 @@ struct SimWindow {
   HICON smallIcon = nullptr;
 
   std::vector<SimDraw> drawings;
+  bool invalid = false;  // InvalidateRect marked `update` since the last BeginPaint
+  bool erase = false;
+  RECT update = {};
 
   bool Visible() const { return (style & WS_VISIBLE) != 0; }
   bool Enabled() const { return (style & WS_DISABLED) == 0; }
@@ -94,6 +97,15 @@ struct SimDC {
   COLORREF textColor = 0;
 };
 
+// A message another program sends to one of our windows.
+struct SimIncoming {
+  HWND hwnd = nullptr;
+  UINT msg = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+  SimAnswer answer;
+};
+
 struct SimRegKey {
   std::map<std::string, std::pair<std::string, SimRegValue>> values;  // upper-cased name
   bool denied = false;
@@ -130,6 +142,7 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   bool logPosts = true;
   std::size_t neverReturn = 0;
   std::function<bool()> idle;
+  std::vector<SimIncoming> incoming;  // in the order sent
 
   // Time and log
   std::uint64_t clock = 0;  // virtual milliseconds since the desktop began
@@ -140,6 +153,8 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   // Timers
   std::vector<SimTimer> timers;
   UINT_PTR nextThreadTimer = 0x7F00;
+  // When each timer's WM_TIMER is next due, on the virtual clock.
+  std::map<std::pair<std::uintptr_t, UINT_PTR>, std::uint64_t> timerDue;
 
   // Message boxes
   SimDesktop::MessageBoxHook messageBox;
@@ -192,6 +207,18 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   bool Hung(const SimThread& t) const;
   void RemoveFromZOrder(HWND hwnd);
   void InsertZOrder(HWND hwnd, bool topmost, bool atBottom);
+
+  // Our thread's loop (sim_pump.cpp), for GetMessageA and PeekMessageA.
+  // Handles what other programs have sent to our windows by now.
+  void AnswerSends(SimDesktop& d);
+  // WM_PAINT for one of our windows with an update region, else WM_TIMER for
+  // a timer that is due: what the system gives when no posted message and no
+  // input matches. Taking a WM_TIMER (`remove`) starts the timer's next period.
+  bool MakeLowPriorityMessage(SimDesktop& d, MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax,
+                              bool remove);
+  void StartTimerPeriod(HWND hwnd, UINT_PTR id, UINT periodMs);
+  SimWindow* WindowToPaint(SimDesktop& d, HWND hwnd, UINT filterMin, UINT filterMax);
+  const SimTimer* TimerDue(SimDesktop& d, HWND hwnd, UINT filterMin, UINT filterMax);
 };
 
 // Upper-cases ASCII letters, as window-class, property and registry names

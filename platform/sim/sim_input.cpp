@@ -110,6 +110,7 @@ BOOL SimDesktop::GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax
     return message >= filterMin && message <= filterMax;
   };
   for (;;) {
+    m->AnswerSends(*this);
     SimThread& t = m->Thread(kOurThread);
     *msg = MSG();
     msg->time = m->Tick();
@@ -140,6 +141,7 @@ BOOL SimDesktop::GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax
       t.input.erase(it);
       return TRUE;
     }
+    if (m->MakeLowPriorityMessage(*this, msg, hwnd, filterMin, filterMax, true)) return TRUE;
     if (!m->idle || !m->idle()) {
       msg->message = WM_QUIT;
       return FALSE;

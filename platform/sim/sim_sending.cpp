@@ -220,6 +220,7 @@ UINT_PTR SimDesktop::SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC p
   // The system's shortest period (USER_TIMER_MINIMUM).
   UINT period = std::max<UINT>(elapseMs, 10);
   m->Log(SimEvent::SetTimer(hwnd, id, elapseMs));
+  m->StartTimerPeriod(hwnd, id, period);
   for (SimTimer& t : m->timers) {
     if (t.hwnd == hwnd && t.id == id) {
       t.periodMs = period;
@@ -240,6 +241,7 @@ bool SimDesktop::FireTimer(HWND hwnd, UINT_PTR id, int count) {
     if (it == m->timers.end()) return false;
     SimTimer timer = *it;
     m->AdvanceClock(timer.periodMs);
+    m->StartTimerPeriod(hwnd, id, timer.periodMs);
     MSG msg = {};
     msg.hwnd = hwnd;
     msg.message = WM_TIMER;

@@ -190,7 +190,16 @@ HDC SimDesktop::BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
   m->dcs[Key(dc)] = state;
   *paint = PAINTSTRUCT();
   paint->hdc = dc;
-  GetClientRect(hwnd, &paint->rcPaint);
+  // Painting validates what was marked; a WM_PAINT sent outright paints it all.
+  SimWindow& w = *m->Find(hwnd);
+  if (w.invalid) {
+    paint->rcPaint = w.update;
+    paint->fErase = w.erase ? TRUE : FALSE;
+  } else {
+    GetClientRect(hwnd, &paint->rcPaint);
+  }
+  w.invalid = false;
+  w.erase = false;
   return dc;
 }
 
@@ -199,6 +208,41 @@ BOOL SimDesktop::EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
   SimDC* state = LiveDC(*m, paint->hdc);
   if (state != nullptr && state->painting && state->hwnd == hwnd) state->released = true;
   return TRUE;
+}
+
+BOOL SimDesktop::InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+  SimWindow* w = m->Find(hwnd);
+  if (w == nullptr || !m->Ours(*w)) {
+    m->Fail(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  RECT marked;
+  if (rect != nullptr)
+    marked = *rect;
+  else
+    GetClientRect(hwnd, &marked);
+  if (!w->invalid) {
+    w->update = marked;
+  } else {
+    w->update.left = std::min(w->update.left, marked.left);
+    w->update.top = std::min(w->update.top, marked.top);
+    w->update.right = std::max(w->update.right, marked.right);
+    w->update.bottom = std::max(w->update.bottom, marked.bottom);
+  }
+  w->invalid = true;
+  w->erase = w->erase || erase != FALSE;
+  return TRUE;
+}
+
+std::optional<RECT> SimDesktop::UpdateRegion(HWND hwnd) const {
+  SimWindow* w = m->Find(hwnd);
+  if (w == nullptr || !w->invalid) return std::nullopt;
+  return w->update;
+}
+
+bool SimDesktop::UpdateErases(HWND hwnd) const {
+  SimWindow* w = m->Find(hwnd);
+  return w != nullptr && w->invalid && w->erase;
 }
 
 HDC SimDesktop::GetDC(HWND hwnd) {
@@ -287,6 +331,23 @@ BOOL SimDesktop::DrawIcon(HDC dc, int x, int y, HICON icon) {
   Record(*m, dc, *state, d);
   return TRUE;
 }
+
+int SimDesktop::FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
+  SimDC* state = LiveDC(*m, dc);
+  if (state == nullptr || rect == nullptr || brush == nullptr) return 0;
+  SimDraw d;
+  d.kind = SimDraw::kFillRect;
+  d.rect = *rect;
+  d.brush = brush;
+  Record(*m, dc, *state, d);
+  return 1;
+}
+
+HBRUSH SimDesktop::SysColorBrush(int index) {
+  return reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(0x00B00000u | (index & 0xFF)));
+}
+
+HBRUSH SimDesktop::GetSysColorBrush(int index) { return SysColorBrush(index); }
 
 int SimDesktop::GetSystemMetrics(int index) {
   auto it = m->metrics.find(index);

@@ -83,6 +83,11 @@ BOOL WinSys::DestroyWindow(HWND hwnd) { return The(Desktop()).DestroyWindow(hwnd
 BOOL WinSys::GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
   return The(Desktop()).GetMessageA(msg, hwnd, filterMin, filterMax);
 }
+BOOL WinSys::PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
+  return The(Desktop()).PeekMessageA(msg, hwnd, filterMin, filterMax, removeMsg);
+}
+void WinSys::PostQuitMessage(int exitCode) { The(Desktop()).PostQuitMessage(exitCode); }
+DWORD WinSys::GetQueueStatus(UINT flags) { return The(Desktop()).GetQueueStatus(flags); }
 BOOL WinSys::TranslateMessage(const MSG* msg) { return The(Desktop()).TranslateMessage(msg); }
 LRESULT WinSys::DispatchMessageA(const MSG* msg) { return The(Desktop()).DispatchMessageA(msg); }
 BOOL WinSys::IsDialogMessageA(HWND dialog, MSG* msg) {
@@ -121,6 +126,9 @@ HDC WinSys::BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
 BOOL WinSys::EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
   return The(Desktop()).EndPaint(hwnd, paint);
 }
+BOOL WinSys::InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+  return The(Desktop()).InvalidateRect(hwnd, rect, erase);
+}
 HDC WinSys::GetDC(HWND hwnd) { return The(Desktop()).GetDC(hwnd); }
 int WinSys::ReleaseDC(HWND hwnd, HDC dc) { return The(Desktop()).ReleaseDC(hwnd, dc); }
 int WinSys::SetBkMode(HDC dc, int mode) { return The(Desktop()).SetBkMode(dc, mode); }
@@ -136,6 +144,10 @@ BOOL WinSys::DrawEdge(HDC dc, RECT* rect, UINT edge, UINT flags) {
 BOOL WinSys::DrawIcon(HDC dc, int x, int y, HICON icon) {
   return The(Desktop()).DrawIcon(dc, x, y, icon);
 }
+int WinSys::FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
+  return The(Desktop()).FillRect(dc, rect, brush);
+}
+HBRUSH WinSys::GetSysColorBrush(int index) { return The(Desktop()).GetSysColorBrush(index); }
 int WinSys::GetSystemMetrics(int index) { return The(Desktop()).GetSystemMetrics(index); }
 void WinSys::Sleep(DWORD ms) { The(Desktop()).Sleep(ms); }
 DWORD WinSys::GetTickCount() { return The(Desktop()).GetTickCount(); }

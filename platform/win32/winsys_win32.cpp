@@ -61,6 +61,11 @@ BOOL WinSys::DestroyWindow(HWND hwnd) { return ::DestroyWindow(hwnd); }
 BOOL WinSys::GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
   return ::GetMessageA(msg, hwnd, filterMin, filterMax);
 }
+BOOL WinSys::PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
+  return ::PeekMessageA(msg, hwnd, filterMin, filterMax, removeMsg);
+}
+void WinSys::PostQuitMessage(int exitCode) { ::PostQuitMessage(exitCode); }
+DWORD WinSys::GetQueueStatus(UINT flags) { return ::GetQueueStatus(flags); }
 BOOL WinSys::TranslateMessage(const MSG* msg) { return ::TranslateMessage(msg); }
 LRESULT WinSys::DispatchMessageA(const MSG* msg) { return ::DispatchMessageA(msg); }
 BOOL WinSys::IsDialogMessageA(HWND dialog, MSG* msg) { return ::IsDialogMessageA(dialog, msg); }
@@ -87,6 +92,9 @@ DWORD WinSys::SizeofResource(HMODULE module, HRSRC resource) {
 }
 HDC WinSys::BeginPaint(HWND hwnd, PAINTSTRUCT* paint) { return ::BeginPaint(hwnd, paint); }
 BOOL WinSys::EndPaint(HWND hwnd, const PAINTSTRUCT* paint) { return ::EndPaint(hwnd, paint); }
+BOOL WinSys::InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+  return ::InvalidateRect(hwnd, rect, erase);
+}
 HDC WinSys::GetDC(HWND hwnd) { return ::GetDC(hwnd); }
 int WinSys::ReleaseDC(HWND hwnd, HDC dc) { return ::ReleaseDC(hwnd, dc); }
 int WinSys::SetBkMode(HDC dc, int mode) { return ::SetBkMode(dc, mode); }
@@ -98,6 +106,8 @@ BOOL WinSys::DrawEdge(HDC dc, RECT* rect, UINT edge, UINT flags) {
   return ::DrawEdge(dc, rect, edge, flags);
 }
 BOOL WinSys::DrawIcon(HDC dc, int x, int y, HICON icon) { return ::DrawIcon(dc, x, y, icon); }
+int WinSys::FillRect(HDC dc, const RECT* rect, HBRUSH brush) { return ::FillRect(dc, rect, brush); }
+HBRUSH WinSys::GetSysColorBrush(int index) { return ::GetSysColorBrush(index); }
 int WinSys::GetSystemMetrics(int index) { return ::GetSystemMetrics(index); }
 void WinSys::Sleep(DWORD ms) { ::Sleep(ms); }
 DWORD WinSys::GetTickCount() { return ::GetTickCount(); }

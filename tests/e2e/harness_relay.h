@@ -30,7 +30,8 @@ void HoldKey(WORD vk, int presses);
 // A key of the relayed set, pressed after the input a test checks. Quorlin takes its input in
 // order, and handles the messages that its own handling of one input posts before it takes the
 // next, so once a stand-in has logged the marker's release it has logged everything Quorlin
-// relayed to it before.
+// relayed to it before. A paste that runs for longer than a moment drops typed input: after a
+// paste, press the marker once the stand-ins hold the text.
 constexpr WORD kMarkerKey = VK_NEXT;
 inline void PressMarker() { PressKey(kMarkerKey); }
 

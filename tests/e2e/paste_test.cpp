@@ -9,6 +9,7 @@
 
 #include "harness.h"
 #include "harness_relay.h"
+#include "screen.h"
 #include "texts.h"
 
 namespace e2e {
@@ -48,7 +49,8 @@ const PasteCase kPastes[] = {
 
 // Every text goes to every view byte for byte, as characters only, and leaves the typing box as
 // it was, with the focus. One stand-in has two frames on one thread: its log shows each character
-// going to one view, whole, before the next view.
+// going to one view, whole, before the next view. The marker is pressed once the text is there: a
+// paste that takes longer than a moment (a loaded machine) drops what is typed meanwhile.
 TEST_F(E2eTest, PasteRelaysTheClipboardTextByteForByte) {
   Standin single = StartStandin(Terminal());
   Standin pair = StartStandin(Terminal({"--extra-frames", "1", "--log-extra-frames"}));
@@ -62,8 +64,9 @@ TEST_F(E2eTest, PasteRelaysTheClipboardTextByteForByte) {
     SCOPED_TRACE(c.name);
     ASSERT_NO_FATAL_FAILURE(SetClipboardText(c.clipboard));
     ClickControl(q.dialog, IDC_PASTE);
-    PressMarker();
     logs.Chars(c.relayed);
+    logs.Check();
+    PressMarker();
     logs.Marker();
     logs.Check();
     EXPECT_FALSE(OpenMessageBox(q));
@@ -172,8 +175,9 @@ TEST_F(E2eTest, ALongPasteReachesEveryTerminalThatTakesIt) {
   ASSERT_NO_FATAL_FAILURE(SetClipboardText(text));
   ExpectedLogs logs(InSearchOrder({&first, &last}));
   ClickControl(q.dialog, IDC_PASTE);
-  PressMarker();
   logs.Chars(text);
+  logs.Check();
+  PressMarker();
   logs.Marker();
   logs.Check();
   HWND box = OpenMessageBox(q);
@@ -183,6 +187,180 @@ TEST_F(E2eTest, ALongPasteReachesEveryTerminalThatTakesIt) {
   // The frozen terminal took the first bytes, in order, and then nothing.
   EXPECT_EQ(frozen.Log(), CharLines("v0", text.substr(0, kTakenBeforeFreezing)));
 }
+
+// ---------------------------------------------------------------------------------------------
+// A long paste, stopped part way
+
+bool IsLeadByte(char c) {
+  unsigned char b = static_cast<unsigned char>(c);
+  return b >= 0x81 && b <= 0xFE;
+}
+
+// The bytes of the text's first characters, whole, that make `bytes` or fewer; npos when
+// `bytes` ends inside a character.
+size_t WholeCharacters(const std::string& text, size_t bytes) {
+  size_t at = 0;
+  while (at < bytes) at += IsLeadByte(text[at]) && at + 1 < text.size() ? 2 : 1;
+  return at == bytes ? bytes : std::string::npos;
+}
+
+// How many pixels of the frame's bottom edge show the paste's bar, in the highlight colour.
+int BarPixels(const Quorlin& q) {
+  Shot shot = CaptureClient(q.dialog);
+  RECT edge = {2, shot.Height() - 4, shot.Width() - 2, shot.Height() - 2};
+  return shot.Count(edge, GetSysColor(COLOR_HIGHLIGHT));
+}
+
+// 1 MiB to three stand-ins takes about 90 s under Wine (every post a round trip to the wine
+// server): long enough to act on the paste while it goes out, and it is stopped after a few
+// seconds.
+class LongPasteTest : public E2eTest {
+protected:
+  void StartPaste() {
+    for (int i = 0; i < 3; ++i) standins.push_back(StartStandin(Terminal()));
+    q = StartQuorlin();
+    ASSERT_TRUE(q.dialog);
+    ASSERT_NO_FATAL_FAILURE(FindTargets(q, texts::kFound3));
+    TypeIntoBox(q, "abc", "abc");
+    EXPECT_EQ(BarPixels(q), 0);
+    text = LongText(1 << 20);
+    ASSERT_NO_FATAL_FAILURE(SetClipboardText(text));
+    before = CharLines("v0", "abc");
+    ClickControl(q.dialog, IDC_PASTE);
+    // Under way once the last view in the search's order has its first line.
+    std::vector<Target> order = InSearchOrder({&standins[0], &standins[1], &standins[2]});
+    const Standin& last = *order.back().standin;
+    size_t started = before.size() + CharLines("v0", text.substr(0, 64)).size();
+    ASSERT_TRUE(WaitUntil([&] { return last.LogSize() >= started; })) << "the paste did not start";
+  }
+
+  // What the stand-in got of the text, once its log ends with `after`: its first whole
+  // characters, and nothing else.
+  std::string Received(const Standin& s, const std::string& after) {
+    auto ends = [&] {
+      std::string log = s.Log();
+      return log.size() >= after.size() &&
+             log.compare(log.size() - after.size(), after.size(), after) == 0;
+    };
+    EXPECT_TRUE(WaitUntil(ends)) << "the log does not end as it should";
+    std::string log = s.Log();
+    size_t lines = static_cast<size_t>(std::count(log.begin(), log.end(), '\n'));
+    size_t fixed = static_cast<size_t>(std::count(before.begin(), before.end(), '\n') +
+                                       std::count(after.begin(), after.end(), '\n'));
+    size_t bytes = lines >= fixed ? lines - fixed : 0;
+    EXPECT_NE(WholeCharacters(text, bytes), std::string::npos) << "a character cut in two";
+    std::string got = text.substr(0, bytes);
+    ExpectSameLog(log, before + CharLines("v0", got) + after);
+    return got;
+  }
+
+  std::vector<Standin> standins;
+  Quorlin q;
+  std::string text;
+  std::string before;  // each stand-in's log before the paste
+};
+
+// While it goes out, Quorlin answers another program's sends at once, shows the bar, and takes
+// a second click on "&Paste" and typed characters without doing anything. Escape stops it: every
+// stand-in holds the same beginning of the text in whole characters, the box counts all three,
+// the bar goes, and typing reaches the terminals again.
+TEST_F(LongPasteTest, AnswersOthersWhileItGoesAndStopsOnEscape) {
+  ASSERT_NO_FATAL_FAILURE(StartPaste());
+  // The first send can wait for the moment that a paste takes before it looks at its messages.
+  DWORD first = 0, slowest = 0;
+  int asked = 0;
+  auto ask = [&] {
+    DWORD t0 = GetTickCount();
+    char got[16] = {};
+    DWORD_PTR length = 0, count = 0;
+    EXPECT_TRUE(SendMessageTimeoutA(q.Control(IDC_INPUT), WM_GETTEXT, sizeof got,
+                                    reinterpret_cast<LPARAM>(got), SMTO_NORMAL, 1000, &length));
+    EXPECT_EQ(std::string(got, length), "abc");
+    EXPECT_TRUE(SendMessageTimeoutA(q.Control(IDC_TERMINAL_TYPE), CB_GETCOUNT, 0, 0, SMTO_NORMAL,
+                                    1000, &count));
+    EXPECT_EQ(count, 1u);
+    DWORD took = GetTickCount() - t0;
+    if (asked++ == 0)
+      first = took;
+    else
+      slowest = std::max(slowest, took);
+  };
+  // Asked over and over until the bar has shown and for 25 times at least.
+  EXPECT_TRUE(WaitUntil([&] {
+    ask();
+    return asked >= 25 && BarPixels(q) > 0;
+  })) << "no bar along the frame's bottom";
+  EXPECT_LT(first, 1000u);
+  EXPECT_LT(slowest, 1000u);
+  printf(
+      "answers while the paste went out: the first in %lu ms, the slowest of %d more in %lu ms\n",
+      static_cast<unsigned long>(first), asked - 1, static_cast<unsigned long>(slowest));
+
+  ClickControl(q.dialog, IDC_PASTE);
+  TypeUnicode(L"zz");
+  PressKey(VK_ESCAPE);
+  HWND box = WaitForMessageBox(q.process.pid());
+  ASSERT_TRUE(box) << "no box after Escape";
+  MessageBoxInfo info = ReadMessageBox(box);
+  EXPECT_EQ(info.text, texts::kPasteIncomplete3);
+  EXPECT_EQ(info.owner, q.dialog);
+  PressOk(box);
+  EXPECT_TRUE(WaitUntil([&] { return BarPixels(q) == 0; })) << "the bar stays";
+  EXPECT_EQ(TextOf(q.Control(IDC_INPUT)), "abc");
+  EXPECT_TRUE(WaitUntil([&] { return q.Focus() == q.Control(IDC_INPUT); }));
+
+  PressMarker();
+  std::string held = Received(standins[0], KeyLines("v0", kMarkerKey));
+  EXPECT_GT(held.size(), 64u);
+  EXPECT_LT(held.size(), text.size() / 2) << "stopped late";
+  for (size_t i = 1; i < standins.size(); ++i)
+    EXPECT_EQ(Received(standins[i], KeyLines("v0", kMarkerKey)), held) << "stand-in " << i;
+  EXPECT_FALSE(OpenMessageBox(q));
+}
+
+struct EndCase {
+  const char* name;
+  void (*end)(const Quorlin& q);
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
+class LongPasteEndTest : public LongPasteTest, public ::testing::WithParamInterface<EndCase> {};
+
+// "&X" and Alt+F4 stop the paste, then end Quorlin as they always do: the setting is stored, no
+// box is shown, and every stand-in holds the same beginning of the text.
+TEST_P(LongPasteEndTest, StopsItThenEndsQuorlin) {
+  ASSERT_NO_FATAL_FAILURE(StartPaste());
+  GetParam().end(q);
+  EXPECT_TRUE(q.process.WaitForExit()) << "Quorlin still runs";
+  RegValue stored = ReadTerminalType();
+  EXPECT_TRUE(stored.exists);
+  EXPECT_EQ(stored.data, Dword(0));
+  std::vector<std::string> got;
+  for (const Standin& s : standins) {
+    std::string log = s.SettledLog();
+    got.push_back(log);
+  }
+  std::string first = got[0];
+  size_t lines = static_cast<size_t>(std::count(first.begin(), first.end(), '\n'));
+  ASSERT_GE(lines, 3u);
+  size_t bytes = lines - 3;
+  EXPECT_NE(WholeCharacters(text, bytes), std::string::npos) << "a character cut in two";
+  EXPECT_LT(bytes, text.size() / 2) << "stopped late";
+  ExpectSameLog(first, before + CharLines("v0", text.substr(0, bytes)));
+  EXPECT_EQ(got[1], first);
+  EXPECT_EQ(got[2], first);
+}
+
+const EndCase kEnds[] = {
+    {"ExitButton", [](const Quorlin& q) { ClickControl(q.dialog, IDC_EXIT); }},
+    {"AltF4", [](const Quorlin&) { AltF4(); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ends, LongPasteEndTest, ::testing::ValuesIn(kEnds),
+                         [](const ::testing::TestParamInfo<EndCase>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace e2e

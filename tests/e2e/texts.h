@@ -26,6 +26,10 @@ inline constexpr char kClipboardOpenFailed[] =
     "\xC5\xAC\xB8\xB3\xBA\xB8\xB5\xE5 \xBF\xAD\xB1\xE2 \xBD\xC7\xC6\xD0";
 // GetClipboardData() 실패  (GetClipboardData() failed)
 inline constexpr char kClipboardDataFailed[] = "GetClipboardData() \xBD\xC7\xC6\xD0";
+// 붙여넣기를 다 받지 못한 윈도우 3개  (windows that did not receive the whole paste: 3)
+inline constexpr char kPasteIncomplete3[] =
+    "\xBA\xD9\xBF\xA9\xB3\xD6\xB1\xE2\xB8\xA6 \xB4\xD9 \xB9\xDE\xC1\xF6 \xB8\xF8\xC7\xD1 "
+    "\xC0\xA9\xB5\xB5\xBF\xEC 3\xB0\xB3";
 // 어쩌나, CRT에서밖에 안되는데~!  (oh dear, this only works with CRT)
 inline constexpr char kCloseWrongType[] =
     "\xBE\xEE\xC2\xBC\xB3\xAA, CRT\xBF\xA1\xBC\xAD\xB9\xDB\xBF\xA1 "

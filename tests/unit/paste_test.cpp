@@ -4,10 +4,12 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app_fixture.h"
+#include "relay.h"
 
 namespace {
 
@@ -504,6 +506,355 @@ TEST_F(PasteTest, AMebibyteReachesEveryTerminalThatCanTakeIt) {
             (Events{SimEvent::MessageBox(Dialog(), Incomplete(2), "Quorlin", MB_OK)}));
   EXPECT_EQ(desktop.Focus(), Item(IDC_INPUT));
   ExpectNothingHeld();
+}
+
+// ---------------------------------------------------------------------------
+// A long paste
+
+// The bar of a long paste: over the bottom edge of the etched frame
+// (2, 23)-(229, 82) of the dialog as built, 2 pixels high.
+const RECT kBar = {2, 80, 229, 82};
+
+class LongPasteTest : public PasteTest {
+protected:
+  // The views' threads take one message a millisecond and their queues hold
+  // `quota`: once they are full each character waits about 1 ms for them, so
+  // that a text of n characters takes n - quota ms, as on a busy desktop.
+  void Paced(int views, std::size_t quota) {
+    ASSERT_NO_FATAL_FAILURE(Targets(views));
+    desktop.SetPostQuota(quota);
+    for (const SimDesktop::Terminal& t : terminals) desktop.SetDrainRate(t.thread, 1.0);
+    desktop.ClearDrawings();
+    start = desktop.Now();
+  }
+
+  // Things that happen while the paste goes out, each once, at the first look
+  // at the queue from `at` ms after the start on.
+  void At(DWORD at, std::function<void()> action) { pending.push_back({at, std::move(action)}); }
+  void ActWhileItRuns() {
+    desktop.OnIdle([this] {
+      bool acted = false;
+      for (Pending& p : pending) {
+        if (p.action && desktop.Now() - start >= p.at) {
+          std::function<void()> action = std::move(p.action);
+          p.action = nullptr;
+          action();
+          acted = true;
+        }
+      }
+      return acted;
+    });
+  }
+
+  // What every view holds, whole, once its queue has been taken.
+  std::string Holds(HWND view) {
+    std::string bytes;
+    for (const SimMessage& m : desktop.Posted(view)) {
+      EXPECT_EQ(m.msg, static_cast<UINT>(WM_CHAR));
+      bytes += static_cast<char>(m.wParam);
+    }
+    return bytes;
+  }
+
+  std::vector<RECT> BarFills() {
+    std::vector<RECT> out;
+    for (const SimDraw& d : desktop.Drawings(Dialog())) {
+      if (d.kind != SimDraw::kFillRect) continue;
+      EXPECT_TRUE(d.painting);
+      EXPECT_EQ(d.brush, SimDesktop::SysColorBrush(COLOR_HIGHLIGHT));
+      out.push_back(d.rect);
+    }
+    return out;
+  }
+
+  struct Pending {
+    DWORD at;
+    std::function<void()> action;
+  };
+  std::vector<Pending> pending;
+  DWORD start = 0;
+};
+
+// A paste that is over within 200 ms handles nothing in between: another
+// program's send waits for it, and a key typed before it is relayed after the
+// text. One that goes on longer answers at 200 ms, and the typed key, which
+// would land in the middle of the text, is dropped.
+TEST_F(LongPasteTest, OnlyAPastePastAMomentHandlesMessagesInBetween) {
+  struct Case {
+    const char* name;
+    std::size_t characters;  // 10 go at once, each one after them takes 1 ms
+    bool longPaste;
+  } cases[] = {{"190 ms", 200, false}, {"230 ms", 240, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(Paced(2, 10));
+    std::string text = Mixed(c.characters);
+    desktop.SetClipboardText(text);
+    char got[16] = {};
+    std::size_t send = desktop.SendFromAnotherProgram(Item(IDC_INPUT), WM_GETTEXT, sizeof got,
+                                                      reinterpret_cast<LPARAM>(got), start + 1);
+    desktop.TypeChar('q');
+
+    dlg->OnPaste();
+
+    DWORD took = desktop.Now() - start;
+    EXPECT_EQ(took, c.characters - 10);
+    SimAnswer answer = desktop.AnswerTo(send);
+    EXPECT_EQ(answer.answered, c.longPaste);
+    if (c.longPaste) {
+      EXPECT_EQ(answer.answeredAt, start + relay::kPasteMomentMs);
+      EXPECT_STREQ(got, "keep");
+      EXPECT_FALSE(BarFills().empty());
+    } else {
+      EXPECT_TRUE(BarFills().empty());
+      EXPECT_FALSE(desktop.UpdateRegion(Dialog()).has_value());
+      for (const SimEvent& e : desktop.Events())
+        EXPECT_TRUE(e.kind == SimEvent::kPost || e.kind == SimEvent::kSleep ||
+                    e.kind == SimEvent::kOpenClipboard || e.kind == SimEvent::kCloseClipboard ||
+                    e.kind == SimEvent::kSetFocus)
+            << e;
+    }
+    desktop.SetDrainRate(terminals[0].thread, SimDesktop::kDrainAtOnce);
+    desktop.SetDrainRate(terminals[1].thread, SimDesktop::kDrainAtOnce);
+    RunQueue();
+    EXPECT_TRUE(desktop.AnswerTo(send).answered);
+    for (HWND v : views) EXPECT_EQ(Holds(v), c.longPaste ? text : text + "q");
+    EXPECT_EQ(desktop.WindowText(Item(IDC_INPUT)), c.longPaste ? "keep" : "keepq");
+    EXPECT_EQ(desktop.MessageBoxes(), Events());
+    EXPECT_EQ(desktop.Focus(), Item(IDC_INPUT));
+    EXPECT_FALSE(desktop.ClipboardOpen());
+    EXPECT_EQ(desktop.LocalBlocks(), 0u);
+  }
+}
+
+// While a long paste goes out, other programs are answered within 50 ms, the
+// title's timer goes on, and the bar along the frame's
+// bottom grows with the share of the text gone out; once it is over the bar
+// is erased, and every view has the whole text.
+TEST_F(LongPasteTest, ALongPasteAnswersPaintsAndTicksAsItGoes) {
+  ASSERT_NO_FATAL_FAILURE(Paced(3, 10));
+  std::string text = Mixed(2010);  // about 2 s
+  desktop.SetClipboardText(text);
+  struct Asked {
+    std::size_t send;
+    char text[16];
+  };
+  std::vector<Asked> texts(18);
+  std::vector<std::size_t> counts;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    DWORD at = start + 250 + 97 * static_cast<DWORD>(i);
+    texts[i].send = desktop.SendFromAnotherProgram(Item(IDC_INPUT), WM_GETTEXT, 16,
+                                                   reinterpret_cast<LPARAM>(texts[i].text), at);
+    counts.push_back(
+        desktop.SendFromAnotherProgram(Item(IDC_TERMINAL_TYPE), CB_GETCOUNT, 0, 0, at + 13));
+  }
+
+  dlg->OnPaste();
+
+  DWORD took = desktop.Now() - start;
+  EXPECT_EQ(took, 2000u);
+  for (const Asked& a : texts) {
+    SimAnswer answer = desktop.AnswerTo(a.send);
+    ASSERT_TRUE(answer.answered);
+    EXPECT_LE(answer.answeredAt - answer.sentAt, 51u);
+    EXPECT_STREQ(a.text, "keep");
+  }
+  for (std::size_t c : counts) {
+    SimAnswer answer = desktop.AnswerTo(c);
+    ASSERT_TRUE(answer.answered);
+    EXPECT_LE(answer.answeredAt - answer.sentAt, 51u);
+    EXPECT_EQ(answer.result, 1);
+  }
+
+  // From 200 ms on, one tick of the title every 50 ms.
+  int ticks = 0;
+  for (const SimDraw& d : desktop.Drawings(Item(IDC_TITLE)))
+    if (d.kind == SimDraw::kDrawText) ++ticks;
+  EXPECT_NEAR(ticks, (took - relay::kPasteMomentMs) / 50, 1);
+
+  // Painted as it grew, every 50 ms from its first at 200 ms of 2000.
+  std::vector<RECT> fills = BarFills();
+  EXPECT_NEAR(static_cast<double>(fills.size()), (took - relay::kPasteMomentMs) / 50.0, 1);
+  LONG width = kBar.right - kBar.left;
+  LONG last = kBar.left;
+  for (const RECT& r : fills) {
+    EXPECT_EQ(std::vector<LONG>({r.left, r.top, r.bottom}),
+              std::vector<LONG>({kBar.left, kBar.top, kBar.bottom}));
+    EXPECT_GT(r.right, last);
+    last = r.right;
+  }
+  EXPECT_NEAR(fills.front().right - kBar.left, width / 10, 2);
+  EXPECT_GE(last - kBar.left, width * 95 / 100);  // at its last look, 50 ms before the end
+  // The bar lies below every control.
+  for (int id : {IDC_INPUT, IDC_PASTE, IDC_FIND, IDC_CLOSE_TARGETS, IDC_VISIBLE_ONLY,
+                 IDC_ALWAYS_ON_TOP, IDC_HOMEPAGE})
+    EXPECT_LE(desktop.WindowRect(Item(id)).bottom, kBar.top) << "control " << id;
+
+  std::optional<RECT> erase = desktop.UpdateRegion(Dialog());
+  ASSERT_TRUE(erase.has_value());
+  EXPECT_EQ(std::vector<LONG>({erase->left, erase->top, erase->right, erase->bottom}),
+            std::vector<LONG>({kBar.left, kBar.top, kBar.right, kBar.bottom}));
+  EXPECT_TRUE(desktop.UpdateErases(Dialog()));
+  desktop.ClearDrawings();
+  RunQueue();
+  EXPECT_TRUE(BarFills().empty());
+  EXPECT_FALSE(desktop.UpdateRegion(Dialog()).has_value());
+
+  for (const SimDesktop::Terminal& t : terminals)
+    desktop.SetDrainRate(t.thread, SimDesktop::kDrainAtOnce);
+  for (HWND v : views) EXPECT_EQ(Holds(v), text);
+  EXPECT_EQ(desktop.MessageBoxes(), Events());
+  EXPECT_EQ(desktop.Focus(), Item(IDC_INPUT));
+  ExpectNothingHeld();
+}
+
+// Escape stops the paste between two characters: nothing is posted after it,
+// no view gets the Escape, every view holds the same characters, whole, and
+// the box counts the views that did not get the whole text, but for one that
+// has gone.
+TEST_F(LongPasteTest, EscapeStopsItWithEveryViewHoldingTheSameBeginning) {
+  struct Case {
+    const char* name;
+    bool oneGone;
+    int counted;
+  } cases[] = {{"three views", false, 3}, {"one of them gone", true, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(Paced(3, 10));
+    if (c.oneGone) desktop.Destroy(terminals[1].frame);
+    std::string text = Mixed(5000);
+    desktop.SetClipboardText(text);
+    DWORD stopped = 0;
+    pending.clear();
+    At(733, [&] {
+      stopped = desktop.Now();
+      desktop.PressKey(VK_ESCAPE);
+    });
+    ActWhileItRuns();
+
+    dlg->OnPaste();
+    desktop.OnIdle(nullptr);
+
+    ASSERT_NE(stopped, 0u);
+    EXPECT_LE(stopped - start, 733u + relay::kPasteLookMs);
+    EXPECT_EQ(desktop.Now(), stopped);
+    for (const SimEvent& e : desktop.Events({SimEvent::kPost})) EXPECT_LE(e.time, stopped);
+    for (const SimDesktop::Terminal& t : terminals)
+      desktop.SetDrainRate(t.thread, SimDesktop::kDrainAtOnce);
+    std::string held = Holds(views[0]);
+    EXPECT_GT(held.size(), 700u);
+    EXPECT_LT(held.size(), text.size() / 2);
+    EXPECT_EQ(held, Prefix(text, Characters(held).size()));
+    EXPECT_EQ(Holds(views[2]), held);
+    EXPECT_EQ(desktop.HeldLeadByte(), 0);
+    EXPECT_EQ(desktop.MessageBoxes(),
+              (Events{SimEvent::MessageBox(Dialog(), Incomplete(c.counted), "Quorlin", MB_OK)}));
+    EXPECT_EQ(desktop.Focus(), Item(IDC_INPUT));
+    EXPECT_FALSE(dlg->IsEnded());
+    ExpectNothingHeld();
+
+    // Once it is over, Escape is relayed again.
+    desktop.PressKey(VK_ESCAPE);
+    RunQueue();
+    Messages escape = {{WM_KEYDOWN, VK_ESCAPE, kPress},
+                       {WM_KEYUP, VK_ESCAPE, relay::kReleaseLParam}};
+    for (HWND v : {views[0], views[2]}) {
+      Messages got = desktop.Received(v);
+      ASSERT_GE(got.size(), 2u);
+      EXPECT_EQ(Messages(got.end() - 2, got.end()), escape);
+    }
+  }
+}
+
+// Clicks and typed input while a paste goes out start nothing: no second
+// paste, no search, no close, no minimising, no homepage, the check boxes as
+// they were, nothing typed relayed or shown in the typing box. Afterwards
+// everything works again.
+TEST_F(LongPasteTest, NothingElseStartsWhileItGoesOut) {
+  ASSERT_NO_FATAL_FAILURE(Paced(2, 10));
+  std::string text = Mixed(1500);
+  desktop.SetClipboardText(text);
+  At(400, [&] {
+    for (int id : {IDC_PASTE, IDC_FIND, IDC_CLOSE_TARGETS, IDC_MINIMIZE, IDC_HOMEPAGE,
+                   IDC_VISIBLE_ONLY, IDC_ALWAYS_ON_TOP})
+      Click(id);
+    sys.SetFocus(Item(IDC_INPUT));
+    for (char ch : {'x', 'P', ' '}) desktop.TypeChar(static_cast<WPARAM>(ch));
+    for (UINT vk : {UINT('F'), UINT(VK_RETURN), UINT(VK_TAB), UINT(VK_SPACE)}) desktop.PressKey(vk);
+  });
+  ActWhileItRuns();
+
+  dlg->OnPaste();
+  desktop.OnIdle(nullptr);
+
+  EXPECT_EQ(desktop.Now() - start, 1490u);
+  EXPECT_EQ(desktop.Events({SimEvent::kMessageBox, SimEvent::kSend, SimEvent::kShowWindow,
+                            SimEvent::kShellExecute, SimEvent::kSetWindowPos,
+                            SimEvent::kSetDlgItemText, SimEvent::kOpenClipboard}),
+            (Events{SimEvent::OpenClipboard(Dialog())}));
+  EXPECT_EQ(desktop.CheckState(Item(IDC_VISIBLE_ONLY)), BST_CHECKED);
+  EXPECT_EQ(desktop.CheckState(Item(IDC_ALWAYS_ON_TOP)), BST_CHECKED);
+  EXPECT_EQ(dlg->m_targetViews.GetSize(), 2);
+  for (const SimDesktop::Terminal& t : terminals)
+    desktop.SetDrainRate(t.thread, SimDesktop::kDrainAtOnce);
+  for (HWND v : views) EXPECT_EQ(Holds(v), text);
+  EXPECT_EQ(desktop.Focus(), Item(IDC_INPUT));
+  ExpectNothingHeld();
+
+  desktop.TypeChar('y');
+  RunQueue();
+  for (HWND v : views) EXPECT_EQ(Holds(v), text + "y");
+  EXPECT_EQ(desktop.WindowText(Item(IDC_INPUT)), "keepy");
+  Click(IDC_ALWAYS_ON_TOP);
+  EXPECT_EQ(desktop.CheckState(Item(IDC_ALWAYS_ON_TOP)), BST_UNCHECKED);
+}
+
+// "&X" and the system's close stop the paste first, as Escape does, then end
+// the dialog as they always do, the setting stored; no box is shown.
+TEST_F(LongPasteTest, ExitAndTheSystemsCloseStopItThenEnd) {
+  struct Case {
+    const char* name;
+    std::function<void(LongPasteTest&)> end;
+    int result;
+  } cases[] = {
+      {"&X", [](LongPasteTest& t) { t.Click(IDC_EXIT); }, IDOK},
+      {"system close", [](LongPasteTest& t) { t.desktop.SystemClose(t.Dialog()); }, IDCANCEL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Paced(2, 10));
+    desktop.SetRegDword(HKEY_CURRENT_USER, "SOFTWARE\\Delcamo\\QUORLIN", "TerminalType", 7);
+    std::string text = Mixed(3000);
+    desktop.SetClipboardText(text);
+    DWORD ended = 0;
+    pending.clear();
+    At(500, [&] {
+      ended = desktop.Now();
+      c.end(*this);
+    });
+    ActWhileItRuns();
+
+    dlg->OnPaste();
+    desktop.OnIdle(nullptr);
+
+    ASSERT_NE(ended, 0u);
+    EXPECT_TRUE(dlg->IsEnded());
+    EXPECT_EQ(dlg->ModalResult(), c.result);
+    for (const SimEvent& e : desktop.Events({SimEvent::kPost})) EXPECT_LE(e.time, ended);
+    std::optional<SimRegValue> stored =
+        desktop.RegValue(HKEY_CURRENT_USER, "SOFTWARE\\Delcamo\\QUORLIN", "TerminalType");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->data, std::string(4, '\0'));
+    EXPECT_EQ(desktop.MessageBoxes(), Events());
+    for (const SimDesktop::Terminal& t : terminals)
+      desktop.SetDrainRate(t.thread, SimDesktop::kDrainAtOnce);
+    std::string held = Holds(views[0]);
+    EXPECT_GT(held.size(), 400u);
+    EXPECT_LT(held.size(), text.size() / 2);
+    EXPECT_EQ(held, Prefix(text, Characters(held).size()));
+    EXPECT_EQ(Holds(views[1]), held);
+  }
 }
 
 }  // namespace

@@ -37,6 +37,9 @@ std::string Describe(const SimDraw& d) {
     case SimDraw::kDrawIcon:
       return s + "DrawIcon " + std::to_string(d.x) + "," + std::to_string(d.y) + " " +
              Hex(static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(d.icon)));
+    case SimDraw::kFillRect:
+      return s + "FillRect " + Rect(d.rect) + " " +
+             Hex(static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(d.brush)));
   }
   return s + "?";
 }

@@ -383,6 +383,119 @@ TEST_F(SimDialog, DialogKeysBecomeCommands) {
   EXPECT_EQ(Commands(), expected);
 }
 
+// PeekMessageA takes what GetMessageA would, or leaves it; when nothing is
+// posted and no input waits, both give WM_PAINT for a window with an update
+// region until it is painted, then WM_TIMER for a timer that is due, once
+// however long it fell behind.
+TEST_F(SimDialog, LookingWithoutWaitingGivesPaintingAndTimersLast) {
+  HWND dlg = Create();
+  HWND edit = sys.GetDlgItem(dlg, 303);
+  MSG msg;
+  EXPECT_FALSE(sys.PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  ASSERT_TRUE(sys.SetTimer(dlg, 1, 50, nullptr));
+  RECT a = {1, 2, 10, 20}, b = {5, 1, 30, 8};
+  ASSERT_TRUE(sys.InvalidateRect(dlg, &a, FALSE));
+  ASSERT_TRUE(sys.InvalidateRect(dlg, &b, TRUE));
+  EXPECT_FALSE(sys.InvalidateRect(nullptr, nullptr, TRUE));  // would repaint the whole desktop
+  EXPECT_FALSE(sys.InvalidateRect(desktop.AddWindow("Other"), nullptr, TRUE));
+  EXPECT_EQ(sys.GetQueueStatus(QS_ALLINPUT), static_cast<DWORD>(MAKELONG(QS_PAINT, QS_PAINT)));
+  desktop.Advance(500);
+  desktop.PressKey('A');
+  sys.PostMessageA(dlg, WM_USER, 7, 0);
+  const DWORD all = QS_POSTMESSAGE | QS_KEY | QS_PAINT | QS_TIMER;
+  EXPECT_EQ(HIWORD(sys.GetQueueStatus(QS_ALLINPUT)), all);
+  EXPECT_EQ(HIWORD(sys.GetQueueStatus(QS_TIMER | QS_SENDMESSAGE)), QS_TIMER);
+
+  auto peek = [&](UINT remove) {
+    msg = MSG();
+    EXPECT_TRUE(sys.PeekMessageA(&msg, nullptr, 0, 0, remove));
+    return std::vector<UINT_PTR>({reinterpret_cast<UINT_PTR>(msg.hwnd), msg.message, msg.wParam});
+  };
+  using Seen = std::vector<UINT_PTR>;
+  auto h = [](HWND w) { return reinterpret_cast<UINT_PTR>(w); };
+  EXPECT_EQ(peek(PM_NOREMOVE), (Seen{h(dlg), WM_USER, 7}));
+  EXPECT_EQ(peek(PM_REMOVE), (Seen{h(dlg), WM_USER, 7}));
+  EXPECT_EQ(peek(PM_NOREMOVE), (Seen{h(edit), WM_KEYDOWN, 'A'}));
+  EXPECT_EQ(peek(PM_REMOVE), (Seen{h(edit), WM_KEYDOWN, 'A'}));
+  EXPECT_EQ(peek(PM_REMOVE), (Seen{h(edit), WM_KEYUP, 'A'}));
+  EXPECT_EQ(peek(PM_REMOVE), (Seen{h(dlg), WM_PAINT, 0}));
+  EXPECT_EQ(peek(PM_REMOVE), (Seen{h(dlg), WM_PAINT, 0}));  // until painted
+  ASSERT_EQ(desktop.UpdateRegion(dlg).has_value(), true);
+  EXPECT_TRUE(desktop.UpdateErases(dlg));
+  PAINTSTRUCT ps;
+  sys.BeginPaint(dlg, &ps);
+  sys.EndPaint(dlg, &ps);
+  EXPECT_EQ(std::vector<LONG>(
+                {ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom, ps.fErase}),
+            std::vector<LONG>({1, 1, 30, 20, TRUE}));
+  EXPECT_FALSE(desktop.UpdateRegion(dlg).has_value());
+  EXPECT_EQ(peek(PM_NOREMOVE), (Seen{h(dlg), WM_TIMER, 1}));
+  EXPECT_EQ(peek(PM_REMOVE), (Seen{h(dlg), WM_TIMER, 1}));
+  EXPECT_FALSE(sys.PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));  // one for 500 ms behind
+  EXPECT_EQ(sys.GetQueueStatus(QS_ALLINPUT), 0u);
+
+  // The next period starts when the message is taken, in GetMessageA's loop too.
+  desktop.Advance(49);
+  EXPECT_FALSE(sys.GetMessageA(&msg, nullptr, 0, 0));
+  desktop.Advance(1);
+  ASSERT_TRUE(sys.GetMessageA(&msg, nullptr, 0, 0));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
+  EXPECT_TRUE(desktop.FireTimer(dlg, 1));  // a period of its own
+  EXPECT_FALSE(sys.PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+
+  // A filter leaves what it does not name; the idle hook can feed a look.
+  sys.PostMessageA(dlg, WM_USER, 8, 0);
+  EXPECT_FALSE(sys.PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYUP, PM_REMOVE));
+  desktop.OnIdle([&] {
+    desktop.TypeChar('z');
+    desktop.OnIdle(nullptr);
+    return true;
+  });
+  ASSERT_TRUE(sys.PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_CHAR, PM_REMOVE));
+  EXPECT_EQ(std::vector<UINT_PTR>({msg.message, msg.wParam}),
+            std::vector<UINT_PTR>({WM_CHAR, 'z'}));
+  EXPECT_EQ(peek(PM_REMOVE), (Seen{h(dlg), WM_USER, 8}));
+
+  // The quit comes back to the loop that looks for it.
+  sys.PostQuitMessage(3);
+  EXPECT_EQ(peek(PM_NOREMOVE), (Seen{0, WM_QUIT, 3}));
+  EXPECT_FALSE(sys.GetMessageA(&msg, nullptr, 0, 0));
+  EXPECT_EQ(std::vector<UINT_PTR>({msg.message, msg.wParam}), std::vector<UINT_PTR>({WM_QUIT, 3}));
+}
+
+// Another program's send waits until our thread looks at its queue at or
+// after the moment it was sent, and is answered by the window's procedure.
+TEST_F(SimDialog, SendsFromAnotherProgramAreAnsweredWhenTheThreadNextLooks) {
+  HWND dlg = Create();
+  HWND edit = sys.GetDlgItem(dlg, 303);
+  sys.SetWindowTextA(edit, "typed");
+  char first[16] = {}, second[16] = {};
+  DWORD start = desktop.Now();
+  std::size_t early = desktop.SendFromAnotherProgram(edit, WM_GETTEXT, sizeof first,
+                                                     reinterpret_cast<LPARAM>(first), start);
+  std::size_t late = desktop.SendFromAnotherProgram(edit, WM_GETTEXT, sizeof second,
+                                                    reinterpret_cast<LPARAM>(second), start + 300);
+  EXPECT_FALSE(desktop.AnswerTo(early).answered);
+
+  desktop.Advance(100);
+  EXPECT_EQ(HIWORD(sys.GetQueueStatus(QS_ALLINPUT)), QS_SENDMESSAGE);
+  EXPECT_FALSE(desktop.AnswerTo(early).answered);  // the status does not handle it
+  MSG msg;
+  EXPECT_FALSE(sys.PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(sys.GetQueueStatus(QS_ALLINPUT), 0u);
+  SimAnswer answer = desktop.AnswerTo(early);
+  EXPECT_TRUE(answer.answered);
+  EXPECT_EQ(answer.result, 5);
+  EXPECT_EQ(answer.answeredAt - answer.sentAt, 100u);
+  EXPECT_STREQ(first, "typed");
+  EXPECT_FALSE(desktop.AnswerTo(late).answered);
+
+  desktop.Advance(250);
+  EXPECT_FALSE(sys.GetMessageA(&msg, nullptr, 0, 0));
+  EXPECT_EQ(desktop.AnswerTo(late).answeredAt - desktop.AnswerTo(late).sentAt, 50u);
+  EXPECT_STREQ(second, "typed");
+}
+
 TEST_F(SimDialog, TimersFireOnRequestAndMessageBoxesAreAnsweredInOrder) {
   HWND dlg = Create();
   ASSERT_TRUE(sys.SetTimer(dlg, 1, 50, nullptr));
