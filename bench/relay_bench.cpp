@@ -33,16 +33,17 @@ double Median(std::vector<double> v) {
 }
 
 struct Figure {
-  double measured;
-  double baseline;
+  double measured = 0;
+  double baseline = 0;
+  std::vector<double> measuredRounds, baselineRounds;
 };
 
 // Runs the two sides `rounds` times, each round starting with the side the round before ended
 // with, and `settle` after each side, so that neither pays for what the other left behind (the
-// stand-ins still taking its messages). Returns the median seconds of each.
+// stand-ins still taking its messages). Returns the median seconds of each, and every round's.
 Figure Compare(int rounds, const std::function<void()>& measured,
                const std::function<void()>& baseline, const std::function<void()>& settle) {
-  std::vector<double> m, b;
+  Figure f;
   auto timed = [&](const std::function<void()>& side, std::vector<double>& into) {
     double t0 = Now();
     side();
@@ -51,19 +52,25 @@ Figure Compare(int rounds, const std::function<void()>& measured,
   };
   for (int r = 0; r < rounds; ++r) {
     if (r % 2 == 0) {
-      timed(measured, m);
-      timed(baseline, b);
+      timed(measured, f.measuredRounds);
+      timed(baseline, f.baselineRounds);
     } else {
-      timed(baseline, b);
-      timed(measured, m);
+      timed(baseline, f.baselineRounds);
+      timed(measured, f.measuredRounds);
     }
   }
-  return {Median(m), Median(b)};
+  f.measured = Median(f.measuredRounds);
+  f.baseline = Median(f.baselineRounds);
+  return f;
 }
 
 void Print(const char* name, const Figure& f, double perUnit, const char* unit) {
   std::printf("%-44s %10.2f %s  baseline %10.2f %s  ratio %.3f\n", name, f.measured / perUnit, unit,
               f.baseline / perUnit, unit, f.measured / f.baseline);
+  std::printf("%-44s", "  rounds' ratios, in the order run");
+  for (std::size_t r = 0; r < f.measuredRounds.size(); ++r)
+    std::printf(" %.3f", f.measuredRounds[r] / f.baselineRounds[r]);
+  std::printf("\n");
   std::fflush(stdout);
 }
 
