@@ -170,7 +170,9 @@ void CQuorlinDlg::RelayCharacter(WPARAM code) {
 // any other reason is given up at once: it keeps the text's beginning, never
 // the text with a character missing in its middle. The paste goes on from
 // where it stands, a character at a time, so that its driver can do other
-// work between characters, or stop it there.
+// work between characters, or stop it there. While a post waits for a full
+// queue, the driver is asked whether the paste may go on, so that it can do
+// that work during the wait too.
 class PasteRelay {
 public:
   PasteRelay(WinSys& sys, const CArray<HWND, HWND>& views, const BYTE* text)
@@ -184,7 +186,10 @@ public:
   std::size_t Sent() const { return static_cast<std::size_t>(m_next - m_text); }
   std::size_t Length() const { return m_length; }
 
-  void PostNextCharacter() {
+  // `mayGoOn()` is asked while a post waits for a full queue; false stops
+  // the paste there.
+  template <typename MayGoOn>
+  void PostNextCharacter(MayGoOn& mayGoOn) {
     const BYTE* p = m_next;
     bool lead = m_sys.IsDBCSLeadByte(p[0]) != FALSE;
     // A lead byte with no trail byte after it, at the text's end or before
@@ -196,8 +201,12 @@ public:
       return;
     }
     std::size_t length = lead ? 2 : 1;
-    for (INT_PTR i = 0; i < m_targets.GetSize(); ++i)
-      if (!m_targets[i].givenUp) Post(m_targets[i], p, length);
+    for (INT_PTR i = 0; i < m_targets.GetSize(); ++i) {
+      if (m_targets[i].givenUp) continue;
+      // Stopped inside the character: the views before this one have it,
+      // the others end one character earlier.
+      if (!Post(m_targets[i], p, length, mayGoOn)) return Stop();
+    }
     m_next = p + length;
   }
 
@@ -224,7 +233,9 @@ private:
     bool givenUp = false;
   };
 
-  void Post(Target& t, const BYTE* bytes, std::size_t length) {
+  // False when the paste was stopped while the post waited.
+  template <typename MayGoOn>
+  bool Post(Target& t, const BYTE* bytes, std::size_t length, MayGoOn& mayGoOn) {
     bool waiting = false;
     DWORD waitingSince = 0;
     for (;;) {
@@ -234,10 +245,10 @@ private:
         posted = m_sys.PostMessageA(t.view, WM_CHAR, bytes[i], kPressLParam) != FALSE;
         if (!posted) error = m_sys.GetLastError();
       }
-      if (posted) return;
+      if (posted) return true;
       if (error != ERROR_NOT_ENOUGH_QUOTA) {  // gone, refuses our messages, or out of memory
         GiveUp(t);
-        return;
+        return true;
       }
       // A refused trail byte takes its held lead byte with it, so the whole
       // character is posted again.
@@ -247,9 +258,10 @@ private:
         waitingSince = now;
       } else if (now - waitingSince >= relay::kQueueStallBoundMs) {
         GiveUpThreadOf(t);
-        return;
+        return true;
       }
       m_sys.Sleep(relay::kQueueRetryMs);
+      if (!mayGoOn()) return false;
     }
   }
 
@@ -328,25 +340,29 @@ void CQuorlinDlg::OnPaste() {
 }
 
 // Once the paste has gone on for a moment, the window's messages are handled
-// between characters every 50 ms: the window paints, the title cycles, other
-// programs get their answers, and a bar shows the share of the text that has
-// gone out. A stop takes effect there, between two characters,
-// so every terminal holds the same beginning of the text.
+// every 50 ms, between characters and while a post waits for a full queue:
+// the window paints, the title cycles, other programs get their answers, and
+// a bar shows the share of the text that has gone out. A stop takes effect
+// there, so every terminal holds the same beginning of the text, give or take
+// the one character that a full queue held up.
 void CQuorlinDlg::RelayPaste(PasteRelay& paste) {
   WinSys& sys = Sys();
   m_paste = PasteProgress();
   m_paste.running = true;
   DWORD start = sys.GetTickCount();
   DWORD looked = start;
-  while (!paste.Done()) {
+  auto look = [&] {
     DWORD now = sys.GetTickCount();
-    if (now - start >= relay::kPasteMomentMs && now - looked >= relay::kPasteLookMs) {
-      looked = now;
-      ShowPasteProgress(paste.Sent(), paste.Length());
-      if (!PumpWaitingMessages() || m_paste.stopped) paste.Stop();
-      continue;
-    }
-    paste.PostNextCharacter();
+    if (now - start < relay::kPasteMomentMs || now - looked < relay::kPasteLookMs) return true;
+    looked = now;
+    ShowPasteProgress(paste.Sent(), paste.Length());
+    return PumpWaitingMessages() && !m_paste.stopped;
+  };
+  while (!paste.Done()) {
+    if (look())
+      paste.PostNextCharacter(look);
+    else
+      paste.Stop();
   }
   HidePasteProgress();
   m_paste.running = false;

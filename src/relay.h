@@ -62,9 +62,9 @@ inline constexpr DWORD kQueueRetryMs = 1;
 inline constexpr DWORD kQueueStallBoundMs = 2000;
 
 // A paste that goes on for longer than a moment handles the window's messages
-// between characters, as often as the title changes colour, so that the window
-// paints, answers other programs and can be told to stop. A shorter one shows
-// nothing.
+// between characters and while a full queue holds one up, as often as the
+// title changes colour, so that the window paints, answers other programs and
+// can be told to stop. A shorter one shows nothing.
 inline constexpr DWORD kPasteMomentMs = 200;
 inline constexpr DWORD kPasteLookMs = 50;
 

@@ -809,6 +809,83 @@ TEST_F(LongPasteTest, NothingElseStartsWhileItGoesOut) {
   EXPECT_EQ(desktop.CheckState(Item(IDC_ALWAYS_ON_TOP)), BST_UNCHECKED);
 }
 
+// A terminal that takes nothing, its queue full, holds the paste for the bound
+// before it is given up; the window's messages are still handled meanwhile:
+// another program is answered within 50 ms, and Escape stops the paste there,
+// inside the character that waits, so the views before the full queue have
+// that character and the others end one character earlier.
+TEST_F(LongPasteTest, AFullQueueDoesNotHoldTheWindow) {
+  struct Case {
+    const char* name;
+    bool escape;  // at 600 ms, while the full queue waits
+    int counted;
+  } cases[] = {{"waited out", false, 1}, {"stopped by Escape", true, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(Targets(3));
+    HWND full = dlg->m_targetViews[1];
+    DWORD fullThread = 0;
+    for (const SimDesktop::Terminal& t : terminals) {
+      bool stalls = t.views[0] == full;
+      if (stalls) fullThread = t.thread;
+      if (stalls)
+        desktop.Stall(t.thread);
+      else
+        desktop.SetDrainRate(t.thread, SimDesktop::kDrainAtOnce);
+    }
+    desktop.SetPostQuota(10);
+    std::string text = Mixed(400);
+    desktop.SetClipboardText(text);
+    start = desktop.Now();
+    char got[16] = {};
+    std::size_t send = desktop.SendFromAnotherProgram(Item(IDC_INPUT), WM_GETTEXT, sizeof got,
+                                                      reinterpret_cast<LPARAM>(got), start + 300);
+    DWORD escaped = 0;
+    pending.clear();
+    if (c.escape)
+      At(600, [&] {
+        escaped = desktop.Now();
+        desktop.PressKey(VK_ESCAPE);
+      });
+    ActWhileItRuns();
+
+    dlg->OnPaste();
+    desktop.OnIdle(nullptr);
+
+    SimAnswer answer = desktop.AnswerTo(send);
+    ASSERT_TRUE(answer.answered);
+    EXPECT_LE(answer.answeredAt - answer.sentAt, relay::kPasteLookMs + 1);
+    EXPECT_STREQ(got, "keep");
+    DWORD took = desktop.Now() - start;
+    if (c.escape) {
+      ASSERT_NE(escaped, 0u);
+      EXPECT_LE(took, 600u + relay::kPasteLookMs + 1);
+      for (const SimEvent& e : desktop.Events({SimEvent::kPost})) EXPECT_LE(e.time, escaped);
+    } else {
+      EXPECT_GE(took, relay::kQueueStallBoundMs);
+      EXPECT_LE(took, relay::kQueueStallBoundMs + 100);
+    }
+    std::string waiting = Holds(full);
+    std::size_t held = Characters(waiting).size();
+    EXPECT_GT(held, 0u);
+    EXPECT_EQ(waiting, Prefix(text, held));
+    desktop.Stall(fullThread, false);
+    desktop.SetDrainRate(fullThread, SimDesktop::kDrainAtOnce);
+    if (c.escape) {
+      EXPECT_EQ(Holds(dlg->m_targetViews[0]), Prefix(text, held + 1));
+      EXPECT_EQ(Holds(dlg->m_targetViews[2]), Prefix(text, held));
+    } else {
+      EXPECT_EQ(Holds(dlg->m_targetViews[0]), text);
+      EXPECT_EQ(Holds(dlg->m_targetViews[2]), text);
+    }
+    EXPECT_EQ(desktop.MessageBoxes(),
+              (Events{SimEvent::MessageBox(Dialog(), Incomplete(c.counted), "Quorlin", MB_OK)}));
+    EXPECT_EQ(desktop.Focus(), Item(IDC_INPUT));
+    ExpectNothingHeld();
+    desktop.SetPostQuota(SimDesktop::kDefaultPostQuota);
+  }
+}
+
 // "&X" and the system's close stop the paste first, as Escape does, then end
 // the dialog as they always do, the setting stored; no box is shown.
 TEST_F(LongPasteTest, ExitAndTheSystemsCloseStopItThenEnd) {
