@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The relay benchmarks under Wine: builds the Windows preset and prints the figures, each beside
-# its baseline measured in the same run. Takes a few minutes (the paste posts 4 million messages).
+# its baseline measured in the same run. Takes about 20 minutes (the paste posts 4 million
+# messages).
 #   scripts/bench.sh [broadcast|paste|search]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
