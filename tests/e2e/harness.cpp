@@ -500,7 +500,7 @@ Quorlin StartQuorlin() {
 // ---------------------------------------------------------------------------------------------
 // Input
 
-void ClickAt(POINT p) {
+void ClickAt(POINT p, const std::vector<INPUT>& then) {
   int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
   INPUT in[3] = {};
   for (INPUT& i : in) i.type = INPUT_MOUSE;
@@ -510,7 +510,9 @@ void ClickAt(POINT p) {
   in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
   in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  Send({in[0], in[1], in[2]});
+  std::vector<INPUT> inputs = {in[0], in[1], in[2]};
+  inputs.insert(inputs.end(), then.begin(), then.end());
+  Send(inputs);
 }
 
 void MoveMouse(POINT p) {
@@ -530,14 +532,14 @@ void LeftButton(bool down) {
   Send({in});
 }
 
-void ClickControl(HWND dialog, int id) {
+void ClickControl(HWND dialog, int id, const std::vector<INPUT>& then) {
   HWND control = GetDlgItem(dialog, id);
   ASSERT_TRUE(control != nullptr) << "no control " << id;
   POINT p = Centre(control);
   HWND there = WindowFromPoint(p);
   ASSERT_EQ(Root(there), Root(control))
       << "control " << id << " is covered by a window of class " << ClassOf(there);
-  ClickAt(p);
+  ClickAt(p, then);
 }
 
 void PressKey(WORD vk) { Send({KeyEvent(vk, false), KeyEvent(vk, true)}); }

@@ -182,11 +182,12 @@ std::string ReadWholeFile(const std::string& path, bool* found = nullptr);
 INPUT KeyEvent(WORD vk, bool up);
 
 // Real input, through SendInput.
-void ClickAt(POINT screen);
+// `then` goes into the system's input queue together with the click, behind it.
+void ClickAt(POINT screen, const std::vector<INPUT>& then = {});
 void MoveMouse(POINT screen);
 void LeftButton(bool down);
 // Clicks the centre of control `id` of `dialog`; fails the test when another window is there.
-void ClickControl(HWND dialog, int id);
+void ClickControl(HWND dialog, int id, const std::vector<INPUT>& then = {});
 void PressKey(WORD vk);
 void TypeUnicode(const std::wstring& text);
 void AltF4();

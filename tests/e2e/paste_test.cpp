@@ -211,6 +211,27 @@ int BarPixels(const Quorlin& q) {
   return shot.Count(edge, GetSysColor(COLOR_HIGHLIGHT));
 }
 
+// A short paste handles nothing until it is over: a key that waits behind the click in the input
+// queue while the text goes out reaches every view after the whole text, not dropped and not in
+// its middle, and no bar is left along the frame's bottom.
+TEST_F(E2eTest, AShortPasteLeavesWhatIsTypedMeanwhileForAfterIt) {
+  Standin single = StartStandin(Terminal());
+  Standin pair = StartStandin(Terminal({"--extra-frames", "1", "--log-extra-frames"}));
+  Quorlin q = StartQuorlin();
+  ASSERT_TRUE(q.dialog);
+  ASSERT_NO_FATAL_FAILURE(FindTargets(q, texts::kFound3));
+  ExpectedLogs logs(InSearchOrder({&single, &pair}));
+  const std::string text = "echo \xC7\xD1\xB1\xDB\r\n";  // echo 한글
+  ASSERT_NO_FATAL_FAILURE(SetClipboardText(text));
+  ClickControl(q.dialog, IDC_PASTE, {KeyEvent(kMarkerKey, false), KeyEvent(kMarkerKey, true)});
+  logs.Chars(text);
+  logs.Marker();
+  logs.Check();
+  EXPECT_EQ(BarPixels(q), 0);
+  EXPECT_FALSE(OpenMessageBox(q));
+  EXPECT_EQ(q.Focus(), q.Control(IDC_INPUT));
+}
+
 // 1 MiB to three stand-ins takes about 90 s under Wine (every post a round trip to the wine
 // server): long enough to act on the paste while it goes out, and it is stopped after a few
 // seconds.
