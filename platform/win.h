@@ -24,6 +24,7 @@
 typedef int BOOL;
 typedef unsigned char BYTE;
 typedef unsigned short WORD;
+typedef short SHORT;
 typedef std::uint32_t DWORD;
 typedef unsigned int UINT;
 typedef int INT;
@@ -75,6 +76,7 @@ typedef HICON HCURSOR;
 typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
+typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 
 struct POINT {
   LONG x;
@@ -169,6 +171,8 @@ typedef PAINTSTRUCT* LPPAINTSTRUCT;
 #define WM_LBUTTONDOWN 0x0201
 #define WM_LBUTTONUP 0x0202
 #define WM_IME_CHAR 0x0286
+#define WM_CUT 0x0300
+#define WM_COPY 0x0301
 #define WM_USER 0x0400
 
 #define BM_GETCHECK 0x00F0
@@ -176,6 +180,10 @@ typedef PAINTSTRUCT* LPPAINTSTRUCT;
 #define BM_CLICK 0x00F5
 #define BST_UNCHECKED 0
 #define BST_CHECKED 1
+#define EM_GETLINE 0x00C4
+#define EM_SETPASSWORDCHAR 0x00CC
+#define EM_GETPASSWORDCHAR 0x00D2
+#define ES_PASSWORD 0x0020L
 #define CB_GETCOUNT 0x0146
 #define CB_GETCURSEL 0x0147
 #define CB_GETLBTEXT 0x0148
@@ -211,7 +219,18 @@ typedef PAINTSTRUCT* LPPAINTSTRUCT;
 #define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
 #define VK_F1 0x70
+#define VK_F2 0x71
+#define VK_F3 0x72
 #define VK_F4 0x73
+#define VK_F5 0x74
+#define VK_F6 0x75
+#define VK_F7 0x76
+#define VK_F8 0x77
+#define VK_F9 0x78
+#define VK_F10 0x79
+#define VK_F11 0x7A
+#define VK_F12 0x7B
+#define KF_ALTDOWN 0x2000
 
 // Window styles, show and placement
 #define WS_POPUP 0x80000000L
@@ -252,6 +271,7 @@ typedef PAINTSTRUCT* LPPAINTSTRUCT;
 #define HWND_NOTOPMOST ((HWND)-2)
 #define GWL_STYLE (-16)
 #define GWL_EXSTYLE (-20)
+#define GWLP_WNDPROC (-4)
 
 #define QS_KEY 0x0001
 #define QS_MOUSEMOVE 0x0002

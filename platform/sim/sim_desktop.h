@@ -328,9 +328,14 @@ public:
 
   // Keyboard input for our thread, taken by GetMessageA after posted
   // messages. A null window means the window with the focus when it is taken.
+  // F10 comes as a system key, WM_SYSKEYDOWN and WM_SYSKEYUP, as the system
+  // makes it of a press without Ctrl (whose state is not modelled here).
   void KeyDown(UINT vk, HWND hwnd = nullptr);
   void KeyUp(UINT vk, HWND hwnd = nullptr);
   void PressKey(UINT vk, HWND hwnd = nullptr);  // down, then up
+  // The key stands down, or up, in our thread's key state (GetKeyState), as
+  // when its press or release has been taken; taking key input updates it too.
+  void HoldKey(UINT vk, bool down = true);
   // A character as an input method delivers it, not made from a key.
   void TypeChar(WPARAM ch, HWND hwnd = nullptr);
   // Called when GetMessageA, PeekMessageA or GetQueueStatus finds our queue
@@ -350,6 +355,8 @@ public:
   bool FireTimer(HWND hwnd, UINT_PTR id, int count = 1);
 
   int CheckState(HWND button) const;
+  // The character an edit shows for each of its own (EM_SETPASSWORDCHAR); 0 when it shows them.
+  char16_t PasswordChar(HWND edit) const;
   std::vector<std::string> ComboItems(HWND combo) const;
   int ComboSelection(HWND combo) const;
 
@@ -424,6 +431,12 @@ public:
   BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);
   BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  // To our own windows only, and only messages whose parameters carry no
+  // text, but for EM_SETPASSWORDCHAR and EM_GETPASSWORDCHAR, whose character
+  // is a UTF-16 unit. A window whose procedure the program has replaced (an
+  // ANSI one) gets that unit converted to code page 949, as the system
+  // converts it: a double-byte character as lead byte << 8 | trail byte.
+  LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags,
                               UINT timeoutMs, DWORD_PTR* result);
   DWORD GetLastError();
@@ -461,6 +474,16 @@ public:
   BOOL TranslateMessage(const MSG* msg);
   LRESULT DispatchMessageA(const MSG* msg);
   BOOL IsDialogMessageA(HWND dialog, MSG* msg);
+  // GWLP_WNDPROC of our own windows only: the procedure that gets the
+  // window's messages from now on. The window's built-in procedure (its
+  // control's, or the dialog manager's) is given back as a stand-in that only
+  // CallWindowProcA can call.
+  LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value);
+  LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  // True while our thread handles a message that another program sent.
+  BOOL InSendMessage();
+  // 0x8000 set while the key is down; toggle states are not modelled.
+  SHORT GetKeyState(int vk);
   BOOL SetPropA(HWND hwnd, LPCSTR name, HANDLE data);
   HANDLE GetPropA(HWND hwnd, LPCSTR name);
   HANDLE RemovePropA(HWND hwnd, LPCSTR name);

@@ -79,12 +79,26 @@ void SimDesktop::SystemClose(HWND hwnd) {
 // Keys, characters and the message loop
 
 void SimDesktop::KeyDown(UINT vk, HWND hwnd) {
-  m->Thread(kOurThread).input.push_back({hwnd, WM_KEYDOWN, vk, 0x00000001, false, 0});
+  UINT msg = vk == VK_F10 ? WM_SYSKEYDOWN : WM_KEYDOWN;
+  m->Thread(kOurThread).input.push_back({hwnd, msg, vk, 0x00000001, false, 0});
 }
 
 void SimDesktop::KeyUp(UINT vk, HWND hwnd) {
+  UINT msg = vk == VK_F10 ? WM_SYSKEYUP : WM_KEYUP;
   m->Thread(kOurThread)
-      .input.push_back({hwnd, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u), false, 0});
+      .input.push_back({hwnd, msg, vk, static_cast<LPARAM>(0xC0000001u), false, 0});
+}
+
+void SimDesktop::HoldKey(UINT vk, bool down) {
+  auto at = std::find(m->keysDown.begin(), m->keysDown.end(), vk);
+  if (down && at == m->keysDown.end()) m->keysDown.push_back(vk);
+  if (!down && at != m->keysDown.end()) m->keysDown.erase(at);
+}
+
+SHORT SimDesktop::GetKeyState(int vk) {
+  bool down =
+      std::find(m->keysDown.begin(), m->keysDown.end(), static_cast<UINT>(vk)) != m->keysDown.end();
+  return down ? static_cast<SHORT>(0x8000) : 0;
 }
 
 void SimDesktop::PressKey(UINT vk, HWND hwnd) {
@@ -139,6 +153,8 @@ BOOL SimDesktop::GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax
       msg->wParam = it->wParam;
       msg->lParam = it->lParam;
       t.input.erase(it);
+      if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) HoldKey(msg->wParam);
+      if (msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP) HoldKey(msg->wParam, false);
       return TRUE;
     }
     if (m->MakeLowPriorityMessage(*this, msg, hwnd, filterMin, filterMax, true)) return TRUE;
