@@ -32,8 +32,8 @@ void CQuorlinDlg::EndPasswordLine() {
   Sys().SendMessageW(input, EM_SETPASSWORDCHAR, 0, 0);
 }
 
-// The box's own edit control gives its text to any program that asks, and
-// copies it, mark or no mark. Our own thread reads nothing of it.
+// The box's edit control gives its text to any program that asks, and copies
+// it to the clipboard, mark or no mark. What our own thread sends passes.
 LRESULT CTypingBox::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_GETTEXT:

@@ -106,7 +106,8 @@ BOOL CQuorlinDlg::PreTranslateMessage(MSG* pMsg) {
   UINT message = pMsg->message;
   // Typed input during a paste would land in the middle of its text, or start
   // something else: it is dropped, but for Escape, which stops the paste.
-  // System keys pass, so that Alt+F4 and Alt+X still end the dialog.
+  // System keys pass, but for F10, so that Alt+F4 and Alt+X still end the
+  // dialog.
   if (m_paste.running &&
       ((message >= WM_KEYDOWN && message <= WM_DEADCHAR) || IsRelayedPress(*pMsg))) {
     if (message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) StopPaste();

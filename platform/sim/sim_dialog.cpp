@@ -226,6 +226,7 @@ LRESULT ControlProc(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, 
         char* buffer = reinterpret_cast<char*>(lParam);
         std::size_t room = static_cast<BYTE>(buffer[0]) | static_cast<BYTE>(buffer[1]) << 8;
         std::size_t n = std::min(room, w.text.size());
+        // NOLINTNEXTLINE(bugprone-not-null-terminated-result): EM_GETLINE adds no zero.
         std::memcpy(buffer, w.text.data(), n);
         return static_cast<LRESULT>(n);
       }
