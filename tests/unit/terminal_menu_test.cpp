@@ -394,6 +394,9 @@ TEST_F(MenuTest, ANewSearchKeepsTheChoice) {
   std::vector<HWND> all(receiving.GetData(), receiving.GetData() + receiving.GetSize());
   EXPECT_EQ(all.size(), 4u);
   EXPECT_NE(std::find(all.begin(), all.end(), view), all.end());
+  // The terminal left out is gone for good: there is nobody for "모두 받기" to take in.
+  std::vector<std::string> items = Items();
+  EXPECT_EQ(std::vector<std::string>(items.begin() + 4, items.end()), OwnItems(false, true));
 }
 
 // A left-out terminal that a search passes over (minimised, while only
