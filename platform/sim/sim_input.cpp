@@ -96,6 +96,22 @@ void SimDesktop::TypeChar(WPARAM ch, HWND hwnd) {
   m->Thread(kOurThread).input.push_back({hwnd, WM_CHAR, ch, 0x00000001, false, 0});
 }
 
+void SimDesktop::SysKeyDown(UINT vk, HWND hwnd) {
+  m->Thread(kOurThread).input.push_back({hwnd, WM_SYSKEYDOWN, vk, 0x00000001, false, 0});
+}
+
+void SimDesktop::SysKeyUp(UINT vk, HWND hwnd) {
+  m->Thread(kOurThread)
+      .input.push_back({hwnd, WM_SYSKEYUP, vk, static_cast<LPARAM>(0xC0000001u), false, 0});
+}
+
+void SimDesktop::SetKeyDown(UINT vk, bool down) { m->keysDown[vk] = down; }
+
+SHORT SimDesktop::GetKeyState(int vk) {
+  auto it = m->keysDown.find(static_cast<UINT>(vk));
+  return it != m->keysDown.end() && it->second ? static_cast<SHORT>(0xFF80) : 0;
+}
+
 void SimDesktop::OnIdle(std::function<bool()> hook) { m->idle = std::move(hook); }
 
 BOOL SimDesktop::GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
@@ -139,6 +155,11 @@ BOOL SimDesktop::GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax
       msg->wParam = it->wParam;
       msg->lParam = it->lParam;
       t.input.erase(it);
+      // The key state follows the messages as the thread takes them.
+      if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN)
+        m->keysDown[static_cast<UINT>(msg->wParam)] = true;
+      if (msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP)
+        m->keysDown[static_cast<UINT>(msg->wParam)] = false;
       return TRUE;
     }
     if (m->MakeLowPriorityMessage(*this, msg, hwnd, filterMin, filterMax, true)) return TRUE;

@@ -150,7 +150,8 @@ TEST_F(KeysTest, EverythingButKeyPressesOfTheSetAndCharactersPassesUntouched) {
       {WM_KEYDOWN, VK_DELETE}, {WM_KEYDOWN, VK_F1},    {WM_KEYDOWN, 'A'},
       {WM_KEYUP, VK_RETURN},   {WM_KEYUP, VK_TAB},     {WM_KEYUP, VK_DOWN},
       {WM_SYSKEYDOWN, VK_TAB}, {WM_SYSKEYDOWN, 'Q'},   {WM_SYSKEYUP, VK_RETURN},
-      {WM_SYSCHAR, 'q'},       {WM_DEADCHAR, '^'},     {WM_IME_CHAR, 0xD1C7},
+      {WM_SYSKEYDOWN, VK_F10}, {WM_SYSKEYUP, VK_F10},  {WM_SYSCHAR, 'q'},
+      {WM_DEADCHAR, '^'},      {WM_IME_CHAR, 0xD1C7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "message 0x" << std::hex << c.message << ", 0x" << c.wParam);
