@@ -130,6 +130,7 @@ void BenchBroadcast(WinSys& sys) {
       const e2e::Standin& s = standins[static_cast<std::size_t>(i % 10)];
       dlg.m_targetViews.Add(s.views[static_cast<std::size_t>(i / 10)]);
     }
+    dlg.UpdateReceivers();
     const int calls = 20000 / n;
     Figure f = Compare(
         7,
@@ -165,6 +166,7 @@ void BenchPaste(WinSys& sys) {
     return;
   }
   for (const e2e::Standin& s : standins) dlg.m_targetViews.Add(s.views[0]);
+  dlg.UpdateReceivers();
   const std::string text = PasteText(size);
   SetClipboardText(text);
 

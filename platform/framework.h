@@ -91,6 +91,19 @@ struct Route {
               return 0;
             }};
   }
+  // void OnContextMenu(HWND clicked, POINT screen): the window the user
+  // right-clicked (it or a child that has no menu of its own), and where; a
+  // point of (-1, -1) when a key asked for the menu.
+  template <void (T::*F)(HWND, POINT)>
+  static constexpr MessageEntry ContextMenu() {
+    return {WM_CONTEXTMENU, 0, 0, [](CCmdTarget& t, WPARAM wParam, LPARAM lParam) -> LRESULT {
+              POINT pt;
+              pt.x = static_cast<short>(LOWORD(lParam));
+              pt.y = static_cast<short>(HIWORD(lParam));
+              (static_cast<T&>(t).*F)(reinterpret_cast<HWND>(wParam), pt);
+              return 0;
+            }};
+  }
   // BOOL OnInitDialog(): the result says whether the dialog manager sets the focus.
   template <BOOL (T::*F)()>
   static constexpr MessageEntry InitDialog() {
@@ -130,6 +143,11 @@ public:
     if (m_size == m_capacity && !Grow()) return -1;
     m_data[m_size] = item;
     return m_size++;
+  }
+  // Removes item i; those after it move up.
+  void RemoveAt(INT_PTR i) {
+    for (INT_PTR j = i; j + 1 < m_size; ++j) m_data[j] = m_data[j + 1];
+    --m_size;
   }
   // Empties the array and gives its storage back.
   void RemoveAll() {

@@ -40,6 +40,13 @@ public:
   void SetLastError(DWORD error);
   BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
   BOOL ShowWindow(HWND hwnd, int cmdShow);
+  // For another program's window: the request is posted to its thread, so a
+  // terminal that does not answer holds nothing up.
+  BOOL ShowWindowAsync(HWND hwnd, int cmdShow);
+  int GetWindowTextA(HWND hwnd, LPSTR text, int size);
+  BOOL FlashWindowEx(PFLASHWINFO info);
+  HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags);
+  BOOL GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info);
   BOOL GetClientRect(HWND hwnd, RECT* rect);
   BOOL ClientToScreen(HWND hwnd, POINT* point);
   HWND GetDlgItem(HWND dialog, int id);
@@ -50,6 +57,7 @@ public:
   HWND GetLastActivePopup(HWND hwnd);
   UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);
   BOOL IsDBCSLeadByte(BYTE byte);
+  SHORT GetKeyState(int vk);
   int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR wide,
                           int wideLength);
   DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId);
@@ -68,11 +76,18 @@ public:
   LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value);
   LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   BOOL InSendMessage();
-  SHORT GetKeyState(int vk);
   BOOL SetPropA(HWND hwnd, LPCSTR name, HANDLE data);
   HANDLE GetPropA(HWND hwnd, LPCSTR name);
   HANDLE RemovePropA(HWND hwnd, LPCSTR name);
   int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+
+  // Menus
+  HMENU CreatePopupMenu();
+  BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text);
+  BOOL DestroyMenu(HMENU menu);
+  // With TPM_RETURNCMD the result is the chosen command, 0 for none.
+  BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
+                      const RECT* rect);
 
   // The program's module and resources
   HMODULE GetModuleHandleA(LPCSTR name);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The release package: builds Quorlin.exe (the windows preset) and makes
 # build/package/Quorlin-<version>-win32.zip, holding in one folder Quorlin.exe, the Korean user
-# guide with its pictures, and SHA256SUMS of those files. The build's output goes to standard
+# guide as a web page and as Markdown, with the pictures it shows, and SHA256SUMS of those files. The build's output goes to standard
 # error; the last line on standard output is the package's path.
 #
 # The same commit gives the same bytes: the version comes from CMakeLists.txt, the entries' times
@@ -32,9 +32,12 @@ stage=$out/stage/$name
 rm -rf "$out/stage" "$out/$name-win32.zip"
 mkdir -p "$stage"
 
-# The guide keeps its pictures beside it, as in docs/.
-files=(Quorlin.exe guide-ko.md quorlin.png quorlin-found.png)
-cp build/windows/bin/Quorlin.exe docs/guide-ko.md docs/quorlin.png docs/quorlin-found.png "$stage/"
+# The guide keeps its pictures beside it, as in docs/; the web page is made from it here, and
+# names the pictures it shows.
+mapfile -t pictures < <(/usr/bin/python3 scripts/guide-html.py docs/guide-ko.md "$stage/guide-ko.html")
+[ ${#pictures[@]} -gt 0 ] || { echo "package.sh: the guide's web page was not made" >&2; exit 1; }
+files=(Quorlin.exe guide-ko.html guide-ko.md "${pictures[@]}")
+cp build/windows/bin/Quorlin.exe docs/guide-ko.md "${pictures[@]/#/docs/}" "$stage/"
 (cd "$stage" && sha256sum "${files[@]}" >SHA256SUMS)
 files+=(SHA256SUMS)
 

@@ -1,5 +1,8 @@
 // The window's own look and handling: the animated title, painting, dragging,
 // minimising, always-on-top and the homepage button.
+#include <cstdio>
+#include <cstring>
+
 #include "quorlin_dlg.h"
 #include "texts.h"
 #include "title.h"
@@ -27,9 +30,9 @@ RECT PasteBarFill(RECT bar, std::size_t sent, std::size_t length) {
 
 void CQuorlinDlg::OnTimer(UINT_PTR) { AnimateTitle(); }
 
-// Black while no terminal is listed; otherwise one step of the cycle.
+// Black while no terminal receives; otherwise one step of the cycle.
 void CQuorlinDlg::AnimateTitle() {
-  if (m_targetViews.GetSize() == 0) {
+  if (m_receivingViews.GetSize() == 0) {
     m_titleRed = 0;
     m_titleGreen = 0;
     m_titleBlue = 0;
@@ -54,12 +57,31 @@ void CQuorlinDlg::DrawTitle(COLORREF color) {
   CDC dc = CDC::FromHandle(sys, hdc);
   RECT rect;
   title.GetClientRect(&rect);
-  char text[sizeof texts::kTitle];
-  for (std::size_t i = 0; i < sizeof text; ++i) text[i] = texts::kTitle[i];
+  char text[sizeof m_titleText];
+  for (std::size_t i = 0; i < sizeof text; ++i) text[i] = m_titleText[i];
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(color);
   dc.DrawText(text, -1, &rect, DT_SINGLELINE | DT_VCENTER);
   sys.ReleaseDC(title.m_hWnd, hdc);
+}
+
+// While some terminals are left out the title says how many receive, of how
+// many found; otherwise it is the plain title. The strip is drawn over without
+// erasing, so on a change it is painted afresh before the next tick draws.
+void CQuorlinDlg::UpdateTitleText() {
+  char text[sizeof m_titleText];
+  INT_PTR found = m_targetViews.GetSize();
+  INT_PTR receiving = m_receivingViews.GetSize();
+  if (receiving < found)
+    std::snprintf(text, sizeof text, texts::kTitleCountFormat, static_cast<int>(receiving),
+                  static_cast<int>(found));
+  else
+    std::snprintf(text, sizeof text, "%s", texts::kTitle);
+  if (std::strcmp(text, m_titleText) == 0) return;
+  std::memcpy(m_titleText, text, sizeof text);
+  if (m_hWnd == nullptr) return;
+  SetWindowText(m_titleText);
+  GetDlgItem(IDC_TITLE).InvalidateRect(nullptr, TRUE);
 }
 
 // ---------------------------------------------------------------------------

@@ -23,8 +23,12 @@ CQuorlinDlg::CQuorlinDlg(WinSys& sys, CWnd* pParent)
       m_hIcon(nullptr),
       m_alwaysOnTop(1),
       m_pendingLeadByte(0),
+      m_searched(false),
+      m_menuKeyF10(false),
+      m_titleText(),
       m_pasteLinePause(0),
       m_typingBox(sys) {
+  for (std::size_t i = 0; i < sizeof texts::kTitle; ++i) m_titleText[i] = texts::kTitle[i];
   m_hIcon = Sys().LoadIconA(Sys().GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
   DWORD stored = 0;
   ReadRegistryDword(Sys(), HKEY_CURRENT_USER, kSettingKey, kTerminalTypeValue, stored, 0);
@@ -42,6 +46,11 @@ CQuorlinDlg::~CQuorlinDlg() {
   m_targetViews.RemoveAll();
   m_targetFrames.RemoveAll();
   m_viewFrames.RemoveAll();
+  m_viewKeys.RemoveAll();
+  m_viewReceives.RemoveAll();
+  m_leftOut.RemoveAll();
+  m_receivingViews.RemoveAll();
+  m_receivingFrames.RemoveAll();
 }
 
 const MessageMap* CQuorlinDlg::GetMessageMap() const {
@@ -60,6 +69,7 @@ const MessageMap* CQuorlinDlg::GetMessageMap() const {
       R::Clicked<&CQuorlinDlg::OnExit>(IDC_EXIT),
       R::LButtonDown<&CQuorlinDlg::OnLButtonDown>(),
       R::Clicked<&CQuorlinDlg::OnCloseTargets>(IDC_CLOSE_TARGETS),
+      R::ContextMenu<&CQuorlinDlg::OnContextMenu>(),
   };
   static const MessageMap map = MakeMessageMap(CDialog::GetMessageMap(), entries);
   return &map;

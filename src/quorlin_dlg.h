@@ -8,6 +8,14 @@
 
 class PasteRelay;
 
+// A terminal as the search found it, told apart from a window that the system
+// later gives the same handle: its frame, and the frame's thread and process.
+struct TerminalKey {
+  HWND frame = nullptr;
+  DWORD thread = 0;
+  DWORD process = 0;
+};
+
 // A paste while it goes out: whether the user has stopped it, and how much of
 // the text the bar over the frame's bottom edge shows as gone out.
 struct PasteProgress {
@@ -33,8 +41,8 @@ public:
   explicit CQuorlinDlg(WinSys& sys, CWnd* pParent = nullptr);
   ~CQuorlinDlg() override;
 
-  // Posts the message to every view of the last search, in list order, and
-  // returns at once; a failed post is passed over.
+  // Posts the message to every receiving view of the last search, in list
+  // order, and returns at once; a failed post is passed over.
   void BroadcastToViews(UINT message, WPARAM wParam, LPARAM lParam);
 
   BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -42,6 +50,14 @@ public:
   // The search without its report: the lists emptied, then filled by the
   // walk while the active terminal type is 0.
   void FindTargets();
+
+  // The views that receive what is relayed, in search order: those of
+  // m_targetViews that the user has not left out.
+  const CArray<HWND, HWND>& ReceivingViews() const { return m_receivingViews; }
+  // Rebuilds the receiving views and frames from the search's lists and the
+  // user's choice (a view with no choice recorded receives), and shows the
+  // count in the title.
+  void UpdateReceivers();
 
   // The dialog's state, in declaration order.
   CArray<HWND, HWND> m_targetViews;
@@ -66,6 +82,20 @@ public:
   // The paste going out, while one does: the buttons, the check boxes and
   // typed input do nothing until it is over.
   PasteProgress m_paste;
+  // The menu of terminals: for each view of m_targetViews, position by
+  // position, its terminal and whether it receives; the terminals the user
+  // has left out, kept across searches; whether a search has run.
+  CArray<TerminalKey> m_viewKeys;
+  CArray<bool, bool> m_viewReceives;
+  CArray<TerminalKey> m_leftOut;
+  bool m_searched;
+  // The receiving views and the frames they were found in, in search order.
+  CArray<HWND, HWND> m_receivingViews;
+  CArray<HWND, HWND> m_receivingFrames;
+  // A Shift+F10 opened the menu: its release is not the dialog's.
+  bool m_menuKeyF10;
+  // The title as the strip and the window show it.
+  char m_titleText[32];
   // The pause after each line of a paste, in ms; 0 pastes in one go. The
   // setting "PasteLinePause".
   DWORD m_pasteLinePause;
@@ -94,6 +124,16 @@ public:
   void OnPasswordLine();
   bool HidesPasswordLine() const { return m_typingBox.IsSubclassed(); }
 
+  // The menu of terminals
+  void OnContextMenu(HWND clicked, POINT screen);
+  void OpenTerminalMenu(POINT screen);
+  void OnTerminalMenuCommand(UINT_PTR id);
+  void FlipReceiving(INT_PTR index);
+  void OnAllReceive();
+  void OnTile();
+  void OnBringToFront();
+  void OnFlash();
+
   // Presentation
   void OnTimer(UINT_PTR nIDEvent);
   void AnimateTitle();
@@ -115,6 +155,15 @@ private:
   static BOOL CALLBACK TakeIfFrameCallback(HWND hwnd, LPARAM self);
   void TakeIfFrame(HWND hwnd);
   bool IsTerminalFrame(HWND hwnd);
+  bool HandleMenuKey(const MSG* pMsg);
+  HMENU BuildTerminalMenu();
+  void AppendTerminalItems(HMENU menu);
+  void ApplyLeftOut();
+  TerminalKey KeyOf(HWND frame);
+  bool IsStillTerminal(const TerminalKey& key);
+  bool IsLeftOut(const TerminalKey& key) const;
+  void KeepAbove();
+  void UpdateTitleText();
   bool IsRelayedPress(const MSG& msg);
   void KeepInTypingBox(MSG* pMsg);
   void EndPasswordLine();

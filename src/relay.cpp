@@ -22,8 +22,11 @@ void CQuorlinDlg::OnFind() {
   if (found == 0) {
     MessageBox(texts::kFoundNone);
   } else {
-    char text[64];
-    std::snprintf(text, sizeof text, texts::kFoundFormat, static_cast<int>(found));
+    char text[128];
+    int n = std::snprintf(text, sizeof text, texts::kFoundFormat, static_cast<int>(found));
+    if (INT_PTR leftOut = found - m_receivingViews.GetSize(); leftOut > 0 && n > 0)
+      std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n), texts::kFoundLeftOutFormat,
+                    static_cast<int>(leftOut));
     MessageBox(text);
   }
   GetDlgItem(IDC_INPUT).SetFocus();
@@ -34,6 +37,8 @@ void CQuorlinDlg::FindTargets() {
   m_targetFrames.RemoveAll();
   m_viewFrames.RemoveAll();
   if (m_activeTerminalType == 0) CollectTargets();
+  m_searched = true;
+  ApplyLeftOut();
 }
 
 // Every top-level window of a frame class is a frame, taken in z-order from
@@ -81,8 +86,8 @@ bool CQuorlinDlg::IsTerminalFrame(HWND hwnd) {
 
 void CQuorlinDlg::BroadcastToViews(UINT message, WPARAM wParam, LPARAM lParam) {
   WinSys& sys = Sys();
-  for (INT_PTR i = 0; i < m_targetViews.GetSize(); ++i)
-    sys.PostMessageA(m_targetViews[i], message, wParam, lParam);
+  for (INT_PTR i = 0; i < m_receivingViews.GetSize(); ++i)
+    sys.PostMessageA(m_receivingViews[i], message, wParam, lParam);
 }
 
 // ---------------------------------------------------------------------------
@@ -113,6 +118,9 @@ BOOL CQuorlinDlg::PreTranslateMessage(MSG* pMsg) {
     if (message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) StopPaste();
     return TRUE;
   }
+  // The context-menu key and Shift+F10 open Quorlin's menu wherever the focus
+  // is, the typing box included, before the control's own menu could.
+  if (HandleMenuKey(pMsg)) return TRUE;
   if (IsRelayedPress(*pMsg)) {
     BroadcastToViews(WM_KEYDOWN, pMsg->wParam, kPressLParam);
     BroadcastToViews(WM_KEYUP, pMsg->wParam, kReleaseLParam);
@@ -158,9 +166,9 @@ void CQuorlinDlg::RelayCharacter(WPARAM code) {
     m_pendingLeadByte = 0;
     WinSys& sys = Sys();
     if (MakeOneCharacter(sys, lead, code)) {
-      for (INT_PTR i = 0; i < m_targetViews.GetSize(); ++i) {
-        sys.PostMessageA(m_targetViews[i], WM_CHAR, lead, kPressLParam);
-        sys.PostMessageA(m_targetViews[i], WM_CHAR, code, kPressLParam);
+      for (INT_PTR i = 0; i < m_receivingViews.GetSize(); ++i) {
+        sys.PostMessageA(m_receivingViews[i], WM_CHAR, lead, kPressLParam);
+        sys.PostMessageA(m_receivingViews[i], WM_CHAR, code, kPressLParam);
       }
       return;
     }
@@ -344,7 +352,7 @@ void CQuorlinDlg::OnPaste() {
     return;
   }
 
-  PasteRelay paste(sys, m_targetViews, copy);
+  PasteRelay paste(sys, m_receivingViews, copy);
   RelayPaste(paste);
   sys.LocalFree(copy);
 
@@ -429,16 +437,16 @@ void CQuorlinDlg::OnCloseTargets() {
     AfxMessageBox(texts::kCloseWrongType);
     return;
   }
-  if (m_targetViews.GetSize() == 0) {
+  if (m_receivingViews.GetSize() == 0) {
     AfxMessageBox(texts::kCloseNothingFound);
     return;
   }
-  // One pass for each view found, to the frame it was found in, in the order
-  // of the search. A frame that is gone, or whose handle the system has since
-  // given to a window of another program, is no terminal now: its pass, with
-  // its pauses, is left out.
-  for (INT_PTR i = 0; i < m_targetViews.GetSize(); ++i) {
-    HWND frame = m_viewFrames[i];
+  // One pass for each receiving view, to the frame it was found in, in the
+  // order of the search. A frame that is gone, or whose handle the system has
+  // since given to a window of another program, is no terminal now: its pass,
+  // with its pauses, is left out.
+  for (INT_PTR i = 0; i < m_receivingFrames.GetSize(); ++i) {
+    HWND frame = m_receivingFrames[i];
     if (IsTerminalFrame(frame)) CloseTerminal(frame);
   }
 }

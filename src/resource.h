@@ -15,3 +15,12 @@
 #define IDC_ALWAYS_ON_TOP 1012
 #define IDC_TITLE 1013
 #define IDC_HOMEPAGE 1014
+
+// The menu of terminals. One command for each terminal of the last search, by
+// its place in the search's order, then Quorlin's own items.
+#define ID_TERMINAL_FIRST 2000
+#define ID_TERMINAL_LAST 2999
+#define ID_ALL_RECEIVE 3000
+#define ID_TILE 3001
+#define ID_BRING_TO_FRONT 3002
+#define ID_FLASH 3003

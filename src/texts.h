@@ -5,9 +5,14 @@
 namespace texts {
 
 inline constexpr char kTitle[] = "Quorlin V.780";
+// The title while some terminals are left out: how many receive, of how many found.
+inline constexpr char kTitleCountFormat[] = "Quorlin V.780 %d/%d";
 
 // 찾은 윈도우 %d개  (%d windows found)
 inline constexpr char kFoundFormat[] = "\xC3\xA3\xC0\xBA \xC0\xA9\xB5\xB5\xBF\xEC %d\xB0\xB3";
+// \n받지 않는 윈도우 %d개  (\nwindows that do not receive: %d), the report's second line
+inline constexpr char kFoundLeftOutFormat[] =
+    "\n\xB9\xDE\xC1\xF6 \xBE\xCA\xB4\xC2 \xC0\xA9\xB5\xB5\xBF\xEC %d\xB0\xB3";
 // 하나도 없는데?  (none at all?)
 inline constexpr char kFoundNone[] = "\xC7\xCF\xB3\xAA\xB5\xB5 \xBE\xF8\xB4\xC2\xB5\xA5?";
 
@@ -29,5 +34,26 @@ inline constexpr char kCloseWrongType[] =
 inline constexpr char kCloseNothingFound[] =
     "\xC3\xA3\xBE\xC6\xC1\xF8 \xC0\xA9\xB5\xB5\xBF\xEC\xB0\xA1 \xC7\xCF\xB3\xAA\xB5\xB5 "
     "\xBE\xF8\xB0\xED\xB8\xB8...";
+
+// The menu of terminals
+
+// 아직 찾지 않음  (not searched yet)
+inline constexpr char kMenuNotSearched[] = "\xBE\xC6\xC1\xF7 \xC3\xA3\xC1\xF6 \xBE\xCA\xC0\xBD";
+// 찾은 윈도우 없음  (no window found)
+inline constexpr char kMenuNoneFound[] =
+    "\xC3\xA3\xC0\xBA \xC0\xA9\xB5\xB5\xBF\xEC \xBE\xF8\xC0\xBD";
+// (제목 없음)  ((no title)), for a frame whose title is empty
+inline constexpr char kMenuUntitled[] = "(\xC1\xA6\xB8\xF1 \xBE\xF8\xC0\xBD)";
+// …  (the end of a title cut short)
+inline constexpr char kMenuEllipsis[] = "\xA1\xA6";
+// 모두 받기(&A)  (all receive)
+inline constexpr char kMenuAllReceive[] = "\xB8\xF0\xB5\xCE \xB9\xDE\xB1\xE2(&A)";
+// 바둑판식 배열(&T)  (tile)
+inline constexpr char kMenuTile[] = "\xB9\xD9\xB5\xCF\xC6\xC7\xBD\xC4 \xB9\xE8\xBF\xAD(&T)";
+// 앞으로 가져오기(&B)  (bring to front)
+inline constexpr char kMenuBringToFront[] =
+    "\xBE\xD5\xC0\xB8\xB7\xCE \xB0\xA1\xC1\xAE\xBF\xC0\xB1\xE2(&B)";
+// 깜박여 표시(&F)  (show by flashing)
+inline constexpr char kMenuFlash[] = "\xB1\xF4\xB9\xDA\xBF\xA9 \xC7\xA5\xBD\xC3(&F)";
 
 }  // namespace texts

@@ -18,8 +18,9 @@
 // windows by then.
 //
 // Left out: erasing and focus notifications (WM_ERASEBKGND, WM_SETFOCUS...),
-// mouse input, the shift state in key translation, a message box's own loop
-// (the test's answer stands in for it), the result slot of dialog procedures
+// mouse input but the right button's context menu, the shift state in key
+// translation, a message box's and a menu's own loops (the test's answer
+// stands in for them), the result slot of dialog procedures
 // (a send to our dialog returns what its procedure returned), and any text
 // conversion beyond code page 949.
 #pragma once
@@ -65,13 +66,16 @@ struct SimEvent {
     kMessageBox,     // hwnd: owner; value: type; result: the answer
     kOpenClipboard,  // hwnd: owner
     kCloseClipboard,
-    kSetFocus,        // hwnd: the window given the focus
-    kSetWindowPos,    // other: insert-after; flags: SWP_
-    kShowWindow,      // value: show command
-    kSetTimer,        // wParam: timer id; value: period
-    kShellExecute,    // hwnd: owner; caption: verb; text: file; value: show command
-    kDestroyWindow,   // by the program
-    kSetDlgItemText,  // hwnd: the control; text: its new text
+    kSetFocus,         // hwnd: the window given the focus
+    kSetWindowPos,     // other: insert-after; flags: SWP_
+    kShowWindow,       // value: show command
+    kSetTimer,         // wParam: timer id; value: period
+    kShellExecute,     // hwnd: owner; caption: verb; text: file; value: show command
+    kDestroyWindow,    // by the program
+    kSetDlgItemText,   // hwnd: the control; text: its new text
+    kShowWindowAsync,  // value: show command
+    kTrackPopupMenu,   // hwnd: owner; flags: TPM_; result: what it returned
+    kFlashWindow,      // flags: FLASHW_; value: count
   };
 
   Kind kind = kPost;
@@ -106,6 +110,9 @@ struct SimEvent {
                                int show);
   static SimEvent DestroyWindow(HWND hwnd);
   static SimEvent SetDlgItemText(HWND control, const std::string& text);
+  static SimEvent ShowWindowAsync(HWND hwnd, int cmd);
+  static SimEvent TrackPopupMenu(HWND owner, UINT flags);
+  static SimEvent FlashWindow(HWND hwnd, DWORD flags, UINT count);
 };
 // Compares what was done (kind, windows, message, parameters, value, error,
 // texts), not when nor what came back.
@@ -152,6 +159,30 @@ struct SimAnswer {
   LRESULT result = 0;
   DWORD sentAt = 0;  // tick counts
   DWORD answeredAt = 0;
+};
+
+// One item of a menu as the program built it: a command, a separator or a
+// submenu, with its text (code page 949) and its state.
+struct SimMenuItem {
+  std::string text;
+  UINT_PTR id = 0;
+  bool checked = false;
+  bool grayed = false;
+  bool separator = false;
+  std::vector<SimMenuItem> submenu;  // for an item that opens one
+};
+
+// A popup menu as TrackPopupMenu showed it.
+struct SimPopup {
+  HWND owner = nullptr;
+  POINT at = {};  // screen
+  UINT flags = 0;
+  std::vector<SimMenuItem> items;
+};
+
+struct SimMonitor {
+  RECT monitor = {};
+  RECT work = {};  // the monitor less its task bars
 };
 
 struct SimRegValue {
@@ -223,6 +254,9 @@ public:
   // again. A lead byte held for the next character is no post to it.
   void FailOnePost(HWND hwnd, std::size_t after, DWORD error);
   void SetWindowRect(HWND hwnd, const RECT& rect);  // screen (top-level) or parent client
+  // The monitors, the first the primary one. By default one of 1024 x 768
+  // whose work area leaves a task bar of 30 pixels at the bottom.
+  void SetMonitors(const std::vector<SimMonitor>& monitors);
   void SetClientSize(HWND hwnd, int width, int height);
 
   bool Exists(HWND hwnd) const;
@@ -328,16 +362,24 @@ public:
 
   // Keyboard input for our thread, taken by GetMessageA after posted
   // messages. A null window means the window with the focus when it is taken.
-  // F10 comes as a system key, WM_SYSKEYDOWN and WM_SYSKEYUP, as the system
-  // makes it of a press without Ctrl (whose state is not modelled here).
   void KeyDown(UINT vk, HWND hwnd = nullptr);
   void KeyUp(UINT vk, HWND hwnd = nullptr);
   void PressKey(UINT vk, HWND hwnd = nullptr);  // down, then up
-  // The key stands down, or up, in our thread's key state (GetKeyState), as
-  // when its press or release has been taken; taking key input updates it too.
-  void HoldKey(UINT vk, bool down = true);
   // A character as an input method delivers it, not made from a key.
   void TypeChar(WPARAM ch, HWND hwnd = nullptr);
+  // A system key (F10, or any key while Alt is held), as WM_SYSKEYDOWN/UP.
+  void SysKeyDown(UINT vk, HWND hwnd = nullptr);
+  void SysKeyUp(UINT vk, HWND hwnd = nullptr);
+  // GetKeyState follows the key messages that GetMessageA has taken; a test
+  // that offers messages itself sets the state here.
+  void SetKeyDown(UINT vk, bool down);
+  // The right mouse button pressed and released over `hwnd` at a point of its
+  // client area. As DefWindowProc does, the release makes WM_CONTEXTMENU for
+  // the window, which a control that has no menu of its own hands to its
+  // parent; an edit control shows its own edit menu.
+  void RightClick(HWND hwnd, POINT client = {2, 2});
+  // How often the edit control showed its own menu.
+  int EditMenusShown(HWND edit) const;
   // Called when GetMessageA, PeekMessageA or GetQueueStatus finds our queue
   // empty; returning true (after queueing more input) lets it look again.
   // False ends GetMessageA's loop; the others return that nothing waits.
@@ -368,6 +410,20 @@ public:
   void OnMessageBox(MessageBoxHook hook);
   std::vector<SimEvent> MessageBoxes() const;
   void SetLastActivePopup(HWND owner, HWND popup);
+
+  // ---- Menus ----------------------------------------------------------------
+
+  // Chooses a command of each popup menu while it is open (it may act, as a
+  // user would, before answering); 0 closes it with nothing chosen, as the
+  // default does.
+  using PopupHook = std::function<UINT_PTR(const SimPopup& popup)>;
+  void OnPopupMenu(PopupHook hook);
+  std::vector<SimPopup> Popups() const;  // every popup shown, in order
+  std::size_t LiveMenus() const;         // menus made and not yet destroyed
+
+  // ---- Flashing -------------------------------------------------------------
+
+  std::vector<FLASHWINFO> Flashes() const;  // FlashWindowEx calls, in order
 
   // ---- Clipboard and memory -------------------------------------------------
 
@@ -443,6 +499,15 @@ public:
   void SetLastError(DWORD error);
   BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
   BOOL ShowWindow(HWND hwnd, int cmdShow);
+  // Done at once, as the window's thread would do it when it next looks at
+  // its queue.
+  BOOL ShowWindowAsync(HWND hwnd, int cmdShow);
+  int GetWindowTextA(HWND hwnd, LPSTR text, int size);
+  BOOL FlashWindowEx(PFLASHWINFO info);
+  // The monitor that holds the largest part of the window; for one that
+  // touches none, per `flags`.
+  HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags);
+  BOOL GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info);
   BOOL GetClientRect(HWND hwnd, RECT* rect);
   BOOL ClientToScreen(HWND hwnd, POINT* point);
   HWND GetDlgItem(HWND dialog, int id);
@@ -453,6 +518,7 @@ public:
   HWND GetLastActivePopup(HWND hwnd);
   UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);
   BOOL IsDBCSLeadByte(BYTE byte);
+  SHORT GetKeyState(int vk);
   // Code page 949 only (CP_ACP is 949). MB_ERR_INVALID_CHARS makes a byte
   // sequence that is no text of it fail with ERROR_NO_UNICODE_TRANSLATION;
   // without it a lead byte and the byte after it that make no character are
@@ -482,12 +548,18 @@ public:
   LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   // True while our thread handles a message that another program sent.
   BOOL InSendMessage();
-  // 0x8000 set while the key is down; toggle states are not modelled.
-  SHORT GetKeyState(int vk);
   BOOL SetPropA(HWND hwnd, LPCSTR name, HANDLE data);
   HANDLE GetPropA(HWND hwnd, LPCSTR name);
   HANDLE RemovePropA(HWND hwnd, LPCSTR name);
   int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+
+  HMENU CreatePopupMenu();
+  BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text);
+  BOOL DestroyMenu(HMENU menu);  // with its submenus
+  // The popup hook chooses; without TPM_RETURNCMD the choice is posted to the
+  // owner as WM_COMMAND.
+  BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
+                      const RECT* rect);
 
   HMODULE GetModuleHandleA(LPCSTR name);
   DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);

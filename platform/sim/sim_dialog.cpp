@@ -140,6 +140,14 @@ namespace {
 LRESULT ControlProc(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, WPARAM wParam,
                     LPARAM lParam) {
   LRESULT result = 0;
+  if (SimDefaultContextMenu(d, s, w, msg, wParam, lParam)) return 0;
+  if (msg == WM_PAINT) {
+    // A control paints itself; what it draws is not modelled.
+    PAINTSTRUCT ps;
+    d.BeginPaint(w.hwnd, &ps);
+    d.EndPaint(w.hwnd, &ps);
+    return 0;
+  }
   switch (w.control) {
     case SimControl::kButton:
       switch (msg) {
@@ -258,6 +266,7 @@ LRESULT DialogProc(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, W
   INT_PTR r = w.proc != nullptr ? w.proc(w.hwnd, msg, wParam, lParam) : FALSE;
   if (r != FALSE || w.destroyed) return r;
   LRESULT result = 0;
+  if (SimDefaultContextMenu(d, s, w, msg, wParam, lParam)) return 0;
   if (SimDefaultText(w, msg, wParam, lParam, result)) return result;
   switch (msg) {
     case WM_SETICON: {

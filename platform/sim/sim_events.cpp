@@ -177,6 +177,31 @@ SimEvent SimEvent::SetDlgItemText(HWND control, const std::string& text) {
   return e;
 }
 
+SimEvent SimEvent::ShowWindowAsync(HWND hwnd, int cmd) {
+  SimEvent e;
+  e.kind = kShowWindowAsync;
+  e.hwnd = hwnd;
+  e.value = static_cast<DWORD>(cmd);
+  return e;
+}
+
+SimEvent SimEvent::TrackPopupMenu(HWND owner, UINT flags) {
+  SimEvent e;
+  e.kind = kTrackPopupMenu;
+  e.hwnd = owner;
+  e.flags = flags;
+  return e;
+}
+
+SimEvent SimEvent::FlashWindow(HWND hwnd, DWORD flags, UINT count) {
+  SimEvent e;
+  e.kind = kFlashWindow;
+  e.hwnd = hwnd;
+  e.flags = flags;
+  e.value = count;
+  return e;
+}
+
 bool operator==(const SimEvent& a, const SimEvent& b) {
   return a.kind == b.kind && a.hwnd == b.hwnd && a.msg == b.msg && a.wParam == b.wParam &&
          a.lParam == b.lParam && a.other == b.other && a.value == b.value && a.flags == b.flags &&
@@ -185,9 +210,10 @@ bool operator==(const SimEvent& a, const SimEvent& b) {
 
 std::ostream& operator<<(std::ostream& os, const SimEvent& e) {
   static const char* const kinds[] = {
-      "Post",           "Send",          "Sleep",         "MessageBox", "OpenClipboard",
-      "CloseClipboard", "SetFocus",      "SetWindowPos",  "ShowWindow", "SetTimer",
-      "ShellExecute",   "DestroyWindow", "SetDlgItemText"};
+      "Post",           "Send",          "Sleep",          "MessageBox",      "OpenClipboard",
+      "CloseClipboard", "SetFocus",      "SetWindowPos",   "ShowWindow",      "SetTimer",
+      "ShellExecute",   "DestroyWindow", "SetDlgItemText", "ShowWindowAsync", "TrackPopupMenu",
+      "FlashWindow"};
   os << kinds[e.kind] << "(";
   switch (e.kind) {
     case SimEvent::kPost:
@@ -227,12 +253,24 @@ std::ostream& operator<<(std::ostream& os, const SimEvent& e) {
       os << ", \"" << e.caption << "\", \"" << e.text << "\", " << e.value;
       break;
     case SimEvent::kShowWindow:
+    case SimEvent::kShowWindowAsync:
       PrintHandle(os, e.hwnd);
       os << ", " << e.value;
       break;
     case SimEvent::kSetDlgItemText:
       PrintHandle(os, e.hwnd);
       os << ", \"" << SimUtf8FromCp949(e.text) << "\"";
+      break;
+    case SimEvent::kTrackPopupMenu:
+      PrintHandle(os, e.hwnd);
+      os << ", ";
+      PrintHex(os, e.flags);
+      break;
+    case SimEvent::kFlashWindow:
+      PrintHandle(os, e.hwnd);
+      os << ", ";
+      PrintHex(os, e.flags);
+      os << ", " << e.value;
       break;
     default: PrintHandle(os, e.hwnd); break;
   }

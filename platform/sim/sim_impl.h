@@ -108,6 +108,16 @@ struct SimIncoming {
   SimAnswer answer;
 };
 
+struct SimMenu {
+  struct Item {
+    UINT flags = 0;
+    UINT_PTR id = 0;  // a submenu's handle for MF_POPUP
+    std::string text;
+  };
+  std::vector<Item> items;
+  bool destroyed = false;
+};
+
 struct SimRegKey {
   std::map<std::string, std::pair<std::string, SimRegValue>> values;  // upper-cased name
   bool denied = false;
@@ -146,7 +156,6 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   std::function<bool()> idle;
   std::vector<SimIncoming> incoming;  // in the order sent
   int answering = 0;                  // sends of other programs being handled now
-  std::vector<UINT> keysDown;         // our thread's key state
 
   // Time and log
   std::uint64_t clock = 0;  // virtual milliseconds since the desktop began
@@ -162,6 +171,16 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
 
   // Message boxes
   SimDesktop::MessageBoxHook messageBox;
+
+  // Menus, keys held, monitors, flashing
+  std::map<std::uintptr_t, SimMenu> menus;
+  std::uintptr_t nextMenu = 0x00300010;
+  SimDesktop::PopupHook popupHook;
+  std::vector<SimPopup> popups;
+  std::map<std::uintptr_t, int> editMenus;
+  std::map<UINT, bool> keysDown;
+  std::vector<SimMonitor> monitors;
+  std::vector<FLASHWINFO> flashes;
 
   // Clipboard and memory
   std::unique_ptr<SimBlock> clipboard;  // CF_TEXT data, or none
@@ -234,6 +253,10 @@ std::string SimUpper(const std::string& s);
 bool SimIsLeadByte949(BYTE b);
 // The text messages every window answers in its default handling (sim_dialog.cpp).
 bool SimDefaultText(SimWindow& w, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+// What DefWindowProc does with a right button's release and with
+// WM_CONTEXTMENU; true when it handled the message (sim_menu.cpp).
+bool SimDefaultContextMenu(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg,
+                           WPARAM wParam, LPARAM lParam);
 // A message sent to one of our own windows, handled at once by its procedure (sim_dialog.cpp).
 LRESULT SimSendOwn(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, WPARAM wParam,
                    LPARAM lParam);

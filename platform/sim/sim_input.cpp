@@ -79,26 +79,12 @@ void SimDesktop::SystemClose(HWND hwnd) {
 // Keys, characters and the message loop
 
 void SimDesktop::KeyDown(UINT vk, HWND hwnd) {
-  UINT msg = vk == VK_F10 ? WM_SYSKEYDOWN : WM_KEYDOWN;
-  m->Thread(kOurThread).input.push_back({hwnd, msg, vk, 0x00000001, false, 0});
+  m->Thread(kOurThread).input.push_back({hwnd, WM_KEYDOWN, vk, 0x00000001, false, 0});
 }
 
 void SimDesktop::KeyUp(UINT vk, HWND hwnd) {
-  UINT msg = vk == VK_F10 ? WM_SYSKEYUP : WM_KEYUP;
   m->Thread(kOurThread)
-      .input.push_back({hwnd, msg, vk, static_cast<LPARAM>(0xC0000001u), false, 0});
-}
-
-void SimDesktop::HoldKey(UINT vk, bool down) {
-  auto at = std::find(m->keysDown.begin(), m->keysDown.end(), vk);
-  if (down && at == m->keysDown.end()) m->keysDown.push_back(vk);
-  if (!down && at != m->keysDown.end()) m->keysDown.erase(at);
-}
-
-SHORT SimDesktop::GetKeyState(int vk) {
-  bool down =
-      std::find(m->keysDown.begin(), m->keysDown.end(), static_cast<UINT>(vk)) != m->keysDown.end();
-  return down ? static_cast<SHORT>(0x8000) : 0;
+      .input.push_back({hwnd, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u), false, 0});
 }
 
 void SimDesktop::PressKey(UINT vk, HWND hwnd) {
@@ -108,6 +94,22 @@ void SimDesktop::PressKey(UINT vk, HWND hwnd) {
 
 void SimDesktop::TypeChar(WPARAM ch, HWND hwnd) {
   m->Thread(kOurThread).input.push_back({hwnd, WM_CHAR, ch, 0x00000001, false, 0});
+}
+
+void SimDesktop::SysKeyDown(UINT vk, HWND hwnd) {
+  m->Thread(kOurThread).input.push_back({hwnd, WM_SYSKEYDOWN, vk, 0x00000001, false, 0});
+}
+
+void SimDesktop::SysKeyUp(UINT vk, HWND hwnd) {
+  m->Thread(kOurThread)
+      .input.push_back({hwnd, WM_SYSKEYUP, vk, static_cast<LPARAM>(0xC0000001u), false, 0});
+}
+
+void SimDesktop::SetKeyDown(UINT vk, bool down) { m->keysDown[vk] = down; }
+
+SHORT SimDesktop::GetKeyState(int vk) {
+  auto it = m->keysDown.find(static_cast<UINT>(vk));
+  return it != m->keysDown.end() && it->second ? static_cast<SHORT>(0xFF80) : 0;
 }
 
 void SimDesktop::OnIdle(std::function<bool()> hook) { m->idle = std::move(hook); }
@@ -153,8 +155,11 @@ BOOL SimDesktop::GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax
       msg->wParam = it->wParam;
       msg->lParam = it->lParam;
       t.input.erase(it);
-      if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) HoldKey(msg->wParam);
-      if (msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP) HoldKey(msg->wParam, false);
+      // The key state follows the messages as the thread takes them.
+      if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN)
+        m->keysDown[static_cast<UINT>(msg->wParam)] = true;
+      if (msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP)
+        m->keysDown[static_cast<UINT>(msg->wParam)] = false;
       return TRUE;
     }
     if (m->MakeLowPriorityMessage(*this, msg, hwnd, filterMin, filterMax, true)) return TRUE;

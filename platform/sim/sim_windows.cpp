@@ -121,6 +121,7 @@ SimDesktop::SimDesktop() : m(std::make_unique<Impl>()) {
   m->metrics[SM_CYSCREEN] = 768;
   m->metrics[SM_CXDLGFRAME] = 3;
   m->metrics[SM_CYDLGFRAME] = 3;
+  m->monitors = {{{0, 0, 1024, 768}, {0, 0, 1024, 738}}};
 }
 
 SimDesktop::~SimDesktop() = default;
@@ -432,6 +433,7 @@ BOOL SimDesktop::ShowWindow(HWND hwnd, int cmdShow) {
   if (w->parent != nullptr) return wasVisible;
   switch (cmdShow) {
     case SW_SHOWNORMAL:
+    case SW_SHOWNOACTIVATE:
     case SW_RESTORE:
     case SW_SHOWDEFAULT: w->showCmd = SW_SHOWNORMAL; break;
     case SW_SHOWMINIMIZED:
@@ -442,6 +444,33 @@ BOOL SimDesktop::ShowWindow(HWND hwnd, int cmdShow) {
     default: break;
   }
   return wasVisible;
+}
+
+BOOL SimDesktop::ShowWindowAsync(HWND hwnd, int cmdShow) {
+  if (m->Find(hwnd) == nullptr) {
+    m->Fail(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  m->Log(SimEvent::ShowWindowAsync(hwnd, cmdShow));
+  // The same as ShowWindow, logged once.
+  std::size_t logged = m->events.size();
+  ShowWindow(hwnd, cmdShow);
+  m->events.resize(logged);
+  return TRUE;
+}
+
+int SimDesktop::GetWindowTextA(HWND hwnd, LPSTR text, int size) {
+  SimWindow* w = m->Find(hwnd);
+  if (text != nullptr && size > 0) text[0] = 0;
+  if (w == nullptr) {
+    m->Fail(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  if (text == nullptr || size <= 0) return 0;
+  std::size_t n = std::min(w->text.size(), static_cast<std::size_t>(size - 1));
+  std::memcpy(text, w->text.data(), n);
+  text[n] = 0;
+  return static_cast<int>(n);
 }
 
 BOOL SimDesktop::GetClientRect(HWND hwnd, RECT* rect) {

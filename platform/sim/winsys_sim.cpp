@@ -51,6 +51,19 @@ BOOL WinSys::SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int
   return The(Desktop()).SetWindowPos(hwnd, insertAfter, x, y, cx, cy, flags);
 }
 BOOL WinSys::ShowWindow(HWND hwnd, int cmdShow) { return The(Desktop()).ShowWindow(hwnd, cmdShow); }
+BOOL WinSys::ShowWindowAsync(HWND hwnd, int cmdShow) {
+  return The(Desktop()).ShowWindowAsync(hwnd, cmdShow);
+}
+int WinSys::GetWindowTextA(HWND hwnd, LPSTR text, int size) {
+  return The(Desktop()).GetWindowTextA(hwnd, text, size);
+}
+BOOL WinSys::FlashWindowEx(PFLASHWINFO info) { return The(Desktop()).FlashWindowEx(info); }
+HMONITOR WinSys::MonitorFromWindow(HWND hwnd, DWORD flags) {
+  return The(Desktop()).MonitorFromWindow(hwnd, flags);
+}
+BOOL WinSys::GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info) {
+  return The(Desktop()).GetMonitorInfoA(monitor, info);
+}
 BOOL WinSys::GetClientRect(HWND hwnd, RECT* rect) {
   return The(Desktop()).GetClientRect(hwnd, rect);
 }
@@ -71,6 +84,7 @@ UINT_PTR WinSys::SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc)
   return The(Desktop()).SetTimer(hwnd, id, elapseMs, proc);
 }
 BOOL WinSys::IsDBCSLeadByte(BYTE byte) { return The(Desktop()).IsDBCSLeadByte(byte); }
+SHORT WinSys::GetKeyState(int vk) { return The(Desktop()).GetKeyState(vk); }
 int WinSys::MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR wide,
                                 int wideLength) {
   return The(Desktop()).MultiByteToWideChar(codePage, flags, text, length, wide, wideLength);
@@ -103,7 +117,6 @@ LRESULT WinSys::CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam
   return The(Desktop()).CallWindowProcA(proc, hwnd, msg, wParam, lParam);
 }
 BOOL WinSys::InSendMessage() { return The(Desktop()).InSendMessage(); }
-SHORT WinSys::GetKeyState(int vk) { return The(Desktop()).GetKeyState(vk); }
 BOOL WinSys::SetPropA(HWND hwnd, LPCSTR name, HANDLE data) {
   return The(Desktop()).SetPropA(hwnd, name, data);
 }
@@ -113,6 +126,15 @@ HANDLE WinSys::RemovePropA(HWND hwnd, LPCSTR name) {
 }
 int WinSys::MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   return The(Desktop()).MessageBoxA(owner, text, caption, type);
+}
+HMENU WinSys::CreatePopupMenu() { return The(Desktop()).CreatePopupMenu(); }
+BOOL WinSys::AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text) {
+  return The(Desktop()).AppendMenuA(menu, flags, id, text);
+}
+BOOL WinSys::DestroyMenu(HMENU menu) { return The(Desktop()).DestroyMenu(menu); }
+BOOL WinSys::TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
+                            const RECT* rect) {
+  return The(Desktop()).TrackPopupMenu(menu, flags, x, y, reserved, owner, rect);
 }
 HMODULE WinSys::GetModuleHandleA(LPCSTR name) { return The(Desktop()).GetModuleHandleA(name); }
 DWORD WinSys::GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {

@@ -35,6 +35,17 @@ BOOL WinSys::SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int
   return ::SetWindowPos(hwnd, insertAfter, x, y, cx, cy, flags);
 }
 BOOL WinSys::ShowWindow(HWND hwnd, int cmdShow) { return ::ShowWindow(hwnd, cmdShow); }
+BOOL WinSys::ShowWindowAsync(HWND hwnd, int cmdShow) { return ::ShowWindowAsync(hwnd, cmdShow); }
+int WinSys::GetWindowTextA(HWND hwnd, LPSTR text, int size) {
+  return ::GetWindowTextA(hwnd, text, size);
+}
+BOOL WinSys::FlashWindowEx(PFLASHWINFO info) { return ::FlashWindowEx(info); }
+HMONITOR WinSys::MonitorFromWindow(HWND hwnd, DWORD flags) {
+  return ::MonitorFromWindow(hwnd, flags);
+}
+BOOL WinSys::GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info) {
+  return ::GetMonitorInfoA(monitor, info);
+}
 BOOL WinSys::GetClientRect(HWND hwnd, RECT* rect) { return ::GetClientRect(hwnd, rect); }
 BOOL WinSys::ClientToScreen(HWND hwnd, POINT* point) { return ::ClientToScreen(hwnd, point); }
 HWND WinSys::GetDlgItem(HWND dialog, int id) { return ::GetDlgItem(dialog, id); }
@@ -49,6 +60,7 @@ UINT_PTR WinSys::SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc)
   return ::SetTimer(hwnd, id, elapseMs, proc);
 }
 BOOL WinSys::IsDBCSLeadByte(BYTE byte) { return ::IsDBCSLeadByte(byte); }
+SHORT WinSys::GetKeyState(int vk) { return ::GetKeyState(vk); }
 int WinSys::MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR wide,
                                 int wideLength) {
   return ::MultiByteToWideChar(codePage, flags, text, length, wide, wideLength);
@@ -79,12 +91,20 @@ LRESULT WinSys::CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam
   return ::CallWindowProcA(proc, hwnd, msg, wParam, lParam);
 }
 BOOL WinSys::InSendMessage() { return ::InSendMessage(); }
-SHORT WinSys::GetKeyState(int vk) { return ::GetKeyState(vk); }
 BOOL WinSys::SetPropA(HWND hwnd, LPCSTR name, HANDLE data) { return ::SetPropA(hwnd, name, data); }
 HANDLE WinSys::GetPropA(HWND hwnd, LPCSTR name) { return ::GetPropA(hwnd, name); }
 HANDLE WinSys::RemovePropA(HWND hwnd, LPCSTR name) { return ::RemovePropA(hwnd, name); }
 int WinSys::MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   return ::MessageBoxA(owner, text, caption, type);
+}
+HMENU WinSys::CreatePopupMenu() { return ::CreatePopupMenu(); }
+BOOL WinSys::AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text) {
+  return ::AppendMenuA(menu, flags, id, text);
+}
+BOOL WinSys::DestroyMenu(HMENU menu) { return ::DestroyMenu(menu); }
+BOOL WinSys::TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
+                            const RECT* rect) {
+  return ::TrackPopupMenu(menu, flags, x, y, reserved, owner, rect);
 }
 HMODULE WinSys::GetModuleHandleA(LPCSTR name) { return ::GetModuleHandleA(name); }
 DWORD WinSys::GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {

@@ -213,8 +213,8 @@ TEST_F(KeysTest, SingleByteCharactersAreRelayedThenPassedOn) {
 
 // F10 without Ctrl comes as a system key: it is relayed like the others and
 // consumed, so that it starts nothing in the dialog. Shift+F10, whichever way
-// it comes, is left to the dialog, where it opens Quorlin's own menu.
-TEST_F(KeysTest, F10IsRelayedAsASystemKeyButShiftF10IsLeftToTheDialog) {
+// it comes, is not relayed: it is Quorlin's own menu key.
+TEST_F(KeysTest, F10IsRelayedAsASystemKeyButShiftF10IsNot) {
   Targets(3);
   Events f10 = ToEveryView(WM_KEYDOWN, VK_F10, kPress);
   Events releases = ToEveryView(WM_KEYUP, VK_F10, kRelease);
@@ -226,23 +226,26 @@ TEST_F(KeysTest, F10IsRelayedAsASystemKeyButShiftF10IsLeftToTheDialog) {
   EXPECT_EQ(plain.waiting, Messages());
   EXPECT_EQ(plain.input, "ls");
 
-  desktop.HoldKey(VK_SHIFT);
-  for (UINT message : {WM_SYSKEYDOWN, WM_KEYDOWN}) {
-    SCOPED_TRACE(testing::Message() << "Shift+F10 as 0x" << std::hex << message);
-    MSG msg = Message(message, VK_F10);
-    Outcome filtered = Offer(msg);
-    Outcome dialog = Offer(msg, true);
-    EXPECT_EQ(filtered.posts, Events());
-    ExpectSameOutcome(filtered, dialog);
-  }
-  desktop.HoldKey(VK_SHIFT, false);
+  // Shift+F10 opens the menu (its own tests); with Ctrl too it comes as a
+  // plain key and passes on untouched.
+  desktop.SetKeyDown(VK_SHIFT, true);
+  EXPECT_EQ(Offer(Message(WM_SYSKEYDOWN, VK_F10)).posts, Events());
+  Outcome filtered = Offer(Message(WM_KEYDOWN, VK_F10));
+  Outcome dialog = Offer(Message(WM_KEYDOWN, VK_F10), true);
+  EXPECT_EQ(filtered.posts, Events());
+  ExpectSameOutcome(filtered, dialog);
+  desktop.SetKeyDown(VK_SHIFT, false);
 
   // As a user types them: the key state follows the keys the loop has taken.
-  desktop.PressKey(VK_F10);
+  auto f10Key = [&] {
+    desktop.SysKeyDown(VK_F10);
+    desktop.SysKeyUp(VK_F10);
+  };
+  f10Key();
   desktop.KeyDown(VK_SHIFT);
-  desktop.PressKey(VK_F10);
+  f10Key();
   desktop.KeyUp(VK_SHIFT);
-  desktop.PressKey(VK_F10);
+  f10Key();
   RunQueue();
   Events twice = f10;
   twice.insert(twice.end(), f10.begin(), f10.end());

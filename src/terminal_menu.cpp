@@ -1,0 +1,271 @@
+// The menu of terminals: which of the found terminals receive what is relayed,
+// the choice kept across searches, and arranging the receiving terminals.
+#include "terminal_menu.h"
+
+#include "quorlin_dlg.h"
+#include "texts.h"
+
+// ---------------------------------------------------------------------------
+// Opening the menu
+
+// A right-click on the body, the title strip or a control that has no menu of
+// its own. The typing box shows its own edit menu and never passes it here.
+void CQuorlinDlg::OnContextMenu(HWND, POINT screen) {
+  if (screen.x == -1 && screen.y == -1) {  // asked for by a key
+    screen = POINT{0, 0};
+    ClientToScreen(&screen);
+  }
+  OpenTerminalMenu(screen);
+}
+
+// The context-menu key and Shift+F10, seen before any control can make its own
+// menu of them; the menu opens at the dialog's top-left corner. F10 alone and
+// every other system key pass.
+bool CQuorlinDlg::HandleMenuKey(const MSG* pMsg) {
+  UINT message = pMsg->message;
+  bool repeat = (pMsg->lParam & 0x40000000) != 0;
+  bool opens = false;
+  if (pMsg->wParam == VK_APPS && (message == WM_KEYDOWN || message == WM_KEYUP)) {
+    opens = message == WM_KEYDOWN && !repeat;
+  } else if (pMsg->wParam == VK_F10 && message == WM_SYSKEYDOWN &&
+             Sys().GetKeyState(VK_SHIFT) < 0) {
+    m_menuKeyF10 = true;
+    opens = !repeat;
+  } else if (pMsg->wParam == VK_F10 && message == WM_SYSKEYUP && m_menuKeyF10) {
+    m_menuKeyF10 = false;
+  } else {
+    return false;
+  }
+  if (opens) {
+    POINT corner = {0, 0};
+    ClientToScreen(&corner);
+    OpenTerminalMenu(corner);
+  }
+  return true;
+}
+
+// While a paste goes out the menu does not open: the receivers must not
+// change under it.
+void CQuorlinDlg::OpenTerminalMenu(POINT screen) {
+  if (m_paste.running) return;
+  HMENU menu = BuildTerminalMenu();
+  if (menu == nullptr) return;
+  WinSys& sys = Sys();
+  UINT_PTR chosen = static_cast<UINT_PTR>(
+      sys.TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD,
+                         screen.x, screen.y, 0, m_hWnd, nullptr));
+  sys.DestroyMenu(menu);
+  if (chosen != 0) OnTerminalMenuCommand(chosen);
+}
+
+// ---------------------------------------------------------------------------
+// The menu's items
+
+// Top to bottom: the terminals of the last search, then below a separator
+// Quorlin's own items, "모두 받기" first, and the arranging items. Further
+// items of Quorlin's go at the end, after the arranging ones.
+HMENU CQuorlinDlg::BuildTerminalMenu() {
+  WinSys& sys = Sys();
+  HMENU menu = sys.CreatePopupMenu();
+  if (menu == nullptr) return nullptr;
+  AppendTerminalItems(menu);
+
+  UINT someLeftOut = m_leftOut.GetSize() > 0 ? MF_STRING : MF_STRING | MF_GRAYED;
+  UINT someReceive = m_receivingViews.GetSize() > 0 ? MF_STRING : MF_STRING | MF_GRAYED;
+  sys.AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  sys.AppendMenuA(menu, someLeftOut, ID_ALL_RECEIVE, texts::kMenuAllReceive);
+  sys.AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  sys.AppendMenuA(menu, someReceive, ID_TILE, texts::kMenuTile);
+  sys.AppendMenuA(menu, someReceive, ID_BRING_TO_FRONT, texts::kMenuBringToFront);
+  sys.AppendMenuA(menu, someReceive, ID_FLASH, texts::kMenuFlash);
+  return menu;
+}
+
+// One item for each terminal, in search order, named as its frame's caption
+// reads now and ticked while it receives; or one greyed line that says why
+// there is none. The caption is the one the system keeps: reading it sends
+// nothing to the terminal, so a terminal that does not answer holds nothing
+// up.
+void CQuorlinDlg::AppendTerminalItems(HMENU menu) {
+  WinSys& sys = Sys();
+  INT_PTR count = m_targetViews.GetSize();
+  if (count == 0) {
+    sys.AppendMenuA(menu, MF_STRING | MF_GRAYED, 0,
+                    m_searched ? texts::kMenuNoneFound : texts::kMenuNotSearched);
+    return;
+  }
+  if (count > ID_TERMINAL_LAST - ID_TERMINAL_FIRST + 1)
+    count = ID_TERMINAL_LAST - ID_TERMINAL_FIRST + 1;
+  auto isLead = [&sys](unsigned char b) { return sys.IsDBCSLeadByte(b) != FALSE; };
+  for (INT_PTR i = 0; i < count; ++i) {
+    char title[256];
+    if (sys.GetWindowTextA(m_viewFrames[i], title, sizeof title) <= 0) title[0] = 0;
+    char label[menu::kLabelSize];
+    menu::ItemLabel(title[0] != 0 ? title : texts::kMenuUntitled, texts::kMenuEllipsis, isLead,
+                    label);
+    UINT state = m_viewReceives[i] ? MF_CHECKED : MF_UNCHECKED;
+    sys.AppendMenuA(menu, MF_STRING | state, static_cast<UINT_PTR>(ID_TERMINAL_FIRST + i), label);
+  }
+}
+
+void CQuorlinDlg::OnTerminalMenuCommand(UINT_PTR id) {
+  if (id >= ID_TERMINAL_FIRST && id <= ID_TERMINAL_LAST) {
+    FlipReceiving(static_cast<INT_PTR>(id - ID_TERMINAL_FIRST));
+    return;
+  }
+  switch (id) {
+    case ID_ALL_RECEIVE: OnAllReceive(); break;
+    case ID_TILE: OnTile(); break;
+    case ID_BRING_TO_FRONT: OnBringToFront(); break;
+    case ID_FLASH: OnFlash(); break;
+    default: break;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Who receives
+
+void CQuorlinDlg::FlipReceiving(INT_PTR index) {
+  if (index < 0 || index >= m_viewReceives.GetSize()) return;
+  bool receives = !m_viewReceives[index];
+  m_viewReceives[index] = receives;
+  const TerminalKey& key = m_viewKeys[index];
+  if (receives) {
+    for (INT_PTR i = m_leftOut.GetSize() - 1; i >= 0; --i)
+      if (m_leftOut[i].frame == key.frame && m_leftOut[i].thread == key.thread &&
+          m_leftOut[i].process == key.process)
+        m_leftOut.RemoveAt(i);
+  } else if (!IsLeftOut(key)) {
+    m_leftOut.Add(key);
+  }
+  UpdateReceivers();
+}
+
+// Every terminal receives again, those of earlier searches not found since
+// included.
+void CQuorlinDlg::OnAllReceive() {
+  m_leftOut.RemoveAll();
+  for (INT_PTR i = 0; i < m_viewReceives.GetSize(); ++i) m_viewReceives[i] = true;
+  UpdateReceivers();
+}
+
+TerminalKey CQuorlinDlg::KeyOf(HWND frame) {
+  TerminalKey key;
+  key.frame = frame;
+  key.thread = Sys().GetWindowThreadProcessId(frame, &key.process);
+  return key;
+}
+
+// The same frame, still of a terminal's frame class, in the same thread and
+// process: a handle that the system has given to another window since is a
+// new terminal.
+bool CQuorlinDlg::IsStillTerminal(const TerminalKey& key) {
+  if (!IsTerminalFrame(key.frame)) return false;
+  TerminalKey now = KeyOf(key.frame);
+  return now.thread == key.thread && now.process == key.process;
+}
+
+bool CQuorlinDlg::IsLeftOut(const TerminalKey& key) const {
+  for (INT_PTR i = 0; i < m_leftOut.GetSize(); ++i)
+    if (m_leftOut[i].frame == key.frame && m_leftOut[i].thread == key.thread &&
+        m_leftOut[i].process == key.process)
+      return true;
+  return false;
+}
+
+// After a search: a terminal left out before stays out when it is found again,
+// and one found for the first time receives. Terminals left out that are no
+// longer there, or whose handle now names another window, are forgotten; one
+// that is still there but was not found this time (minimised, say) stays left
+// out for a later search.
+void CQuorlinDlg::ApplyLeftOut() {
+  m_viewKeys.RemoveAll();
+  m_viewReceives.RemoveAll();
+  for (INT_PTR i = 0; i < m_targetViews.GetSize(); ++i) {
+    TerminalKey key = KeyOf(m_viewFrames[i]);
+    m_viewKeys.Add(key);
+    m_viewReceives.Add(!IsLeftOut(key));
+  }
+  for (INT_PTR i = m_leftOut.GetSize() - 1; i >= 0; --i)
+    if (!IsStillTerminal(m_leftOut[i])) m_leftOut.RemoveAt(i);
+  UpdateReceivers();
+}
+
+void CQuorlinDlg::UpdateReceivers() {
+  m_receivingViews.RemoveAll();
+  m_receivingFrames.RemoveAll();
+  for (INT_PTR i = 0; i < m_targetViews.GetSize(); ++i) {
+    if (i < m_viewReceives.GetSize() && !m_viewReceives[i]) continue;
+    m_receivingViews.Add(m_targetViews[i]);
+    m_receivingFrames.Add(i < m_viewFrames.GetSize() ? m_viewFrames[i] : nullptr);
+  }
+  UpdateTitleText();
+}
+
+// ---------------------------------------------------------------------------
+// Arranging the receiving terminals
+//
+// Every request to a terminal's window is posted to its thread, so that a
+// terminal that does not answer holds nothing up, and none activates a
+// terminal: the keyboard focus stays in Quorlin.
+
+// A near-square grid over the work area of the monitor that holds Quorlin, in
+// search order. Minimised and maximised frames are restored first; hidden
+// ones and those that are gone take no cell.
+void CQuorlinDlg::OnTile() {
+  WinSys& sys = Sys();
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof monitor;
+  if (!sys.GetMonitorInfoA(sys.MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor))
+    return;
+  CArray<HWND, HWND> frames;
+  for (INT_PTR i = 0; i < m_receivingFrames.GetSize(); ++i) {
+    HWND frame = m_receivingFrames[i];
+    if (IsTerminalFrame(frame) && sys.IsWindowVisible(frame)) frames.Add(frame);
+  }
+  menu::Grid grid = menu::GridFor(static_cast<int>(frames.GetSize()));
+  for (INT_PTR i = 0; i < frames.GetSize(); ++i) {
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
+    if (sys.GetWindowPlacement(frames[i], &placement) &&
+        (placement.showCmd == SW_SHOWMINIMIZED || placement.showCmd == SW_SHOWMAXIMIZED))
+      sys.ShowWindowAsync(frames[i], SW_SHOWNOACTIVATE);
+    RECT cell = menu::GridCell(monitor.rcWork, grid, static_cast<int>(i));
+    sys.SetWindowPos(frames[i], nullptr, cell.left, cell.top, cell.right - cell.left,
+                     cell.bottom - cell.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+  }
+  KeepAbove();
+}
+
+// Raised last to first, so that the first found ends on top.
+void CQuorlinDlg::OnBringToFront() {
+  WinSys& sys = Sys();
+  for (INT_PTR i = m_receivingFrames.GetSize() - 1; i >= 0; --i) {
+    HWND frame = m_receivingFrames[i];
+    if (IsTerminalFrame(frame))
+      sys.SetWindowPos(frame, HWND_TOP, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+  }
+  KeepAbove();
+}
+
+void CQuorlinDlg::OnFlash() {
+  WinSys& sys = Sys();
+  for (INT_PTR i = 0; i < m_receivingFrames.GetSize(); ++i) {
+    HWND frame = m_receivingFrames[i];
+    if (!IsTerminalFrame(frame)) continue;
+    FLASHWINFO flash = {};
+    flash.cbSize = sizeof flash;
+    flash.hwnd = frame;
+    flash.dwFlags = FLASHW_ALL;
+    flash.uCount = menu::kFlashCount;
+    sys.FlashWindowEx(&flash);
+  }
+  KeepAbove();
+}
+
+// While "항상위" is ticked Quorlin stays above the terminals it has moved.
+void CQuorlinDlg::KeepAbove() {
+  if (m_alwaysOnTop)
+    SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
