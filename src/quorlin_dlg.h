@@ -167,6 +167,8 @@ private:
   bool IsRelayedPress(const MSG& msg);
   void KeepInTypingBox(MSG* pMsg);
   void EndPasswordLine();
+  void AppendTypingItems(HMENU menu);
+  void OnTypingCommand(UINT_PTR id);
   void RelayCharacter(WPARAM code);
   void CloseTerminal(HWND frame);
   void RelayPaste(PasteRelay& paste);

@@ -167,6 +167,7 @@ struct SimMenuItem {
   std::string text;
   UINT_PTR id = 0;
   bool checked = false;
+  bool radio = false;  // its check shows as a dot (MFT_RADIOCHECK)
   bool grayed = false;
   bool separator = false;
   std::vector<SimMenuItem> submenu;  // for an item that opens one

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "resource.h"
+#include "sim_text.h"
 
 namespace {
 
@@ -111,6 +113,42 @@ TEST_F(PasswordLineTest, TheBoxHidesUntilEnterOrEscapeAndKeepsNothing) {
       expected.insert(expected.end(), m.begin(), m.end());
     for (HWND v : views) EXPECT_EQ(desktop.Received(v), expected);
   }
+}
+
+// "비밀번호 입력" in the menu starts it, wherever the focus was, and is ticked
+// while the box hides.
+TEST_F(PasswordLineTest, TheMenuItemStartsItAndIsTickedWhileItHides) {
+  ASSERT_NO_FATAL_FAILURE(FindNewTerminals(2));
+  auto choose = [&](UINT_PTR id) {
+    std::size_t before = desktop.Popups().size();
+    desktop.OnPopupMenu([id](const SimPopup&) { return id; });
+    desktop.RightClick(Item(IDC_FIND), POINT{2, 2});
+    RunQueue();
+    std::vector<SimPopup> popups = desktop.Popups();
+    EXPECT_EQ(popups.size(), before + 1);
+    for (const SimMenuItem& item : popups.back().items)
+      if (item.id == ID_PASSWORD_LINE) {
+        EXPECT_EQ(item.text, SimCp949FromUtf8("비밀번호 입력(&W)"));
+        return item.checked;
+      }
+    ADD_FAILURE() << "no password item";
+    return false;
+  };
+  sys.SetFocus(Item(IDC_FIND));
+  EXPECT_FALSE(choose(ID_PASSWORD_LINE));
+  EXPECT_TRUE(dlg->HidesPasswordLine());
+  EXPECT_EQ(Mark(), kMark);
+  EXPECT_EQ(desktop.Focus(), Box());
+  Type("pw");
+  EXPECT_TRUE(choose(0));
+  EXPECT_EQ(ReadFromAnotherProgram().text, "");
+  desktop.PressKey(VK_RETURN);
+  RunQueue();
+  EXPECT_FALSE(choose(0));
+  desktop.DrainAll();
+  Messages expected = Chars("pw");
+  for (const SimMessage& m : Key(VK_RETURN)) expected.push_back(m);
+  for (HWND v : views) EXPECT_EQ(desktop.Received(v), expected);
 }
 
 // A second choice while it hides changes nothing, and a paste going out keeps

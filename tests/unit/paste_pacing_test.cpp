@@ -10,6 +10,8 @@
 
 #include "app_fixture.h"
 #include "relay.h"
+#include "resource.h"
+#include "sim_text.h"
 
 namespace {
 
@@ -31,6 +33,32 @@ std::string Dword(DWORD v) {
 
 class PastePacingTest : public AppFixture {
 protected:
+  // A right-click on the dialog and `id` chosen from its menu (0: none); the
+  // submenu of the pauses as it was shown.
+  std::vector<SimMenuItem> Choose(UINT_PTR id) {
+    std::size_t before = desktop.Popups().size();
+    desktop.OnPopupMenu([id](const SimPopup&) { return id; });
+    desktop.RightClick(Dialog(), POINT{3, 4});
+    RunQueue();
+    std::vector<SimPopup> popups = desktop.Popups();
+    EXPECT_EQ(popups.size(), before + 1) << "no menu opened";
+    if (popups.size() == before) return {};
+    for (const SimMenuItem& item : popups.back().items)
+      if (item.text == SimCp949FromUtf8("붙여넣기 간격(&P)")) return item.submenu;
+    ADD_FAILURE() << "no submenu of the pauses";
+    return {};
+  }
+
+  // The submenu's items, "(o) text" for the one with its dot, "( ) text" for the others.
+  static std::vector<std::string> Describe(const std::vector<SimMenuItem>& items) {
+    std::vector<std::string> out;
+    for (const SimMenuItem& i : items) {
+      EXPECT_TRUE(i.radio) << i.text;
+      out.push_back((i.checked ? "(o) " : "( ) ") + SimUtf8FromCp949(i.text));
+    }
+    return out;
+  }
+
   // The bytes each view holds once its queue has been taken.
   std::string Holds(HWND view) {
     std::string bytes;
@@ -105,6 +133,42 @@ TEST_F(PastePacingTest, AChoiceIsStoredAtOnceAndTakenAtTheNextStart) {
     ASSERT_NO_FATAL_FAILURE(Start());
     EXPECT_EQ(dlg->m_pasteLinePause, ms);
   }
+}
+
+// The submenu shows the pause in force with its dot, none for a pause stored
+// by hand that it does not offer; a choice takes effect and is stored at once.
+TEST_F(PastePacingTest, TheSubmenuShowsThePauseInForceAndStoresTheChoice) {
+  auto shown = [](int dot) {
+    std::vector<std::string> items = {"한 번에(&0)", "줄마다 0.05초(&1)", "줄마다 0.2초(&2)",
+                                      "줄마다 1초(&3)"};
+    for (int i = 0; i < 4; ++i) items[i] = (i == dot ? "(o) " : "( ) ") + items[i];
+    return items;
+  };
+  EXPECT_EQ(Describe(Choose(0)), shown(0));
+  desktop.SetRegDword(HKEY_CURRENT_USER, kKey, "PasteLinePause", 500);
+  ASSERT_NO_FATAL_FAILURE(Start());
+  EXPECT_EQ(Describe(Choose(0)), shown(-1));
+  EXPECT_EQ(dlg->m_pasteLinePause, 500u);
+
+  struct Case {
+    UINT id;
+    DWORD ms;
+    int dot;
+  } cases[] = {{ID_PASTE_PAUSE_200, 200, 2},
+               {ID_PASTE_PAUSE_1000, 1000, 3},
+               {ID_PASTE_PAUSE_50, 50, 1},
+               {ID_PASTE_AT_ONCE, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ms);
+    Choose(c.id);
+    EXPECT_EQ(dlg->m_pasteLinePause, c.ms);
+    std::optional<SimRegValue> v = desktop.RegValue(HKEY_CURRENT_USER, kKey, "PasteLinePause");
+    ASSERT_TRUE(v.has_value());
+    EXPECT_EQ(v->type, static_cast<DWORD>(REG_DWORD));
+    EXPECT_EQ(v->data, Dword(c.ms));
+    EXPECT_EQ(Describe(Choose(0)), shown(c.dot));
+  }
+  EXPECT_EQ(desktop.LiveMenus(), 0u);
 }
 
 // Each line goes to every view whole, at one tick; the next line follows
