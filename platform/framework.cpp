@@ -35,6 +35,80 @@ BOOL CWnd::UpdateData(BOOL saveAndValidate) {
   return TRUE;
 }
 
+// The windows whose messages pass through an object of the program, so that
+// the one procedure finds the object behind a window; linked through the
+// objects themselves.
+class LiveSubclasses {
+public:
+  static void Add(CSubclassedWnd* wnd) {
+    wnd->m_nextLive = s_first;
+    s_first = wnd;
+  }
+  static CSubclassedWnd* Find(HWND hwnd) {
+    for (CSubclassedWnd* w = s_first; w != nullptr; w = w->m_nextLive)
+      if (w->m_hWnd == hwnd) return w;
+    return nullptr;
+  }
+  static void Remove(CSubclassedWnd* wnd) {
+    for (CSubclassedWnd** link = &s_first; *link != nullptr; link = &(*link)->m_nextLive) {
+      if (*link == wnd) {
+        *link = wnd->m_nextLive;
+        wnd->m_nextLive = nullptr;
+        return;
+      }
+    }
+  }
+
+private:
+  static CSubclassedWnd* s_first;
+};
+
+CSubclassedWnd* LiveSubclasses::s_first = nullptr;
+
+CSubclassedWnd::~CSubclassedWnd() { UnsubclassWindow(); }
+
+BOOL CSubclassedWnd::SubclassWindow(HWND hwnd) {
+  if (IsSubclassed() || hwnd == nullptr) return FALSE;
+  m_hWnd = hwnd;
+  LiveSubclasses::Add(this);
+  auto previous = reinterpret_cast<WNDPROC>(Sys().SetWindowLongPtrA(
+      hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CSubclassedWnd::SubclassProc)));
+  if (previous == nullptr) {
+    LiveSubclasses::Remove(this);
+    m_hWnd = nullptr;
+    return FALSE;
+  }
+  m_original = previous;
+  return TRUE;
+}
+
+void CSubclassedWnd::UnsubclassWindow() {
+  if (!IsSubclassed()) return;
+  Sys().SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_original));
+  LiveSubclasses::Remove(this);
+  m_original = nullptr;
+  m_hWnd = nullptr;
+}
+
+LRESULT CSubclassedWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProc(msg, wParam, lParam);
+}
+
+LRESULT CSubclassedWnd::DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  return Sys().CallWindowProcA(m_original, m_hWnd, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK CSubclassedWnd::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  CSubclassedWnd* self = LiveSubclasses::Find(hwnd);
+  // Only a window subclassed here gets this procedure, and only until it is given back.
+  if (self == nullptr) return 0;
+  if (msg != WM_NCDESTROY) return self->WindowProc(msg, wParam, lParam);
+  // The window's last message: its own procedure ends it, and the object lets it go.
+  LRESULT result = self->DefWindowProc(msg, wParam, lParam);
+  self->UnsubclassWindow();
+  return result;
+}
+
 void DDX_Check(CDataExchange* dx, int id, int& value) {
   CWnd control = dx->m_pDlgWnd->GetDlgItem(id);
   if (dx->m_bSaveAndValidate) {

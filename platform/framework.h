@@ -225,6 +225,35 @@ private:
   WinSys* m_sys;
 };
 
+// ---------------------------------------------------------------------------
+// A window whose messages pass through the program first
+
+// From SubclassWindow until UnsubclassWindow, or until the window is gone,
+// every message of the window reaches WindowProc; DefWindowProc hands it on
+// to the procedure the window had before.
+class CSubclassedWnd : public CWnd {
+public:
+  explicit CSubclassedWnd(WinSys& sys) : CWnd(sys) {}
+  ~CSubclassedWnd() override;
+  CSubclassedWnd(const CSubclassedWnd&) = delete;
+  CSubclassedWnd& operator=(const CSubclassedWnd&) = delete;
+
+  BOOL SubclassWindow(HWND hwnd);
+  void UnsubclassWindow();
+  bool IsSubclassed() const { return m_original != nullptr; }
+
+protected:
+  virtual LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
+
+private:
+  static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+  WNDPROC m_original = nullptr;
+  CSubclassedWnd* m_nextLive = nullptr;  // the framework's list of subclassed windows
+  friend class LiveSubclasses;
+};
+
 class CDataExchange {
 public:
   CDataExchange(CWnd* dlgWnd, BOOL saveAndValidate)

@@ -33,6 +33,7 @@ public:
   BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);
   BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags,
                               UINT timeoutMs, DWORD_PTR* result);
   DWORD GetLastError();
@@ -72,6 +73,9 @@ public:
   BOOL TranslateMessage(const MSG* msg);
   LRESULT DispatchMessageA(const MSG* msg);
   BOOL IsDialogMessageA(HWND dialog, MSG* msg);
+  LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value);
+  LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  BOOL InSendMessage();
   BOOL SetPropA(HWND hwnd, LPCSTR name, HANDLE data);
   HANDLE GetPropA(HWND hwnd, LPCSTR name);
   HANDLE RemovePropA(HWND hwnd, LPCSTR name);

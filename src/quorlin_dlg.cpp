@@ -1,6 +1,7 @@
 // The dialog's construction, start, data exchange and ends.
 #include "quorlin_dlg.h"
 
+#include "relay.h"
 #include "texts.h"
 
 namespace {
@@ -24,13 +25,21 @@ CQuorlinDlg::CQuorlinDlg(WinSys& sys, CWnd* pParent)
       m_pendingLeadByte(0),
       m_searched(false),
       m_menuKeyF10(false),
-      m_titleText() {
+      m_titleText(),
+      m_pasteLinePause(0),
+      m_typingBox(sys) {
   for (std::size_t i = 0; i < sizeof texts::kTitle; ++i) m_titleText[i] = texts::kTitle[i];
   m_hIcon = Sys().LoadIconA(Sys().GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
   DWORD stored = 0;
   ReadRegistryDword(Sys(), HKEY_CURRENT_USER, kSettingKey, kTerminalTypeValue, stored, 0);
   m_terminalType = static_cast<int>(stored);
   m_activeTerminalType = m_terminalType;
+  // A value that this program did not store, as another type or size or
+  // longer than any pause it offers, leaves the paste as it was before.
+  DWORD pause = 0;
+  if (ReadRegistryExactDword(Sys(), HKEY_CURRENT_USER, kSettingKey, kPasteLinePauseValue, pause) &&
+      pause <= relay::kLongestLinePauseMs)
+    m_pasteLinePause = pause;
 }
 
 CQuorlinDlg::~CQuorlinDlg() {
@@ -127,6 +136,20 @@ bool ReadRegistryDword(WinSys& sys, HKEY root, LPCSTR subKey, LPCSTR name, DWORD
   LONG result = sys.RegQueryValueExA(key, name, nullptr, &type, data, &size);
   sys.RegCloseKey(key);
   if (result != ERROR_SUCCESS) return false;
+  value = static_cast<DWORD>(data[0]) | static_cast<DWORD>(data[1]) << 8 |
+          static_cast<DWORD>(data[2]) << 16 | static_cast<DWORD>(data[3]) << 24;
+  return true;
+}
+
+bool ReadRegistryExactDword(WinSys& sys, HKEY root, LPCSTR subKey, LPCSTR name, DWORD& value) {
+  HKEY key = nullptr;
+  if (sys.RegOpenKeyExA(root, subKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return false;
+  BYTE data[4] = {0, 0, 0, 0};
+  DWORD type = REG_NONE;
+  DWORD size = sizeof data;
+  LONG result = sys.RegQueryValueExA(key, name, nullptr, &type, data, &size);
+  sys.RegCloseKey(key);
+  if (result != ERROR_SUCCESS || type != REG_DWORD || size != sizeof data) return false;
   value = static_cast<DWORD>(data[0]) | static_cast<DWORD>(data[1]) << 8 |
           static_cast<DWORD>(data[2]) << 16 | static_cast<DWORD>(data[3]) << 24;
   return true;

@@ -26,6 +26,16 @@ struct PasteProgress {
   std::size_t length = 0;
 };
 
+// The typing box while it hides a password: other programs read nothing of
+// it, and it cannot be copied out.
+class CTypingBox : public CSubclassedWnd {
+public:
+  explicit CTypingBox(WinSys& sys) : CSubclassedWnd(sys) {}
+
+protected:
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+};
+
 class CQuorlinDlg : public CDialog {
 public:
   explicit CQuorlinDlg(WinSys& sys, CWnd* pParent = nullptr);
@@ -86,6 +96,11 @@ public:
   bool m_menuKeyF10;
   // The title as the strip and the window show it.
   char m_titleText[32];
+  // The pause after each line of a paste, in ms; 0 pastes in one go. The
+  // setting "PasteLinePause".
+  DWORD m_pasteLinePause;
+  // Subclassed while the typing box hides a password line.
+  CTypingBox m_typingBox;
 
   // Handlers, by subsystem. Public so that the native tests can drive them
   // as the routing table does.
@@ -101,6 +116,13 @@ public:
   void OnFind();
   void OnPaste();
   void OnCloseTargets();
+  // The pause after each line of the next pastes, kept as the setting.
+  void OnPastePacing(DWORD ms);
+
+  // The password line: until the next Enter or Escape the typing box shows a
+  // mark for each character typed, and holds nothing of them afterwards.
+  void OnPasswordLine();
+  bool HidesPasswordLine() const { return m_typingBox.IsSubclassed(); }
 
   // The menu of terminals
   void OnContextMenu(HWND clicked, POINT screen);
@@ -142,7 +164,11 @@ private:
   bool IsLeftOut(const TerminalKey& key) const;
   void KeepAbove();
   void UpdateTitleText();
+  bool IsRelayedPress(const MSG& msg);
   void KeepInTypingBox(MSG* pMsg);
+  void EndPasswordLine();
+  void AppendTypingItems(HMENU menu);
+  void OnTypingCommand(UINT_PTR id);
   void RelayCharacter(WPARAM code);
   void CloseTerminal(HWND frame);
   void RelayPaste(PasteRelay& paste);
@@ -157,13 +183,16 @@ private:
   void DrawTitle(COLORREF color);
 };
 
-// The registry key of the program's one setting, and its value.
+// The registry key of the program's settings, and their values.
 inline constexpr char kSettingKey[] = "SOFTWARE\\Delcamo\\QUORLIN";
 inline constexpr char kTerminalTypeValue[] = "TerminalType";
+inline constexpr char kPasteLinePauseValue[] = "PasteLinePause";
 
 // Reads a 32-bit value; data shorter than 4 bytes fills the low bytes. On
 // failure `value` holds `defaultValue` and the result is false.
 bool ReadRegistryDword(WinSys& sys, HKEY root, LPCSTR subKey, LPCSTR name, DWORD& value,
                        DWORD defaultValue);
+// Reads a value stored as a REG_DWORD of 4 bytes; false for any other.
+bool ReadRegistryExactDword(WinSys& sys, HKEY root, LPCSTR subKey, LPCSTR name, DWORD& value);
 // Stores a REG_DWORD, creating the key and its path when missing.
 bool WriteRegistryDword(WinSys& sys, HKEY root, LPCSTR subKey, LPCSTR name, DWORD value);

@@ -111,23 +111,36 @@ BOOL CQuorlinDlg::PreTranslateMessage(MSG* pMsg) {
   UINT message = pMsg->message;
   // Typed input during a paste would land in the middle of its text, or start
   // something else: it is dropped, but for Escape, which stops the paste.
-  // System keys pass, so that Alt+F4 and Alt+X still end the dialog.
-  if (m_paste.running && message >= WM_KEYDOWN && message <= WM_DEADCHAR) {
+  // System keys pass, but for F10, so that Alt+F4 and Alt+X still end the
+  // dialog.
+  if (m_paste.running &&
+      ((message >= WM_KEYDOWN && message <= WM_DEADCHAR) || IsRelayedPress(*pMsg))) {
     if (message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) StopPaste();
     return TRUE;
   }
   // The context-menu key and Shift+F10 open Quorlin's menu wherever the focus
   // is, the typing box included, before the control's own menu could.
   if (HandleMenuKey(pMsg)) return TRUE;
-  if (message == WM_KEYDOWN && relay::IsRelayedKey(pMsg->wParam)) {
+  if (IsRelayedPress(*pMsg)) {
     BroadcastToViews(WM_KEYDOWN, pMsg->wParam, kPressLParam);
     BroadcastToViews(WM_KEYUP, pMsg->wParam, kReleaseLParam);
     if (pMsg->wParam == VK_RETURN) SetDlgItemText(IDC_INPUT, "");
+    if (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE) EndPasswordLine();
     return TRUE;
   }
   if (message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR) KeepInTypingBox(pMsg);
   if (message == WM_CHAR) RelayCharacter(pMsg->wParam);
   return CDialog::PreTranslateMessage(pMsg);
+}
+
+// F10 comes as a system key unless Ctrl is held; it is relayed too, and so
+// starts nothing in the dialog. With Alt it is the user's own system key.
+// Shift+F10 opens Quorlin's own menu.
+bool CQuorlinDlg::IsRelayedPress(const MSG& msg) {
+  bool press = msg.message == WM_KEYDOWN || (msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F10 &&
+                                             (HIWORD(msg.lParam) & KF_ALTDOWN) == 0);
+  if (!press || !relay::IsRelayedKey(msg.wParam)) return false;
+  return msg.wParam != VK_F10 || Sys().GetKeyState(VK_SHIFT) >= 0;
 }
 
 // Typed input for a button or a check box, where a click left the focus,
@@ -193,6 +206,12 @@ public:
   bool Done() const { return *m_next == 0; }
   std::size_t Sent() const { return static_cast<std::size_t>(m_next - m_text); }
   std::size_t Length() const { return m_length; }
+  // Whether the last character that went out ended a line: LF, or CR with no
+  // LF after it (CR LF ends one line, with its LF).
+  bool EndedLine() const {
+    if (m_next == m_text) return false;
+    return m_next[-1] == '\n' || (m_next[-1] == '\r' && m_next[0] != '\n');
+  }
 
   // `mayGoOn()` is asked while a post waits for a full queue; false stops
   // the paste there.
@@ -353,6 +372,11 @@ void CQuorlinDlg::OnPaste() {
 // a bar shows the share of the text that has gone out. A stop takes effect
 // there, so every terminal holds the same beginning of the text, give or take
 // the one character that a full queue held up.
+//
+// With a pause set, every terminal has a whole line before the pause starts,
+// and the next line goes out after it; the last line waits for nothing. The
+// window's messages are handled during the pause as between characters, so a
+// stop there leaves every terminal with the same whole lines.
 void CQuorlinDlg::RelayPaste(PasteRelay& paste) {
   WinSys& sys = Sys();
   m_paste = PasteProgress();
@@ -366,14 +390,38 @@ void CQuorlinDlg::RelayPaste(PasteRelay& paste) {
     ShowPasteProgress(paste.Sent(), paste.Length());
     return PumpWaitingMessages() && !m_paste.stopped;
   };
+  // How long until `look` next handles messages.
+  auto untilLook = [&] {
+    DWORD now = sys.GetTickCount();
+    DWORD since = now - start;
+    if (since < relay::kPasteMomentMs) return relay::kPasteMomentMs - since;
+    DWORD sinceLook = now - looked;
+    return sinceLook < relay::kPasteLookMs ? relay::kPasteLookMs - sinceLook : DWORD{1};
+  };
   while (!paste.Done()) {
     if (look())
       paste.PostNextCharacter(look);
     else
       paste.Stop();
+    if (m_pasteLinePause == 0 || paste.Done() || !paste.EndedLine()) continue;
+    DWORD from = sys.GetTickCount();
+    for (DWORD waited = 0; waited < m_pasteLinePause; waited = sys.GetTickCount() - from) {
+      if (!look()) {
+        paste.Stop();
+        break;
+      }
+      DWORD rest = m_pasteLinePause - waited;
+      DWORD next = untilLook();
+      sys.Sleep(rest < next ? rest : next);
+    }
   }
   HidePasteProgress();
   m_paste.running = false;
+}
+
+void CQuorlinDlg::OnPastePacing(DWORD ms) {
+  m_pasteLinePause = ms;
+  WriteRegistryDword(Sys(), HKEY_CURRENT_USER, kSettingKey, kPasteLinePauseValue, ms);
 }
 
 void CQuorlinDlg::StopPaste() {

@@ -12,9 +12,12 @@ namespace relay {
 inline constexpr LPARAM kPressLParam = 0x00180001;
 inline constexpr LPARAM kReleaseLParam = static_cast<LPARAM>(static_cast<LONG>(0xC0180001u));
 
-// The eleven keys relayed as a press and a release, then consumed.
+// The keys relayed as a press and a release, then consumed.
 constexpr bool IsRelayedKey(WPARAM vk) {
+  if (vk >= VK_F1 && vk <= VK_F12) return true;
   switch (vk) {
+    case VK_INSERT:
+    case VK_DELETE:
     case VK_TAB:
     case VK_RETURN:
     case VK_ESCAPE:
@@ -67,5 +70,8 @@ inline constexpr DWORD kQueueStallBoundMs = 2000;
 // can be told to stop. A shorter one shows nothing.
 inline constexpr DWORD kPasteMomentMs = 200;
 inline constexpr DWORD kPasteLookMs = 50;
+
+// The longest pause between a paste's lines that a stored setting may ask for.
+inline constexpr DWORD kLongestLinePauseMs = 10000;
 
 }  // namespace relay

@@ -24,3 +24,9 @@
 #define ID_TILE 3001
 #define ID_BRING_TO_FRONT 3002
 #define ID_FLASH 3003
+// The pauses of the paste, from none to the longest, and the password line.
+#define ID_PASTE_AT_ONCE 3010
+#define ID_PASTE_PAUSE_50 3011
+#define ID_PASTE_PAUSE_200 3012
+#define ID_PASTE_PAUSE_1000 3013
+#define ID_PASSWORD_LINE 3020

@@ -78,6 +78,8 @@ HMENU CQuorlinDlg::BuildTerminalMenu() {
   sys.AppendMenuA(menu, someReceive, ID_TILE, texts::kMenuTile);
   sys.AppendMenuA(menu, someReceive, ID_BRING_TO_FRONT, texts::kMenuBringToFront);
   sys.AppendMenuA(menu, someReceive, ID_FLASH, texts::kMenuFlash);
+  sys.AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  AppendTypingItems(menu);
   return menu;
 }
 
@@ -118,7 +120,8 @@ void CQuorlinDlg::OnTerminalMenuCommand(UINT_PTR id) {
     case ID_TILE: OnTile(); break;
     case ID_BRING_TO_FRONT: OnBringToFront(); break;
     case ID_FLASH: OnFlash(); break;
-    default: break;
+    case ID_PASSWORD_LINE: OnPasswordLine(); break;
+    default: OnTypingCommand(id); break;
   }
 }
 

@@ -55,5 +55,17 @@ inline constexpr char kMenuBringToFront[] =
     "\xBE\xD5\xC0\xB8\xB7\xCE \xB0\xA1\xC1\xAE\xBF\xC0\xB1\xE2(&B)";
 // 깜박여 표시(&F)  (show by flashing)
 inline constexpr char kMenuFlash[] = "\xB1\xF4\xB9\xDA\xBF\xA9 \xC7\xA5\xBD\xC3(&F)";
+// 붙여넣기 간격(&P)  (paste pacing)
+inline constexpr char kMenuPastePacing[] = "\xBA\xD9\xBF\xA9\xB3\xD6\xB1\xE2 \xB0\xA3\xB0\xDD(&P)";
+// 한 번에(&0)  (all at once)
+inline constexpr char kMenuPasteAtOnce[] = "\xC7\xD1 \xB9\xF8\xBF\xA1(&0)";
+// 줄마다 0.05초(&1)  (0.05 s after each line)
+inline constexpr char kMenuPause50[] = "\xC1\xD9\xB8\xB6\xB4\xD9 0.05\xC3\xCA(&1)";
+// 줄마다 0.2초(&2)  (0.2 s after each line)
+inline constexpr char kMenuPause200[] = "\xC1\xD9\xB8\xB6\xB4\xD9 0.2\xC3\xCA(&2)";
+// 줄마다 1초(&3)  (1 s after each line)
+inline constexpr char kMenuPause1000[] = "\xC1\xD9\xB8\xB6\xB4\xD9 1\xC3\xCA(&3)";
+// 비밀번호 입력(&W)  (type a password)
+inline constexpr char kMenuPasswordLine[] = "\xBA\xF1\xB9\xD0\xB9\xF8\xC8\xA3 \xC0\xD4\xB7\xC2(&W)";
 
 }  // namespace texts

@@ -167,6 +167,7 @@ struct SimMenuItem {
   std::string text;
   UINT_PTR id = 0;
   bool checked = false;
+  bool radio = false;  // its check shows as a dot (MFT_RADIOCHECK)
   bool grayed = false;
   bool separator = false;
   std::vector<SimMenuItem> submenu;  // for an item that opens one
@@ -397,6 +398,8 @@ public:
   bool FireTimer(HWND hwnd, UINT_PTR id, int count = 1);
 
   int CheckState(HWND button) const;
+  // The character an edit shows for each of its own (EM_SETPASSWORDCHAR); 0 when it shows them.
+  char16_t PasswordChar(HWND edit) const;
   std::vector<std::string> ComboItems(HWND combo) const;
   int ComboSelection(HWND combo) const;
 
@@ -485,6 +488,12 @@ public:
   BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);
   BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  // To our own windows only, and only messages whose parameters carry no
+  // text, but for EM_SETPASSWORDCHAR and EM_GETPASSWORDCHAR, whose character
+  // is a UTF-16 unit. A window whose procedure the program has replaced (an
+  // ANSI one) gets that unit converted to code page 949, as the system
+  // converts it: a double-byte character as lead byte << 8 | trail byte.
+  LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags,
                               UINT timeoutMs, DWORD_PTR* result);
   DWORD GetLastError();
@@ -532,6 +541,14 @@ public:
   BOOL TranslateMessage(const MSG* msg);
   LRESULT DispatchMessageA(const MSG* msg);
   BOOL IsDialogMessageA(HWND dialog, MSG* msg);
+  // GWLP_WNDPROC of our own windows only: the procedure that gets the
+  // window's messages from now on. The window's built-in procedure (its
+  // control's, or the dialog manager's) is given back as a stand-in that only
+  // CallWindowProcA can call.
+  LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value);
+  LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  // True while our thread handles a message that another program sent.
+  BOOL InSendMessage();
   BOOL SetPropA(HWND hwnd, LPCSTR name, HANDLE data);
   HANDLE GetPropA(HWND hwnd, LPCSTR name);
   HANDLE RemovePropA(HWND hwnd, LPCSTR name);

@@ -220,6 +220,24 @@ LRESULT ControlProc(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, 
       break;
     }
     case SimControl::kEdit:
+      if (msg == EM_SETPASSWORDCHAR) {
+        // Through the ANSI procedure the character is one byte of the code
+        // page: a byte that is no character of its own becomes "?".
+        w.passwordChar = wParam == 0 ? 0 : wParam < 0x80 ? static_cast<char16_t>(wParam) : u'?';
+        w.style = w.passwordChar != 0 ? w.style | ES_PASSWORD : w.style & ~ES_PASSWORD;
+        return 0;
+      }
+      if (msg == EM_GETPASSWORDCHAR) return w.passwordChar < 0x80 ? w.passwordChar : 0;
+      if (msg == EM_GETLINE) {
+        // One line: as much of it as the size in the buffer's first word allows, no zero.
+        if (lParam == 0) return 0;
+        char* buffer = reinterpret_cast<char*>(lParam);
+        std::size_t room = static_cast<BYTE>(buffer[0]) | static_cast<BYTE>(buffer[1]) << 8;
+        std::size_t n = std::min(room, w.text.size());
+        // NOLINTNEXTLINE(bugprone-not-null-terminated-result): EM_GETLINE adds no zero.
+        std::memcpy(buffer, w.text.data(), n);
+        return static_cast<LRESULT>(n);
+      }
       if (msg == WM_CHAR) {
         BYTE c = static_cast<BYTE>(wParam);
         if (c == 0x08) {
@@ -276,6 +294,14 @@ LRESULT DialogProc(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, W
 
 LRESULT CallWindow(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, WPARAM wParam,
                    LPARAM lParam) {
+  if (w.wndProc != nullptr) return w.wndProc(w.hwnd, msg, wParam, lParam);
+  return SimCallBuiltIn(d, s, w, msg, wParam, lParam);
+}
+
+}  // namespace
+
+LRESULT SimCallBuiltIn(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, WPARAM wParam,
+                       LPARAM lParam) {
   if (w.isDialog) return DialogProc(d, s, w, msg, wParam, lParam);
   if (w.control != SimControl::kNone) return ControlProc(d, s, w, msg, wParam, lParam);
   LRESULT result = 0;
@@ -283,7 +309,60 @@ LRESULT CallWindow(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, W
   return result;
 }
 
-}  // namespace
+LRESULT CALLBACK SimBuiltInProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
+
+LONG_PTR SimDesktop::SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
+  SimWindow* w = m->Find(hwnd);
+  if (w == nullptr) {
+    m->Fail(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  if (!m->Ours(*w)) {
+    m->Fail(ERROR_ACCESS_DENIED);
+    return 0;
+  }
+  if (index != GWLP_WNDPROC) {
+    m->Fail(ERROR_INVALID_INDEX);
+    return 0;
+  }
+  WNDPROC previous = w->wndProc != nullptr ? w->wndProc : &SimBuiltInProc;
+  auto proc = reinterpret_cast<WNDPROC>(value);
+  w->wndProc = proc == &SimBuiltInProc ? nullptr : proc;
+  return reinterpret_cast<LONG_PTR>(previous);
+}
+
+LRESULT SimDesktop::CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam,
+                                    LPARAM lParam) {
+  if (proc != &SimBuiltInProc) return proc != nullptr ? proc(hwnd, msg, wParam, lParam) : 0;
+  SimWindow* w = m->Find(hwnd);
+  if (w == nullptr) {
+    m->Fail(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  return SimCallBuiltIn(*this, *m, *w, msg, wParam, lParam);
+}
+
+LRESULT SimDesktop::SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  SimWindow* w = m->Find(hwnd);
+  if (w == nullptr || !m->Ours(*w)) {
+    m->Fail(w == nullptr ? ERROR_INVALID_WINDOW_HANDLE : ERROR_ACCESS_DENIED);
+    return 0;
+  }
+  bool passwordChar = msg == EM_SETPASSWORDCHAR || msg == EM_GETPASSWORDCHAR;
+  if (passwordChar && w->wndProc == nullptr && w->control == SimControl::kEdit) {
+    w->sent.push_back({msg, wParam, lParam, m->Tick()});
+    if (msg == EM_GETPASSWORDCHAR) return w->passwordChar;
+    w->passwordChar = static_cast<char16_t>(wParam);
+    w->style = w->passwordChar != 0 ? w->style | ES_PASSWORD : w->style & ~ES_PASSWORD;
+    return 0;
+  }
+  if (msg == EM_SETPASSWORDCHAR && wParam != 0) {
+    std::string bytes = SimCp949FromUtf16(std::u16string(1, static_cast<char16_t>(wParam)));
+    wParam = bytes.size() == 2 ? static_cast<BYTE>(bytes[0]) << 8 | static_cast<BYTE>(bytes[1])
+                               : static_cast<BYTE>(bytes[0]);
+  }
+  return SimSendOwn(*this, *m, *w, msg, wParam, lParam);
+}
 
 // ---------------------------------------------------------------------------
 // Dialogs and their controls
@@ -432,6 +511,11 @@ void SimDesktop::SetLastActivePopup(HWND owner, HWND popup) {
 int SimDesktop::CheckState(HWND button) const {
   SimWindow* w = m->FindAny(button);
   return w != nullptr ? w->check : BST_UNCHECKED;
+}
+
+char16_t SimDesktop::PasswordChar(HWND edit) const {
+  SimWindow* w = m->FindAny(edit);
+  return w != nullptr ? w->passwordChar : 0;
 }
 
 std::vector<std::string> SimDesktop::ComboItems(HWND combo) const {

@@ -45,6 +45,8 @@ struct SimWindow {
   DLGPROC proc = nullptr;
   bool isDialog = false;
   SimControl control = SimControl::kNone;
+  WNDPROC wndProc = nullptr;  // put in place of the built-in procedure by the program
+  char16_t passwordChar = 0;  // an edit's, shown for each character while not 0
   int check = BST_UNCHECKED;
   std::vector<std::string> items;
   int cursel = -1;
@@ -153,6 +155,7 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   std::size_t neverReturn = 0;
   std::function<bool()> idle;
   std::vector<SimIncoming> incoming;  // in the order sent
+  int answering = 0;                  // sends of other programs being handled now
 
   // Time and log
   std::uint64_t clock = 0;  // virtual milliseconds since the desktop began
@@ -257,5 +260,11 @@ bool SimDefaultContextMenu(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UIN
 // A message sent to one of our own windows, handled at once by its procedure (sim_dialog.cpp).
 LRESULT SimSendOwn(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, WPARAM wParam,
                    LPARAM lParam);
+// The stand-in for a window's built-in procedure that SetWindowLongPtrA gives
+// back; called directly, it does nothing (sim_dialog.cpp).
+LRESULT CALLBACK SimBuiltInProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// A message handled by the window's built-in procedure, whatever replaced it (sim_dialog.cpp).
+LRESULT SimCallBuiltIn(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, WPARAM wParam,
+                       LPARAM lParam);
 // What a clicked button does once it has the focus (sim_dialog.cpp).
 void SimButtonClicked(SimDesktop& d, SimDesktop::Impl& s, SimWindow& b);

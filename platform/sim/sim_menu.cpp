@@ -110,6 +110,7 @@ std::vector<SimMenuItem> Snapshot(const SimDesktop::Impl& s, std::uintptr_t menu
     out.separator = (i.flags & MF_SEPARATOR) != 0;
     out.text = i.text;
     out.checked = (i.flags & MF_CHECKED) != 0;
+    out.radio = (i.flags & MFT_RADIOCHECK) != 0;
     out.grayed = (i.flags & (MF_GRAYED | MF_DISABLED)) != 0;
     if (i.flags & MF_POPUP)
       out.submenu = Snapshot(s, i.id);

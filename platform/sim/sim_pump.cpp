@@ -42,11 +42,15 @@ void SimDesktop::Impl::AnswerSends(SimDesktop& d) {
     if (incoming[i].answer.answered || !Reached(Tick(), incoming[i].answer.sentAt)) continue;
     incoming[i].answer.answered = true;
     SimIncoming in = incoming[i];
+    ++answering;
     LRESULT result = d.SendMessageA(in.hwnd, in.msg, in.wParam, in.lParam);
+    --answering;
     incoming[i].answer.result = result;
     incoming[i].answer.answeredAt = Tick();
   }
 }
+
+BOOL SimDesktop::InSendMessage() { return m->answering > 0 ? TRUE : FALSE; }
 
 // ---------------------------------------------------------------------------
 // Painting and timers

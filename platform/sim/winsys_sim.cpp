@@ -38,6 +38,9 @@ BOOL WinSys::PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 LRESULT WinSys::SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return The(Desktop()).SendMessageA(hwnd, msg, wParam, lParam);
 }
+LRESULT WinSys::SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return The(Desktop()).SendMessageW(hwnd, msg, wParam, lParam);
+}
 LRESULT WinSys::SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags,
                                     UINT timeoutMs, DWORD_PTR* result) {
   return The(Desktop()).SendMessageTimeoutA(hwnd, msg, wParam, lParam, flags, timeoutMs, result);
@@ -107,6 +110,13 @@ LRESULT WinSys::DispatchMessageA(const MSG* msg) { return The(Desktop()).Dispatc
 BOOL WinSys::IsDialogMessageA(HWND dialog, MSG* msg) {
   return The(Desktop()).IsDialogMessageA(dialog, msg);
 }
+LONG_PTR WinSys::SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
+  return The(Desktop()).SetWindowLongPtrA(hwnd, index, value);
+}
+LRESULT WinSys::CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return The(Desktop()).CallWindowProcA(proc, hwnd, msg, wParam, lParam);
+}
+BOOL WinSys::InSendMessage() { return The(Desktop()).InSendMessage(); }
 BOOL WinSys::SetPropA(HWND hwnd, LPCSTR name, HANDLE data) {
   return The(Desktop()).SetPropA(hwnd, name, data);
 }

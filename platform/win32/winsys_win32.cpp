@@ -22,6 +22,9 @@ BOOL WinSys::PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 LRESULT WinSys::SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return ::SendMessageA(hwnd, msg, wParam, lParam);
 }
+LRESULT WinSys::SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return ::SendMessageW(hwnd, msg, wParam, lParam);
+}
 LRESULT WinSys::SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags,
                                     UINT timeoutMs, DWORD_PTR* result) {
   return ::SendMessageTimeoutA(hwnd, msg, wParam, lParam, flags, timeoutMs, result);
@@ -81,6 +84,13 @@ DWORD WinSys::GetQueueStatus(UINT flags) { return ::GetQueueStatus(flags); }
 BOOL WinSys::TranslateMessage(const MSG* msg) { return ::TranslateMessage(msg); }
 LRESULT WinSys::DispatchMessageA(const MSG* msg) { return ::DispatchMessageA(msg); }
 BOOL WinSys::IsDialogMessageA(HWND dialog, MSG* msg) { return ::IsDialogMessageA(dialog, msg); }
+LONG_PTR WinSys::SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
+  return ::SetWindowLongPtrA(hwnd, index, value);
+}
+LRESULT WinSys::CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return ::CallWindowProcA(proc, hwnd, msg, wParam, lParam);
+}
+BOOL WinSys::InSendMessage() { return ::InSendMessage(); }
 BOOL WinSys::SetPropA(HWND hwnd, LPCSTR name, HANDLE data) { return ::SetPropA(hwnd, name, data); }
 HANDLE WinSys::GetPropA(HWND hwnd, LPCSTR name) { return ::GetPropA(hwnd, name); }
 HANDLE WinSys::RemovePropA(HWND hwnd, LPCSTR name) { return ::RemovePropA(hwnd, name); }

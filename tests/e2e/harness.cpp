@@ -673,28 +673,34 @@ void CreateSettingKey() {
   RegCloseKey(key);
 }
 
-void WriteTerminalType(DWORD type, const std::string& data) {
+void WriteSetting(const char* name, DWORD type, const std::string& data) {
   HKEY key = nullptr;
   ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kSettingKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                             &key, nullptr),
             ERROR_SUCCESS);
-  LONG rc = RegSetValueExA(key, kTerminalType, 0, type, reinterpret_cast<const BYTE*>(data.data()),
+  LONG rc = RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(data.data()),
                            static_cast<DWORD>(data.size()));
   RegCloseKey(key);
   ASSERT_EQ(rc, ERROR_SUCCESS);
 }
 
+void WriteTerminalType(DWORD type, const std::string& data) {
+  WriteSetting(kTerminalType, type, data);
+}
+
 void WriteTerminalTypeDword(DWORD value) { WriteTerminalType(REG_DWORD, Dword(value)); }
 
-RegValue ReadTerminalType() {
+RegValue ReadTerminalType() { return ReadSetting(kTerminalType); }
+
+RegValue ReadSetting(const char* name) {
   RegValue v;
   HKEY key = nullptr;
   if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return v;
   DWORD size = 0;
-  if (RegQueryValueExA(key, kTerminalType, nullptr, &v.type, nullptr, &size) == ERROR_SUCCESS) {
+  if (RegQueryValueExA(key, name, nullptr, &v.type, nullptr, &size) == ERROR_SUCCESS) {
     v.data.resize(size);
-    if (RegQueryValueExA(key, kTerminalType, nullptr, &v.type, reinterpret_cast<BYTE*>(&v.data[0]),
-                         &size) == ERROR_SUCCESS) {
+    if (RegQueryValueExA(key, name, nullptr, &v.type, reinterpret_cast<BYTE*>(&v.data[0]), &size) ==
+        ERROR_SUCCESS) {
       v.exists = true;
       v.data.resize(size);
     }

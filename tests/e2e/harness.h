@@ -241,6 +241,9 @@ struct RegValue {
 };
 void DeleteSettingKey();
 void CreateSettingKey();
+// Any value under the setting's key, e.g. "PasteLinePause".
+void WriteSetting(const char* name, DWORD type, const std::string& data);
+RegValue ReadSetting(const char* name);
 void WriteTerminalType(DWORD type, const std::string& data);
 void WriteTerminalTypeDword(DWORD value);
 RegValue ReadTerminalType();

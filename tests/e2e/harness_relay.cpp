@@ -128,6 +128,42 @@ DWORD Selection(const Quorlin& q) {
   return static_cast<DWORD>(sel);
 }
 
+namespace {
+
+struct FoundMenus {
+  DWORD thread;
+  std::vector<HWND> menus;
+};
+
+BOOL CALLBACK TakeIfMenu(HWND hwnd, LPARAM p) {
+  auto* f = reinterpret_cast<FoundMenus*>(p);
+  if (IsWindowVisible(hwnd) && ClassOf(hwnd) == "#32768" &&
+      GetWindowThreadProcessId(hwnd, nullptr) == f->thread)
+    f->menus.push_back(hwnd);
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<HWND> ShownMenus(const Quorlin& q) {
+  FoundMenus found = {q.thread, {}};
+  EnumWindows(&TakeIfMenu, reinterpret_cast<LPARAM>(&found));
+  // EnumWindows lists from the top: the menu opened last comes first.
+  std::reverse(found.menus.begin(), found.menus.end());
+  return found.menus;
+}
+
+void OpenMenu(const Quorlin& q) {
+  PressKey(VK_APPS);
+  ASSERT_TRUE(WaitUntil([&] { return ShownMenus(q).size() == 1; })) << "no menu";
+}
+
+void PressInMenu(const Quorlin& q, WORD key, size_t menus) {
+  PressKey(key);
+  ASSERT_TRUE(WaitUntil([&] { return ShownMenus(q).size() == menus; }))
+      << ShownMenus(q).size() << " menus shown, " << menus << " expected";
+}
+
 // ---------------------------------------------------------------------------------------------
 // The clipboard
 

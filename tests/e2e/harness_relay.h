@@ -50,6 +50,14 @@ DWORD Selection(const Quorlin& q);
 // A message box that Quorlin shows at this moment, or nullptr.
 inline HWND OpenMessageBox(const Quorlin& q) { return WaitForMessageBox(q.process.pid(), 0); }
 
+// The popup menus (class "#32768") that Quorlin's thread shows now, the first opened first.
+std::vector<HWND> ShownMenus(const Quorlin& q);
+// Opens Quorlin's menu with the context-menu key and waits until it is shown.
+void OpenMenu(const Quorlin& q);
+// In the menu open deepest, presses the access letter `key` and waits until `menus` popup
+// menus are shown (a submenu opened: one more; an item chosen: none).
+void PressInMenu(const Quorlin& q, WORD key, size_t menus);
+
 // ---------------------------------------------------------------------------------------------
 // The clipboard, as another program on the desktop sets it
 

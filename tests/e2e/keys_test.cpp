@@ -63,17 +63,14 @@ TEST_F(KeysTest, TypedCharactersReachEveryViewInOrderAndTheTypingBox) {
   PressKey(VK_BACK);
   logs.Chars("qQ1 \b");
   ASSERT_TRUE(WaitUntil([&] { return TextOf(q_.Control(IDC_INPUT)) == printable + "qQ1"; }));
-  // Keys that make no character reach no view; Delete still works in the box.
-  SendMessageA(q_.Control(IDC_INPUT), EM_SETSEL, 0, 0);
-  PressKey(VK_DELETE);
-  PressKey(VK_INSERT);
-  PressKey(VK_F5);
+  // Keys that make no character and are not relayed reach no view.
   PressKey(VK_SHIFT);
   PressKey(VK_CONTROL);
+  PressKey(VK_F13);
   PressMarker();
   logs.Marker();
   logs.Check();
-  EXPECT_EQ(TextOf(q_.Control(IDC_INPUT)), printable.substr(1) + "qQ1");
+  EXPECT_EQ(TextOf(q_.Control(IDC_INPUT)), printable + "qQ1");
 }
 
 struct KeyCase {
@@ -82,7 +79,8 @@ struct KeyCase {
   WORD vk;
 };
 
-// The eleven keys of the set, and the set's keys with a modifier, which go out bare.
+// The keys of the set, and the set's keys with a modifier, which go out bare. F10 comes as a
+// system key: relayed, it starts no menu mode that would take the marker after it.
 const KeyCase kKeys[] = {
     {"Tab", 0, VK_TAB},
     {"Enter", 0, VK_RETURN},
@@ -95,6 +93,14 @@ const KeyCase kKeys[] = {
     {"Up", 0, VK_UP},
     {"Right", 0, VK_RIGHT},
     {"Down", 0, VK_DOWN},
+    {"Insert", 0, VK_INSERT},
+    {"Delete", 0, VK_DELETE},
+    {"F1", 0, VK_F1},
+    {"F5", 0, VK_F5},
+    {"F10", 0, VK_F10},
+    {"F12", 0, VK_F12},
+    {"CtrlF10", VK_CONTROL, VK_F10},
+    {"ShiftDelete", VK_SHIFT, VK_DELETE},
     {"ShiftTab", VK_SHIFT, VK_TAB},
     {"CtrlLeft", VK_CONTROL, VK_LEFT},
     {"CtrlRight", VK_CONTROL, VK_RIGHT},

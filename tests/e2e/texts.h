@@ -39,4 +39,18 @@ inline constexpr char kCloseNothingFound[] =
     "\xC3\xA3\xBE\xC6\xC1\xF8 \xC0\xA9\xB5\xB5\xBF\xEC\xB0\xA1 \xC7\xCF\xB3\xAA\xB5\xB5 "
     "\xBE\xF8\xB0\xED\xB8\xB8...";
 
+// The menu's typing items
+// 붙여넣기 간격(&P)  (paste pacing), and its choices
+inline constexpr char kMenuPastePacing[] = "\xBA\xD9\xBF\xA9\xB3\xD6\xB1\xE2 \xB0\xA3\xB0\xDD(&P)";
+// 한 번에(&0)  (all at once)
+inline constexpr char kMenuPasteAtOnce[] = "\xC7\xD1 \xB9\xF8\xBF\xA1(&0)";
+// 줄마다 0.05초(&1)
+inline constexpr char kMenuPause50[] = "\xC1\xD9\xB8\xB6\xB4\xD9 0.05\xC3\xCA(&1)";
+// 줄마다 0.2초(&2)
+inline constexpr char kMenuPause200[] = "\xC1\xD9\xB8\xB6\xB4\xD9 0.2\xC3\xCA(&2)";
+// 줄마다 1초(&3)
+inline constexpr char kMenuPause1000[] = "\xC1\xD9\xB8\xB6\xB4\xD9 1\xC3\xCA(&3)";
+// 비밀번호 입력(&W)  (type a password)
+inline constexpr char kMenuPasswordLine[] = "\xBA\xF1\xB9\xD0\xB9\xF8\xC8\xA3 \xC0\xD4\xB7\xC2(&W)";
+
 }  // namespace e2e::texts

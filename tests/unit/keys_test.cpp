@@ -103,8 +103,10 @@ protected:
   }
 };
 
-constexpr UINT kRelayedKeys[] = {VK_TAB,  VK_RETURN, VK_ESCAPE, VK_PRIOR, VK_NEXT, VK_END,
-                                 VK_HOME, VK_LEFT,   VK_UP,     VK_RIGHT, VK_DOWN};
+constexpr UINT kRelayedKeys[] = {
+    VK_TAB,   VK_RETURN, VK_ESCAPE, VK_PRIOR,  VK_NEXT, VK_END, VK_HOME, VK_LEFT, VK_UP,
+    VK_RIGHT, VK_DOWN,   VK_INSERT, VK_DELETE, VK_F1,   VK_F2,  VK_F3,   VK_F4,   VK_F5,
+    VK_F6,    VK_F7,     VK_F8,     VK_F9,     VK_F10,  VK_F11, VK_F12};
 
 // Each key of the set: its press to every view, then its release to every
 // view, and nothing for the dialog, whichever control has the focus.
@@ -141,21 +143,41 @@ TEST_F(KeysTest, RelayedKeysGoAsPressThenReleaseAndAreConsumed) {
 // exactly as it would without the filter.
 TEST_F(KeysTest, EverythingButKeyPressesOfTheSetAndCharactersPassesUntouched) {
   Targets(2);
+  // Alt held: the context code of a system key.
+  const LPARAM alt = kTypedLParam | 0x20000000;
   struct Case {
     UINT message;
     WPARAM wParam;
+    LPARAM lParam = kTypedLParam;
   } cases[] = {
-      {WM_KEYDOWN, VK_BACK},   {WM_KEYDOWN, VK_SHIFT}, {WM_KEYDOWN, VK_CONTROL},
-      {WM_KEYDOWN, VK_MENU},   {WM_KEYDOWN, VK_SPACE}, {WM_KEYDOWN, VK_INSERT},
-      {WM_KEYDOWN, VK_DELETE}, {WM_KEYDOWN, VK_F1},    {WM_KEYDOWN, 'A'},
-      {WM_KEYUP, VK_RETURN},   {WM_KEYUP, VK_TAB},     {WM_KEYUP, VK_DOWN},
-      {WM_SYSKEYDOWN, VK_TAB}, {WM_SYSKEYDOWN, 'Q'},   {WM_SYSKEYUP, VK_RETURN},
-      {WM_SYSKEYDOWN, VK_F10}, {WM_SYSKEYUP, VK_F10},  {WM_SYSCHAR, 'q'},
-      {WM_DEADCHAR, '^'},      {WM_IME_CHAR, 0xD1C7},
+      {WM_KEYDOWN, VK_BACK},
+      {WM_KEYDOWN, VK_SHIFT},
+      {WM_KEYDOWN, VK_CONTROL},
+      {WM_KEYDOWN, VK_MENU},
+      {WM_KEYDOWN, VK_SPACE},
+      {WM_KEYDOWN, 'A'},
+      {WM_KEYDOWN, VK_F12 + 1},
+      {WM_KEYUP, VK_RETURN},
+      {WM_KEYUP, VK_TAB},
+      {WM_KEYUP, VK_DOWN},
+      {WM_KEYUP, VK_F1},
+      {WM_SYSKEYDOWN, VK_TAB},
+      {WM_SYSKEYDOWN, 'Q'},
+      {WM_SYSKEYUP, VK_RETURN},
+      {WM_SYSKEYUP, VK_F10},
+      {WM_SYSKEYDOWN, VK_F4, alt},
+      {WM_SYSKEYDOWN, VK_F10, alt},
+      {WM_SYSKEYDOWN, VK_F1, alt},
+      {WM_SYSKEYDOWN, VK_DELETE, alt},
+      {WM_SYSCHAR, 'q'},
+      {WM_DEADCHAR, '^'},
+      {WM_IME_CHAR, 0xD1C7},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "message 0x" << std::hex << c.message << ", 0x" << c.wParam);
+    SCOPED_TRACE(testing::Message() << "message 0x" << std::hex << c.message << ", 0x" << c.wParam
+                                    << ", 0x" << c.lParam);
     MSG msg = Message(c.message, c.wParam);
+    msg.lParam = c.lParam;
     Outcome filtered = Offer(msg);
     Outcome plain = Offer(msg, true);
     EXPECT_EQ(filtered.posts, Events());
@@ -187,6 +209,48 @@ TEST_F(KeysTest, SingleByteCharactersAreRelayedThenPassedOn) {
   // A letter typed into the box shows there.
   Outcome a = Offer(Message(WM_CHAR, 'a'));
   EXPECT_EQ(a.input, "lsa");
+}
+
+// F10 without Ctrl comes as a system key: it is relayed like the others and
+// consumed, so that it starts nothing in the dialog. Shift+F10, whichever way
+// it comes, is not relayed: it is Quorlin's own menu key.
+TEST_F(KeysTest, F10IsRelayedAsASystemKeyButShiftF10IsNot) {
+  Targets(3);
+  Events f10 = ToEveryView(WM_KEYDOWN, VK_F10, kPress);
+  Events releases = ToEveryView(WM_KEYUP, VK_F10, kRelease);
+  f10.insert(f10.end(), releases.begin(), releases.end());
+
+  Outcome plain = Offer(Message(WM_SYSKEYDOWN, VK_F10));
+  EXPECT_TRUE(plain.result);
+  EXPECT_EQ(plain.all, f10);
+  EXPECT_EQ(plain.waiting, Messages());
+  EXPECT_EQ(plain.input, "ls");
+
+  // Shift+F10 opens the menu (its own tests); with Ctrl too it comes as a
+  // plain key and passes on untouched.
+  desktop.SetKeyDown(VK_SHIFT, true);
+  EXPECT_EQ(Offer(Message(WM_SYSKEYDOWN, VK_F10)).posts, Events());
+  Outcome filtered = Offer(Message(WM_KEYDOWN, VK_F10));
+  Outcome dialog = Offer(Message(WM_KEYDOWN, VK_F10), true);
+  EXPECT_EQ(filtered.posts, Events());
+  ExpectSameOutcome(filtered, dialog);
+  desktop.SetKeyDown(VK_SHIFT, false);
+
+  // As a user types them: the key state follows the keys the loop has taken.
+  auto f10Key = [&] {
+    desktop.SysKeyDown(VK_F10);
+    desktop.SysKeyUp(VK_F10);
+  };
+  f10Key();
+  desktop.KeyDown(VK_SHIFT);
+  f10Key();
+  desktop.KeyUp(VK_SHIFT);
+  f10Key();
+  RunQueue();
+  Events twice = f10;
+  twice.insert(twice.end(), f10.begin(), f10.end());
+  EXPECT_EQ(desktop.Events({SimEvent::kPost}), twice);
+  EXPECT_FALSE(dlg->IsEnded());
 }
 
 TEST_F(KeysTest, WithNoTargetsNothingIsPostedAndTheDialogBehavesTheSame) {

@@ -780,7 +780,10 @@ TEST_F(LongPasteTest, NothingElseStartsWhileItGoesOut) {
       Click(id);
     sys.SetFocus(Item(IDC_INPUT));
     for (char ch : {'x', 'P', ' '}) desktop.TypeChar(static_cast<WPARAM>(ch));
-    for (UINT vk : {UINT('F'), UINT(VK_RETURN), UINT(VK_TAB), UINT(VK_SPACE)}) desktop.PressKey(vk);
+    for (UINT vk : {UINT('F'), UINT(VK_RETURN), UINT(VK_TAB), UINT(VK_SPACE), UINT(VK_DELETE)})
+      desktop.PressKey(vk);
+    desktop.SysKeyDown(VK_F10);
+    desktop.SysKeyUp(VK_F10);
   });
   ActWhileItRuns();
 

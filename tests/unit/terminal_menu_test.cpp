@@ -42,7 +42,7 @@ std::vector<std::string> Describe(const std::vector<SimMenuItem>& items) {
 }
 
 // Quorlin's own items after the terminals', with the arranging ones enabled
-// or not.
+// or not, and the typing items at the end.
 std::vector<std::string> OwnItems(bool someLeftOut, bool someReceive) {
   auto state = [](bool on, const std::string& t) { return on ? t : "(" + t + ")"; };
   return {"---",
@@ -50,7 +50,10 @@ std::vector<std::string> OwnItems(bool someLeftOut, bool someReceive) {
           "---",
           state(someReceive, "바둑판식 배열(&T)"),
           state(someReceive, "앞으로 가져오기(&B)"),
-          state(someReceive, "깜박여 표시(&F)")};
+          state(someReceive, "깜박여 표시(&F)"),
+          "---",
+          "붙여넣기 간격(&P)",
+          "비밀번호 입력(&W)"};
 }
 
 std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
