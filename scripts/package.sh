@@ -33,8 +33,9 @@ rm -rf "$out/stage" "$out/$name-win32.zip"
 mkdir -p "$stage"
 
 # The guide keeps its pictures beside it, as in docs/.
-files=(Quorlin.exe guide-ko.md quorlin.png quorlin-found.png)
-cp build/windows/bin/Quorlin.exe docs/guide-ko.md docs/quorlin.png docs/quorlin-found.png "$stage/"
+files=(Quorlin.exe guide-ko.md quorlin.png quorlin-found.png quorlin-menu.png)
+cp build/windows/bin/Quorlin.exe docs/guide-ko.md docs/quorlin.png docs/quorlin-found.png docs/quorlin-menu.png \
+  "$stage/"
 (cd "$stage" && sha256sum "${files[@]}" >SHA256SUMS)
 files+=(SHA256SUMS)
 
