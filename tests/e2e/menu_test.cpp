@@ -2,12 +2,14 @@
 // order, a stand-in left out that gets nothing typed or pasted and is not closed, the choice kept
 // across a search, the title's count, and the arranging items.
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "harness.h"
 #include "harness_relay.h"
+#include "screen.h"
 #include "texts.h"
 
 namespace e2e {
@@ -162,6 +164,18 @@ std::vector<std::string> TerminalItems(const std::vector<MenuItem>& items) {
 }
 
 std::string TitleOf(const Quorlin& q) { return TextOf(q.dialog); }
+
+// The rightmost column of the title strip that the drawn title reaches, -1 when none: how long
+// the title is as the strip shows it.
+int TitleEnd(const Quorlin& q) {
+  Shot shot = CaptureClient(q.Control(IDC_TITLE));
+  if (shot.Empty()) return -1;
+  COLORREF background = shot.Commonest();
+  for (int x = shot.Width() - 1; x >= 0; --x)
+    for (int y = 0; y < shot.Height(); ++y)
+      if (shot.At(x, y) != background) return x;
+  return -1;
+}
 
 class MenuTest : public E2eTest {
 protected:
@@ -346,11 +360,17 @@ TEST_F(MenuTest, AStandinLeftOutGetsNothingAndStaysOpenAfterClose) {
 }
 
 // A new search keeps the stand-in left out and takes a stand-in found for the first time in; its
-// report says how many are left out; "모두 받기" takes everyone in and the title is plain again.
+// report says how many are left out; the title strip shows the count while one is out, and
+// "모두 받기" takes everyone in and the strip shows the plain title again.
 TEST_F(MenuTest, ANewSearchKeepsTheStandinOutAndTakesANewOneIn) {
   ASSERT_NO_FATAL_FAILURE(StartThree());
   const Standin* out = targets_[0].standin;
+  int plainEnd = -1;
+  ASSERT_TRUE(WaitUntil([&] { return (plainEnd = TitleEnd(q_)) > 0; })) << "no title drawn";
   ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(kTerminalFirst + 0));
+  // The strip shows the count after the title.
+  EXPECT_TRUE(WaitUntil([&] { return TitleEnd(q_) > plainEnd + 10; }))
+      << TitleEnd(q_) << " against " << plainEnd;
   Standin fourth = StartStandin(Titled("CRT D"));
   ASSERT_TRUE(fourth.frame);
   q_.Activate();
@@ -382,6 +402,9 @@ TEST_F(MenuTest, ANewSearchKeepsTheStandinOutAndTakesANewOneIn) {
 
   ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(kAllReceive));
   EXPECT_TRUE(WaitUntil([&] { return TitleOf(q_) == "Quorlin V.780"; })) << TitleOf(q_);
+  // The strip painted afresh: nothing of the count is left after the plain title.
+  EXPECT_TRUE(WaitUntil([&] { return std::abs(TitleEnd(q_) - plainEnd) <= 1; }))
+      << TitleEnd(q_) << " against " << plainEnd;
   PressMarker();
   // Its log has Settle's markers in it: compared as SettledLog gives it.
   std::string expected = KeyLines("v0", kMarkerKey);
