@@ -78,6 +78,8 @@ HMENU CQuorlinDlg::BuildTerminalMenu() {
   sys.AppendMenuA(menu, someReceive, ID_TILE, texts::kMenuTile);
   sys.AppendMenuA(menu, someReceive, ID_BRING_TO_FRONT, texts::kMenuBringToFront);
   sys.AppendMenuA(menu, someReceive, ID_FLASH, texts::kMenuFlash);
+
+  // Quorlin's further items follow here, each group below a separator.
   return menu;
 }
 
