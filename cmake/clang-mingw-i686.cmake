@@ -28,6 +28,8 @@ set(CMAKE_CXX_FLAGS_INIT "${cxx_headers}")
 # libstdc++ and libgcc of the posix thread model call winpthread; lld takes from it only what is
 # needed, wherever it stands on the command line.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -B${gcc_dir} -L${gcc_dir} -lpthread")
+# DLLs (the Wine tests' hook) link the same way.
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "${CMAKE_EXE_LINKER_FLAGS_INIT}")
 
 # LLVM's binutils; llvm-windres lives only in LLVM's own folder on Debian.
 execute_process(COMMAND llvm-config --bindir OUTPUT_VARIABLE llvm_bin OUTPUT_STRIP_TRAILING_WHITESPACE)

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The main job: builds Quorlin.exe and the stand-in terminal and shows the whole flow under Wine:
 # three stand-in terminals, "&FIND", a command typed into all three at once, a line pasted from the
-# clipboard, "&Close". It takes two pictures on the way:
+# clipboard, one terminal left out in the menu of terminals, "&Close". It takes three pictures on
+# the way:
 #   quorlin.png        Quorlin as it starts, before a search (enlarged twice)
 #   quorlin-found.png  Quorlin and the terminals after typing and pasting, the title coloured
+#   quorlin-menu.png   the menu of terminals open over them, one terminal left out
 # into $QUORLIN_DEMO_OUT (default build/demo; QUORLIN_DEMO_OUT=docs renews the README's pictures).
 #
 # With no X display it runs on a private Xvfb and ends by itself. On the user's display (when
@@ -90,6 +92,13 @@ click_in() {
   x xdotool mousemove "$(awk -v o="${g[0]}" -v s="${g[2]}" -v f="$2" 'BEGIN { printf "%d", o + s * f }')" \
     "$(awk -v o="${g[1]}" -v s="${g[3]}" -v f="$3" 'BEGIN { printf "%d", o + s * f }')" click 1
 }
+# The same with the right button, which opens Quorlin's menu there.
+right_click_in() {
+  local g
+  read -r -a g <<<"$(geometry "$1")"
+  x xdotool mousemove "$(awk -v o="${g[0]}" -v s="${g[2]}" -v f="$2" 'BEGIN { printf "%d", o + s * f }')" \
+    "$(awk -v o="${g[1]}" -v s="${g[3]}" -v f="$3" 'BEGIN { printf "%d", o + s * f }')" click 3
+}
 # Saves the screen's rectangle X Y W H as $5, scaled by $6 percent.
 picture() {
   x import -window root -crop "${3}x${4}+${1}+${2}" +repage "$work/shot.png"
@@ -148,11 +157,38 @@ left=$((qx > 8 ? qx - 8 : 0))
 top=$((qy > 8 ? qy - 8 : 0))
 picture "$left" "$top" "$((right - left))" "$((bottom - top))" "$out/quorlin-found.png" 100
 
+step "the menu of terminals: CRT 2 left out, then the menu open again"
+# The menu opens at the pointer; Down twice selects the second terminal.
+click_in "$quorlin" 0.25 0.82
+right_click_in "$quorlin" 0.3 0.12
+sleep 0.5
+x xdotool key Down Down Return
+wait_for "the title did not count the receivers" window '^Quorlin V.780 2/3$'
+quorlin='^Quorlin V.780 2/3$'
+sleep "$pace"
+# On "&FIND", so that the menu leaves the title in sight.
+right_click_in "$quorlin" 0.75 0.82
+sleep 0.3
+# The pointer off the menu, so that no item is highlighted in the picture.
+read -r mx my <<<"$(geometry "$quorlin" | awk '{ print $1 + 4, $2 + 4 }')"
+x xdotool mousemove "$mx" "$my"
+settle
+# The menu reaches a little below the terminals.
+picture "$left" "$top" "$((right - left))" "$((bottom + 16 - top))" "$out/quorlin-menu.png" 100
+step "every terminal receives again: Escape, then the menu's \"모두 받기\" (A)"
+x xdotool key Escape
+sleep 0.3
+right_click_in "$quorlin" 0.3 0.12
+sleep 0.3
+x xdotool key a
+quorlin='^Quorlin V.780$'
+wait_for "the title did not come back" window "$quorlin"
+
 step "Close: Alt+C closes all three"
 x xdotool key alt+c
 for i in 1 2 3; do wait_for "terminal 'CRT $i' stayed open" no_window "^CRT $i\$"; done
 
-echo "demo: pictures: $out/quorlin.png (before a search) and $out/quorlin-found.png (three terminals found, typed into and pasted into)"
+echo "demo: pictures: $out/quorlin.png (before a search), $out/quorlin-found.png (three terminals found, typed into and pasted into) and $out/quorlin-menu.png (the menu of terminals, one left out)"
 if [ -n "$on_display" ]; then
   echo "demo: Quorlin is still open on $on_display; close it (X) to end the demo"
   while window "$quorlin" >/dev/null 2>&1; do sleep 0.5; done

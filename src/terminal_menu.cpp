@@ -240,7 +240,8 @@ void CQuorlinDlg::OnTile() {
   KeepAbove();
 }
 
-// Raised last to first, so that the first found ends on top.
+// Raised last to first, so that the first found tends to end on top: each
+// terminal's thread moves its own frame when it takes the request.
 void CQuorlinDlg::OnBringToFront() {
   WinSys& sys = Sys();
   for (INT_PTR i = m_receivingFrames.GetSize() - 1; i >= 0; --i) {

@@ -1,8 +1,9 @@
 // Resources and our own dialog on the simulated desktop: the .res file and the
 // templates in it, the dialog built from a template, its controls, the message
-// loop, timers and message boxes. The rules: platform/sim/sim_dialog.cpp,
-// sim_input.cpp (the focus, clicks, keys, the loop), sim_sending.cpp (timers)
-// and sim_resources.cpp.
+// loop, timers and message boxes, context menus, popup menus and monitors.
+// The rules: platform/sim/sim_dialog.cpp, sim_input.cpp (the focus, clicks,
+// keys, the loop), sim_sending.cpp (timers), sim_menu.cpp and
+// sim_resources.cpp.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -527,6 +528,152 @@ TEST_F(SimDialog, TimersFireOnRequestAndMessageBoxesAreAnsweredInOrder) {
   EXPECT_EQ(sys.GetLastActivePopup(dlg), dlg);
   desktop.SetLastActivePopup(dlg, sys.GetDlgItem(dlg, 305));
   EXPECT_EQ(sys.GetLastActivePopup(dlg), sys.GetDlgItem(dlg, 305));
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The context menu, popup menus and monitors (sim_menu.cpp)
+
+std::vector<SimMessage> ContextMenus(const std::vector<SimMessage>& calls) {
+  std::vector<SimMessage> out;
+  for (const SimMessage& c : calls)
+    if (c.msg == WM_CONTEXTMENU) out.push_back(c);
+  return out;
+}
+
+// A right-click on a control without a menu of its own reaches the dialog as
+// WM_CONTEXTMENU naming the control, at the pointer on the screen; the edit
+// control shows its own. The context-menu key and Shift+F10 do the same for
+// the focus, with the point (-1, -1); F10 alone makes no menu.
+TEST_F(SimDialog, RightClicksAndMenuKeysMakeContextMenus) {
+  HWND dlg = Create();
+  HWND edit = sys.GetDlgItem(dlg, 303), button = sys.GetDlgItem(dlg, 305);
+  HWND strip = sys.GetDlgItem(dlg, 302);
+  auto screen = [&](HWND hwnd, POINT p) {
+    sys.ClientToScreen(hwnd, &p);
+    return MAKELPARAM(p.x, p.y);
+  };
+  desktop.RightClick(button, {3, 4});
+  desktop.RightClick(strip, {5, 6});
+  desktop.RightClick(dlg, {7, 8});
+  desktop.RightClick(edit, {1, 1});
+  RunLoop(sys, dlg);
+  EXPECT_EQ(ContextMenus(recorder.calls),
+            (std::vector<SimMessage>{
+                {WM_CONTEXTMENU, reinterpret_cast<WPARAM>(button), screen(button, {3, 4})},
+                {WM_CONTEXTMENU, reinterpret_cast<WPARAM>(strip), screen(strip, {5, 6})},
+                {WM_CONTEXTMENU, reinterpret_cast<WPARAM>(dlg), screen(dlg, {7, 8})}}));
+  EXPECT_EQ(desktop.EditMenusShown(edit), 1);
+
+  recorder.calls.clear();
+  sys.SetFocus(edit);
+  desktop.PressKey(VK_APPS);
+  RunLoop(sys, dlg);  // input goes to the focus as it is when the loop takes it
+  sys.SetFocus(button);
+  desktop.PressKey(VK_APPS);
+  desktop.SysKeyDown(VK_F10);
+  desktop.SysKeyUp(VK_F10);
+  desktop.KeyDown(VK_SHIFT);
+  desktop.SysKeyDown(VK_F10);
+  desktop.SysKeyUp(VK_F10);
+  desktop.KeyUp(VK_SHIFT);
+  RunLoop(sys, dlg);
+  EXPECT_EQ(desktop.EditMenusShown(edit), 2);
+  const SimMessage byKey = {WM_CONTEXTMENU, reinterpret_cast<WPARAM>(button), -1};
+  EXPECT_EQ(ContextMenus(recorder.calls), (std::vector<SimMessage>{byKey, byKey}));
+  EXPECT_EQ(sys.GetKeyState(VK_SHIFT), 0);
+  desktop.SetKeyDown(VK_SHIFT, true);
+  EXPECT_LT(sys.GetKeyState(VK_SHIFT), 0);
+}
+
+// A popup shows its items as built, checked, greyed, separators and a
+// submenu; the hook's choice comes back with TPM_RETURNCMD, or is posted to
+// the owner as WM_COMMAND without it. Destroying a menu takes its submenus.
+TEST_F(SimDialog, PopupMenusShowTheirItemsAndReturnTheChoice) {
+  HWND dlg = Create();
+  HMENU sub = sys.CreatePopupMenu();
+  ASSERT_TRUE(sys.AppendMenuA(sub, MF_STRING, 20, "inner"));
+  HMENU menu = sys.CreatePopupMenu();
+  ASSERT_TRUE(sys.AppendMenuA(menu, MF_STRING | MF_CHECKED, 10, "ticked"));
+  ASSERT_TRUE(sys.AppendMenuA(menu, MF_SEPARATOR, 0, nullptr));
+  ASSERT_TRUE(sys.AppendMenuA(menu, MF_STRING | MF_GRAYED, 11, "grey"));
+  ASSERT_TRUE(sys.AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), "more"));
+  EXPECT_EQ(desktop.LiveMenus(), 2u);
+
+  desktop.OnPopupMenu([](const SimPopup& p) { return p.items[0].id; });
+  EXPECT_EQ(sys.TrackPopupMenu(menu, TPM_RETURNCMD, 30, 40, 0, dlg, nullptr), 10);
+  std::vector<SimPopup> popups = desktop.Popups();
+  ASSERT_EQ(popups.size(), 1u);
+  EXPECT_EQ(popups[0].owner, dlg);
+  EXPECT_EQ(std::vector<LONG>({popups[0].at.x, popups[0].at.y}), std::vector<LONG>({30, 40}));
+  const std::vector<SimMenuItem>& items = popups[0].items;
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_TRUE(items[0].checked && !items[0].grayed && items[0].text == "ticked");
+  EXPECT_TRUE(items[1].separator);
+  EXPECT_TRUE(items[2].grayed && !items[2].checked && items[2].id == 11u);
+  ASSERT_EQ(items[3].submenu.size(), 1u);
+  EXPECT_EQ(items[3].submenu[0].text, "inner");
+  EXPECT_EQ(items[3].submenu[0].id, 20u);
+
+  recorder.calls.clear();
+  desktop.OnPopupMenu([](const SimPopup&) { return UINT_PTR{20}; });
+  EXPECT_EQ(sys.TrackPopupMenu(menu, 0, 0, 0, 0, dlg, nullptr), TRUE);
+  RunLoop(sys, dlg);
+  EXPECT_EQ(Commands(), (std::vector<SimMessage>{{WM_COMMAND, 20, 0}}));
+  desktop.OnPopupMenu(nullptr);
+  EXPECT_EQ(sys.TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, dlg, nullptr), 0);
+
+  EXPECT_TRUE(sys.DestroyMenu(menu));
+  EXPECT_EQ(desktop.LiveMenus(), 0u);
+  EXPECT_FALSE(sys.DestroyMenu(sub));
+  EXPECT_FALSE(sys.AppendMenuA(menu, MF_STRING, 12, "late"));
+  EXPECT_FALSE(sys.TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, dlg, nullptr));
+}
+
+// A window's monitor is the one that holds most of it; one off every monitor
+// gets the nearest, the primary or none, as asked.
+TEST(SimMonitors, AWindowsMonitorHoldsMostOfIt) {
+  SimDesktop desktop;
+  WinSys sys(&desktop);
+  desktop.SetMonitors(
+      {{{0, 0, 1024, 768}, {0, 0, 1024, 738}}, {{1024, 0, 2048, 768}, {1024, 40, 2048, 768}}});
+  HWND w = desktop.AddWindow("Any");
+  auto workOf = [&](HMONITOR m) {
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    EXPECT_TRUE(sys.GetMonitorInfoA(m, &info));
+    return std::vector<LONG>({info.rcWork.left, info.rcWork.top, info.rcWork.right,
+                              info.rcWork.bottom, static_cast<LONG>(info.dwFlags)});
+  };
+  const std::vector<LONG> first = {0, 0, 1024, 738, MONITORINFOF_PRIMARY};
+  const std::vector<LONG> second = {1024, 40, 2048, 768, 0};
+  struct Case {
+    RECT rect;
+    DWORD flags;
+    const std::vector<LONG>* work;  // null: no monitor
+  } cases[] = {
+      {{900, 10, 1300, 200}, MONITOR_DEFAULTTONULL, &second},  // mostly on the second
+      {{800, 10, 1100, 200}, MONITOR_DEFAULTTONULL, &first},
+      {{3000, 10, 3100, 200}, MONITOR_DEFAULTTONULL, nullptr},
+      {{3000, 10, 3100, 200}, MONITOR_DEFAULTTOPRIMARY, &first},
+      {{3000, 10, 3100, 200}, MONITOR_DEFAULTTONEAREST, &second},
+      {{-500, 10, -100, 200}, MONITOR_DEFAULTTONEAREST, &first},
+  };
+  for (const Case& c : cases) {
+    desktop.SetWindowRect(w, c.rect);
+    HMONITOR m = sys.MonitorFromWindow(w, c.flags);
+    if (c.work == nullptr) {
+      EXPECT_EQ(m, nullptr);
+    } else {
+      EXPECT_EQ(workOf(m), *c.work) << c.rect.left;
+    }
+  }
+  MONITORINFO info = {};
+  info.cbSize = sizeof info;
+  EXPECT_FALSE(sys.GetMonitorInfoA(reinterpret_cast<HMONITOR>(0x1234), &info));
 }
 
 }  // namespace
