@@ -307,6 +307,7 @@ typedef PAINTSTRUCT* LPPAINTSTRUCT;
 
 // Clipboard and memory
 #define CF_TEXT 1
+#define CF_UNICODETEXT 13
 #define LMEM_FIXED 0x0000
 
 // Registry

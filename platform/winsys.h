@@ -32,6 +32,7 @@ public:
   BOOL IsChild(HWND parent, HWND hwnd);
   BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);
   BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags,
                               UINT timeoutMs, DWORD_PTR* result);

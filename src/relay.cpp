@@ -90,14 +90,23 @@ void CQuorlinDlg::BroadcastToViews(UINT message, WPARAM wParam, LPARAM lParam) {
 
 namespace {
 
-// Whether `lead` and `next` make one character of the ANSI code page, as the
-// system converts them. The window system holds a posted lead byte and joins
-// it with the next character the thread posts; a pair that is no character
-// becomes its default character "?", and the byte after the lead is lost.
-bool MakeOneCharacter(WinSys& sys, BYTE lead, WPARAM next) {
-  if (next == 0 || next > 0xFF) return false;
+// The UTF-16 unit of the character that `lead` and `next` make in the ANSI
+// code page, or 0 when they make none.
+WCHAR JoinDoubleByte(WinSys& sys, BYTE lead, WPARAM next) {
+  if (next == 0 || next > 0xFF) return 0;
   const char pair[2] = {static_cast<char>(lead), static_cast<char>(next)};
-  return sys.MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, pair, 2, nullptr, 0) == 1;
+  WCHAR unit = 0;
+  return sys.MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, pair, 2, &unit, 1) == 1 ? unit : 0;
+}
+
+// The UTF-16 unit of a single-byte character typed into the dialog's ANSI
+// window; a code above 0xFF is a unit already.
+WCHAR UnitOfTyped(WinSys& sys, WPARAM code) {
+  if (code < 0x80 || code > 0xFF) return static_cast<WCHAR>(code);
+  const char byte = static_cast<char>(code);
+  WCHAR unit = 0;
+  return sys.MultiByteToWideChar(CP_ACP, 0, &byte, 1, &unit, 1) == 1 ? unit
+                                                                      : static_cast<WCHAR>(code);
 }
 
 }  // namespace
@@ -134,48 +143,60 @@ void CQuorlinDlg::KeepInTypingBox(MSG* pMsg) {
   if (pMsg->message == WM_CHAR && Sys().GetFocus() != input.m_hWnd) input.SetFocus();
 }
 
-// The window system joins a posted lead byte with the next character the
-// thread posts, whatever window that goes to. So a double-byte character goes
-// to each view whole, lead then trail, before the next view gets it. A lead
-// byte that the next character does not complete is not posted at all, and
-// that character goes out as itself.
+// A character goes out as its UTF-16 unit, which the system gives an ANSI
+// terminal as the bytes of its own code page: what arrives depends neither on
+// the keyboard language of our thread nor on the terminal's kind. The typing
+// box gets a double-byte character as its two bytes; they are joined here. A
+// lead byte that the next character does not complete goes nowhere, and that
+// character goes out as itself.
 void CQuorlinDlg::RelayCharacter(WPARAM code) {
+  WinSys& sys = Sys();
   if (m_pendingLeadByte != 0) {
     BYTE lead = m_pendingLeadByte;
     m_pendingLeadByte = 0;
-    WinSys& sys = Sys();
-    if (MakeOneCharacter(sys, lead, code)) {
-      for (INT_PTR i = 0; i < m_targetViews.GetSize(); ++i) {
-        sys.PostMessageA(m_targetViews[i], WM_CHAR, lead, kPressLParam);
-        sys.PostMessageA(m_targetViews[i], WM_CHAR, code, kPressLParam);
-      }
+    if (WCHAR unit = JoinDoubleByte(sys, lead, code)) {
+      BroadcastCharacter(unit);
       return;
     }
   }
-  if (code <= 0xFF && Sys().IsDBCSLeadByte(static_cast<BYTE>(code))) {
+  if (code <= 0xFF && sys.IsDBCSLeadByte(static_cast<BYTE>(code))) {
     m_pendingLeadByte = static_cast<BYTE>(code);
     return;
   }
-  BroadcastToViews(WM_CHAR, code, kPressLParam);
+  BroadcastCharacter(UnitOfTyped(sys, code));
+}
+
+void CQuorlinDlg::BroadcastCharacter(WCHAR unit) {
+  WinSys& sys = Sys();
+  for (INT_PTR i = 0; i < m_targetViews.GetSize(); ++i)
+    sys.PostMessageW(m_targetViews[i], WM_CHAR, unit, kPressLParam);
 }
 
 // ---------------------------------------------------------------------------
 // The paste
 
-// Posts a text to every view, one character of the ANSI code page at a time,
-// every view before the next character. A post refused because the view's
-// queue is full is tried again until the queue takes it, or until it has taken
-// nothing for the bound; then every view of that thread, which share the
-// queue, is given up for the rest of the paste. A view whose post fails for
-// any other reason is given up at once: it keeps the text's beginning, never
-// the text with a character missing in its middle. The paste goes on from
-// where it stands, a character at a time, so that its driver can do other
-// work between characters, or stop it there. While a post waits for a full
-// queue, the driver is asked whether the paste may go on, so that it can do
-// that work during the wait too.
+namespace {
+
+bool IsHighSurrogate(WCHAR unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(WCHAR unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+}  // namespace
+
+// Posts a text to every view, one character at a time as its UTF-16 units,
+// every view before the next character; a character beyond the first 65,536
+// is a surrogate pair, whose two units go to one view one after the other. A
+// post refused because the view's queue is full is tried again until the
+// queue takes it, or until it has taken nothing for the bound; then every view
+// of that thread, which share the queue, is given up for the rest of the
+// paste. A view whose post fails for any other reason is given up at once: it
+// keeps the text's beginning, never the text with a character missing in its
+// middle. The paste goes on from where it stands, a character at a time, so
+// that its driver can do other work between characters, or stop it there.
+// While a post waits for a full queue, the driver is asked whether the paste
+// may go on, so that it can do that work during the wait too.
 class PasteRelay {
 public:
-  PasteRelay(WinSys& sys, const CArray<HWND, HWND>& views, const BYTE* text)
+  PasteRelay(WinSys& sys, const CArray<HWND, HWND>& views, const WCHAR* text)
       : m_sys(sys), m_text(text), m_next(text) {
     for (INT_PTR i = 0; i < views.GetSize(); ++i)
       m_targets.Add(Target{views[i], sys.GetWindowThreadProcessId(views[i], nullptr)});
@@ -183,6 +204,7 @@ public:
   }
 
   bool Done() const { return *m_next == 0; }
+  // In UTF-16 units of the text.
   std::size_t Sent() const { return static_cast<std::size_t>(m_next - m_text); }
   std::size_t Length() const { return m_length; }
 
@@ -190,17 +212,8 @@ public:
   // the paste there.
   template <typename MayGoOn>
   void PostNextCharacter(MayGoOn& mayGoOn) {
-    const BYTE* p = m_next;
-    bool lead = m_sys.IsDBCSLeadByte(p[0]) != FALSE;
-    // A lead byte with no trail byte after it, at the text's end or before
-    // any other byte, cannot reach a terminal: the window system would hold
-    // it and join it with our next character, another terminal's copy of it
-    // or the user's next key, and make "?" of both. It is not posted.
-    if (lead && !MakeOneCharacter(m_sys, p[0], p[1])) {
-      m_next = p + 1;
-      return;
-    }
-    std::size_t length = lead ? 2 : 1;
+    const WCHAR* p = m_next;
+    std::size_t length = IsHighSurrogate(p[0]) && IsLowSurrogate(p[1]) ? 2 : 1;
     for (INT_PTR i = 0; i < m_targets.GetSize(); ++i) {
       if (m_targets[i].givenUp) continue;
       // Stopped inside the character: the views before this one have it,
@@ -235,23 +248,19 @@ private:
 
   // False when the paste was stopped while the post waited.
   template <typename MayGoOn>
-  bool Post(Target& t, const BYTE* bytes, std::size_t length, MayGoOn& mayGoOn) {
+  bool Post(Target& t, const WCHAR* units, std::size_t length, MayGoOn& mayGoOn) {
+    std::size_t posted = 0;
     bool waiting = false;
     DWORD waitingSince = 0;
     for (;;) {
-      bool posted = true;
-      DWORD error = ERROR_SUCCESS;
-      for (std::size_t i = 0; i < length && posted; ++i) {
-        posted = m_sys.PostMessageA(t.view, WM_CHAR, bytes[i], kPressLParam) != FALSE;
-        if (!posted) error = m_sys.GetLastError();
-      }
-      if (posted) return true;
-      if (error != ERROR_NOT_ENOUGH_QUOTA) {  // gone, refuses our messages, or out of memory
+      while (posted < length &&
+             m_sys.PostMessageW(t.view, WM_CHAR, units[posted], kPressLParam) != FALSE)
+        ++posted;
+      if (posted == length) return true;
+      if (m_sys.GetLastError() != ERROR_NOT_ENOUGH_QUOTA) {  // gone, refuses us, out of memory
         GiveUp(t);
         return true;
       }
-      // A refused trail byte takes its held lead byte with it, so the whole
-      // character is posted again.
       DWORD now = m_sys.GetTickCount();
       if (!waiting) {
         waiting = true;
@@ -261,7 +270,9 @@ private:
         return true;
       }
       m_sys.Sleep(relay::kQueueRetryMs);
-      if (!mayGoOn()) return false;
+      // Once the first half of a surrogate pair is out, a stop waits for the
+      // second, so that no terminal is left with half a character.
+      if (!mayGoOn() && posted == 0) return false;
     }
   }
 
@@ -282,24 +293,28 @@ private:
 
   WinSys& m_sys;
   CArray<Target> m_targets;
-  const BYTE* m_text;
-  const BYTE* m_next;  // the first byte not yet posted
+  const WCHAR* m_text;
+  const WCHAR* m_next;  // the first unit not yet posted
   std::size_t m_length = 0;
 };
 
 namespace {
 
-// The clipboard's text up to its first zero byte, never past the end of its
+// The clipboard's text up to its first zero unit, never past the end of its
 // memory block, copied with a terminating zero; null when it cannot be had.
-BYTE* CopyClipboardText(WinSys& sys, HANDLE data) {
-  const BYTE* text = static_cast<const BYTE*>(sys.GlobalLock(data));
-  if (text == nullptr) return nullptr;
-  std::size_t block = sys.GlobalSize(data);
+WCHAR* CopyClipboardText(WinSys& sys, HANDLE data) {
+  const BYTE* block = static_cast<const BYTE*>(sys.GlobalLock(data));
+  if (block == nullptr) return nullptr;
+  std::size_t units = sys.GlobalSize(data) / sizeof(WCHAR);
+  // The block need not be aligned for WCHAR: each unit is read byte by byte.
+  auto unitAt = [block](std::size_t i) {
+    return static_cast<WCHAR>(block[2 * i] | block[2 * i + 1] << 8);
+  };
   std::size_t length = 0;
-  while (length < block && text[length] != 0) ++length;
-  BYTE* copy = static_cast<BYTE*>(sys.LocalAlloc(LMEM_FIXED, length + 1));
+  while (length < units && unitAt(length) != 0) ++length;
+  WCHAR* copy = static_cast<WCHAR*>(sys.LocalAlloc(LMEM_FIXED, (length + 1) * sizeof(WCHAR)));
   if (copy != nullptr) {
-    for (std::size_t i = 0; i < length; ++i) copy[i] = text[i];
+    for (std::size_t i = 0; i < length; ++i) copy[i] = unitAt(i);
     copy[length] = 0;
   }
   sys.GlobalUnlock(data);
@@ -315,10 +330,12 @@ void CQuorlinDlg::OnPaste() {
     MessageBox(texts::kClipboardOpenFailed);
     return;
   }
-  // The clipboard is let go before any box, so that other programs can use it
+  // The text as the program that copied it put it, whatever the locale of
+  // the copy: the system makes this form from an ANSI program's CF_TEXT. The
+  // clipboard is let go before any box, so that other programs can use it
   // while the user reads.
-  HANDLE data = sys.GetClipboardData(CF_TEXT);
-  BYTE* copy = data != nullptr ? CopyClipboardText(sys, data) : nullptr;
+  HANDLE data = sys.GetClipboardData(CF_UNICODETEXT);
+  WCHAR* copy = data != nullptr ? CopyClipboardText(sys, data) : nullptr;
   sys.CloseClipboard();
   if (copy == nullptr) {
     MessageBox(texts::kClipboardDataFailed);

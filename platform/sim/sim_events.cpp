@@ -71,6 +71,12 @@ SimEvent SimEvent::Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, DWORD
   return e;
 }
 
+SimEvent SimEvent::PostW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, DWORD error) {
+  SimEvent e = Post(hwnd, msg, wParam, lParam, error);
+  e.wide = true;
+  return e;
+}
+
 SimEvent SimEvent::Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, DWORD error) {
   SimEvent e = Post(hwnd, msg, wParam, lParam, error);
   e.kind = kSend;
@@ -178,7 +184,7 @@ SimEvent SimEvent::SetDlgItemText(HWND control, const std::string& text) {
 }
 
 bool operator==(const SimEvent& a, const SimEvent& b) {
-  return a.kind == b.kind && a.hwnd == b.hwnd && a.msg == b.msg && a.wParam == b.wParam &&
+  return a.kind == b.kind && a.wide == b.wide && a.hwnd == b.hwnd && a.msg == b.msg && a.wParam == b.wParam &&
          a.lParam == b.lParam && a.other == b.other && a.value == b.value && a.flags == b.flags &&
          a.error == b.error && a.text == b.text && a.caption == b.caption;
 }
@@ -188,7 +194,7 @@ std::ostream& operator<<(std::ostream& os, const SimEvent& e) {
       "Post",           "Send",          "Sleep",         "MessageBox", "OpenClipboard",
       "CloseClipboard", "SetFocus",      "SetWindowPos",  "ShowWindow", "SetTimer",
       "ShellExecute",   "DestroyWindow", "SetDlgItemText"};
-  os << kinds[e.kind] << "(";
+  os << kinds[e.kind] << (e.wide ? "W(" : "(");
   switch (e.kind) {
     case SimEvent::kPost:
     case SimEvent::kSend:

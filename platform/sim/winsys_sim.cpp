@@ -35,6 +35,9 @@ BOOL WinSys::GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
 BOOL WinSys::PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return The(Desktop()).PostMessageA(hwnd, msg, wParam, lParam);
 }
+BOOL WinSys::PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return The(Desktop()).PostMessageW(hwnd, msg, wParam, lParam);
+}
 LRESULT WinSys::SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return The(Desktop()).SendMessageA(hwnd, msg, wParam, lParam);
 }

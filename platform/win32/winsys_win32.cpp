@@ -19,6 +19,9 @@ BOOL WinSys::GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
 BOOL WinSys::PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return ::PostMessageA(hwnd, msg, wParam, lParam);
 }
+BOOL WinSys::PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return ::PostMessageW(hwnd, msg, wParam, lParam);
+}
 LRESULT WinSys::SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return ::SendMessageA(hwnd, msg, wParam, lParam);
 }
