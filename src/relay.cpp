@@ -106,7 +106,7 @@ WCHAR UnitOfTyped(WinSys& sys, WPARAM code) {
   const char byte = static_cast<char>(code);
   WCHAR unit = 0;
   return sys.MultiByteToWideChar(CP_ACP, 0, &byte, 1, &unit, 1) == 1 ? unit
-                                                                      : static_cast<WCHAR>(code);
+                                                                     : static_cast<WCHAR>(code);
 }
 
 }  // namespace

@@ -184,9 +184,9 @@ SimEvent SimEvent::SetDlgItemText(HWND control, const std::string& text) {
 }
 
 bool operator==(const SimEvent& a, const SimEvent& b) {
-  return a.kind == b.kind && a.wide == b.wide && a.hwnd == b.hwnd && a.msg == b.msg && a.wParam == b.wParam &&
-         a.lParam == b.lParam && a.other == b.other && a.value == b.value && a.flags == b.flags &&
-         a.error == b.error && a.text == b.text && a.caption == b.caption;
+  return a.kind == b.kind && a.wide == b.wide && a.hwnd == b.hwnd && a.msg == b.msg &&
+         a.wParam == b.wParam && a.lParam == b.lParam && a.other == b.other && a.value == b.value &&
+         a.flags == b.flags && a.error == b.error && a.text == b.text && a.caption == b.caption;
 }
 
 std::ostream& operator<<(std::ostream& os, const SimEvent& e) {

@@ -163,7 +163,7 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   // The text as its program put it (`clipboardFormat`, 0 for none), and the
   // other text format once the system has made it from that one.
   UINT clipboardFormat = 0;
-  std::unique_ptr<SimBlock> clipboard;  // CF_TEXT
+  std::unique_ptr<SimBlock> clipboard;         // CF_TEXT
   std::unique_ptr<SimBlock> clipboardUnicode;  // CF_UNICODETEXT
   bool clipboardHeld = false;
   bool clipboardOpen = false;

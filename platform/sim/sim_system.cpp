@@ -407,7 +407,8 @@ void MakeOtherText(SimDesktop::Impl& s) {
   if (s.clipboardFormat == CF_TEXT && s.clipboardUnicode == nullptr) {
     const SimBlock& b = *s.clipboard;
     std::string bytes;
-    for (std::size_t i = 0; i < b.size && b.bytes[i] != 0; ++i) bytes += static_cast<char>(b.bytes[i]);
+    for (std::size_t i = 0; i < b.size && b.bytes[i] != 0; ++i)
+      bytes += static_cast<char>(b.bytes[i]);
     std::u16string text;
     for (std::size_t i = 0; i < bytes.size();) {
       std::size_t n = SimIsLeadByte949(static_cast<BYTE>(bytes[i])) && i + 1 < bytes.size() ? 2 : 1;

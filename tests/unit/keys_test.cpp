@@ -295,11 +295,10 @@ TEST_F(KeysTest, TypedDoubleByteCharactersReachEveryViewWhole) {
     EXPECT_EQ(desktop.HeldLeadByte(), 0);
     desktop.DrainAll();
     for (HWND v : views)
-      EXPECT_EQ(desktop.Received(v),
-                v == views.back() ? (Messages{{WM_CHAR, 0xD55C, kPress},
-                                              {WM_CHAR, 0xAE00, kPress},
-                                              {WM_CHAR, 'a', kPress}})
-                                  : CharsOf({0xC7, 0xD1, 0xB1, 0xDB, 0x61}));
+      EXPECT_EQ(desktop.Received(v), v == views.back() ? (Messages{{WM_CHAR, 0xD55C, kPress},
+                                                                   {WM_CHAR, 0xAE00, kPress},
+                                                                   {WM_CHAR, 'a', kPress}})
+                                                       : CharsOf({0xC7, 0xD1, 0xB1, 0xDB, 0x61}));
     EXPECT_EQ(desktop.WindowText(Item(IDC_INPUT)), "\xC7\xD1\xB1\xDB\x61");
   }
 }

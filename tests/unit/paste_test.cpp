@@ -100,8 +100,8 @@ TEST_F(PasteTest, TextGoesOutCharacterByCharacterToEveryView) {
       {"one view", kText, "\xC7\xD1\x62", 1, u"\uD55Cb", "\xC7\xD1\x62"},
       {"up to the first zero", kBlock, std::string("ab\0cd\0", 6), 2, u"ab", "ab"},
       {"block without a zero", kBlock, "abc", 2, u"abc", "abc"},
-      {"characters the code page lacks", kUnicodeText, "", 2,
-       u"\u00E9\u2713\U0001F600\u00F1a", "e???na"},
+      {"characters the code page lacks", kUnicodeText, "", 2, u"\u00E9\u2713\U0001F600\u00F1a",
+       "e???na"},
       {"Unicode up to the first zero unit", kUnicodeBlock, std::string("a\0\0\0b\0", 6), 2, u"a",
        "a"},
       {"Unicode block without a zero unit", kUnicodeBlock, std::string("\x5C\xD5z\0", 4), 2,
@@ -173,7 +173,9 @@ TEST_F(PasteTest, AnsiAndUnicodeViewsGetTheSameTextInOneOrder) {
   Messages units;
   for (char16_t unit : text) units.push_back({WM_CHAR, unit, kPress});
   for (HWND v : {u0, u1}) EXPECT_EQ(desktop.Received(v), units);
-  for (HWND v : {a0, a1}) EXPECT_EQ(desktop.Received(v), CharsOf("\xC7\xD1" "a??e"));
+  for (HWND v : {a0, a1})
+    EXPECT_EQ(desktop.Received(v), CharsOf("\xC7\xD1"
+                                           "a??e"));
   ExpectNothingHeld();
 }
 
@@ -192,7 +194,10 @@ TEST_F(PasteTest, ABrokenDoubleByteCharacterGarblesNoTerminal) {
       {"lead byte at the end", "ab\xC7", true, "ab?"},
       {"lead byte at the end of a block without a zero", "ab\xC7", false, "ab?"},
       {"before a line end", "\xC7\r\na", true, "?\na"},
-      {"before a digit", "a\xC7\x31" "b", true, "a?b"},
+      {"before a digit",
+       "a\xC7\x31"
+       "b",
+       true, "a?b"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -893,6 +898,75 @@ TEST_F(LongPasteTest, AFullQueueDoesNotHoldTheWindow) {
     EXPECT_EQ(desktop.MessageBoxes(),
               (Events{SimEvent::MessageBox(Dialog(), Incomplete(c.counted), "Quorlin", MB_OK)}));
     EXPECT_EQ(desktop.Focus(), Item(IDC_INPUT));
+    ExpectNothingHeld();
+    desktop.SetPostQuota(SimDesktop::kDefaultPostQuota);
+  }
+}
+
+// A character beyond the first 65,536 is two units, a surrogate pair, that go
+// to one view one after the other: a full queue between them holds up the
+// second alone, a stop while it waits takes effect after it, and a view given
+// up before its first unit holds nothing of the pair. No terminal is left with
+// half a character, and the other views get both units in a row.
+TEST_F(LongPasteTest, ASurrogatePairIsNeverSplit) {
+  const std::u16string text = u"abc\U0001F600d";  // abc😀d: 😀 is D83D DE00
+  const std::u16string whole = u"abc\U0001F600";
+  struct Case {
+    const char* name;
+    double perMs;  // how fast the middle view's thread takes its messages once full
+    std::size_t quota;
+    bool escape;                  // at 300 ms, while the second unit waits
+    std::u16string middle;        // what the middle view then holds
+    std::u16string after;         // and the view after it
+    std::u16string first;         // and the first view
+    int counted;
+  } cases[] = {
+      // a b c D83D fill its queue; DE00 waits for it, then goes alone.
+      {"a full queue before the second unit", 1 / 500.0, 4, false, text, text, text, 0},
+      {"stopped while the second unit waits", 1 / 500.0, 4, true, whole, whole, text, 3},
+      // a b c fill it; D83D waits, the thread takes nothing, the view is given up.
+      {"given up before the first unit", 0, 3, false, u"abc", text, text, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(Targets(3));
+    HWND middle = views[1];
+    for (HWND v : views) desktop.SetUnicode(v);  // they read the units as posted
+    desktop.SetDrainRate(terminals[0].thread, SimDesktop::kDrainAtOnce);
+    desktop.SetDrainRate(terminals[2].thread, SimDesktop::kDrainAtOnce);
+    desktop.SetDrainRate(terminals[1].thread, c.perMs);
+    desktop.SetPostQuota(c.quota);
+    desktop.SetClipboardUnicodeText(text);
+    start = desktop.Now();
+    pending.clear();
+    if (c.escape) At(300, [&] { desktop.PressKey(VK_ESCAPE); });
+    ActWhileItRuns();
+
+    dlg->OnPaste();
+    desktop.OnIdle(nullptr);
+
+    // Whatever a view was posted, the two units of the pair follow each other.
+    std::vector<SimEvent> taken;
+    for (const SimEvent& e : desktop.Events({SimEvent::kPost}))
+      if (e.error == 0) taken.push_back(e);
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+      if (taken[i].wParam != 0xD83D) continue;
+      ASSERT_LT(i + 1, taken.size());
+      EXPECT_EQ(taken[i + 1], SimEvent::PostW(taken[i].hwnd, WM_CHAR, 0xDE00, kPress));
+    }
+    desktop.SetDrainRate(terminals[1].thread, SimDesktop::kDrainAtOnce);
+    auto holds = [&](HWND v) {
+      std::u16string units;
+      for (const SimMessage& m : desktop.Received(v)) units += static_cast<char16_t>(m.wParam);
+      return units;
+    };
+    EXPECT_EQ(holds(middle), c.middle);
+    EXPECT_EQ(holds(views[2]), c.after);
+    EXPECT_EQ(holds(views[0]), c.first);
+    EXPECT_EQ(desktop.MessageBoxes().size(), c.counted != 0 ? 1u : 0u);
+    if (c.counted != 0)
+      EXPECT_EQ(desktop.MessageBoxes()[0],
+                SimEvent::MessageBox(Dialog(), Incomplete(c.counted), "Quorlin", MB_OK));
     ExpectNothingHeld();
     desktop.SetPostQuota(SimDesktop::kDefaultPostQuota);
   }
