@@ -915,10 +915,10 @@ TEST_F(LongPasteTest, ASurrogatePairIsNeverSplit) {
     const char* name;
     double perMs;  // how fast the middle view's thread takes its messages once full
     std::size_t quota;
-    bool escape;                  // at 300 ms, while the second unit waits
-    std::u16string middle;        // what the middle view then holds
-    std::u16string after;         // and the view after it
-    std::u16string first;         // and the first view
+    bool escape;            // at 300 ms, while the second unit waits
+    std::u16string middle;  // what the middle view then holds
+    std::u16string after;   // and the view after it
+    std::u16string first;   // and the first view
     int counted;
   } cases[] = {
       // a b c D83D fill its queue; DE00 waits for it, then goes alone.
