@@ -53,6 +53,7 @@ public:
   int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR wide,
                           int wideLength);
   DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId);
+  int GetLocaleInfoA(LCID locale, DWORD type, LPSTR data, int size);
 
   // Dialogs and the message loop
   HWND CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc,
@@ -101,6 +102,7 @@ public:
   // Clipboard and memory
   BOOL OpenClipboard(HWND owner);
   HANDLE GetClipboardData(UINT format);
+  UINT EnumClipboardFormats(UINT format);
   BOOL CloseClipboard();
   LPVOID GlobalLock(HGLOBAL mem);
   BOOL GlobalUnlock(HGLOBAL mem);

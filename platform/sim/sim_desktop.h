@@ -381,7 +381,9 @@ public:
   // (CF_LOCALE) is not modelled.
   void SetClipboardUnicodeText(const std::u16string& text);  // the text and a zero unit
   void SetClipboardUnicodeBlock(const std::string& block);   // exactly these bytes
-  void ClearClipboard();                                     // no text on it
+  // Both, as a program puts them that puts CF_TEXT first.
+  void SetClipboardTextAndUnicode(const std::string& bytes, const std::u16string& text);
+  void ClearClipboard();  // no text on it
   // Another program holds the clipboard open: OpenClipboard fails.
   void HoldClipboard(bool held = true);
   bool ClipboardOpen() const;  // by us
@@ -467,6 +469,9 @@ public:
   // The window's thread; every thread is a process of its own, numbered as
   // its thread.
   DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId);
+  // LOCALE_IDEFAULTANSICODEPAGE of Korean (0x0412, "949") and English (US)
+  // (0x0409, "1252") only.
+  int GetLocaleInfoA(LCID locale, DWORD type, LPSTR data, int size);
 
   HWND CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc,
                           LPARAM param);
@@ -511,7 +516,10 @@ public:
   DWORD GetTickCount();
 
   BOOL OpenClipboard(HWND owner);
+  // CF_TEXT and CF_UNICODETEXT; no CF_LOCALE is ever on the clipboard.
   HANDLE GetClipboardData(UINT format);
+  // The text format its program put, then the one the system makes of it.
+  UINT EnumClipboardFormats(UINT format);
   BOOL CloseClipboard();
   LPVOID GlobalLock(HGLOBAL mem);
   BOOL GlobalUnlock(HGLOBAL mem);

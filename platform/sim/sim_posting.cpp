@@ -265,3 +265,21 @@ int SimDesktop::MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int
   std::copy(units.begin(), units.end(), wide);
   return needed;
 }
+
+int SimDesktop::GetLocaleInfoA(LCID locale, DWORD type, LPSTR data, int size) {
+  const char* value = nullptr;
+  if (type == LOCALE_IDEFAULTANSICODEPAGE && locale == 0x0412) value = "949";
+  if (type == LOCALE_IDEFAULTANSICODEPAGE && locale == 0x0409) value = "1252";
+  if (value == nullptr || size < 0) {
+    m->Fail(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  int needed = static_cast<int>(std::strlen(value)) + 1;
+  if (size == 0) return needed;
+  if (data == nullptr || size < needed) {
+    m->Fail(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  std::memcpy(data, value, static_cast<std::size_t>(needed));
+  return needed;
+}

@@ -455,6 +455,11 @@ void SimDesktop::SetClipboardUnicodeBlock(const std::string& block) {
   PutOnClipboard(*m, CF_UNICODETEXT, block);
 }
 
+void SimDesktop::SetClipboardTextAndUnicode(const std::string& bytes, const std::u16string& text) {
+  PutOnClipboard(*m, CF_TEXT, bytes + std::string(1, '\0'));
+  m->clipboardUnicode = Block(Utf16Block(text + u'\0'));
+}
+
 void SimDesktop::ClearClipboard() { PutOnClipboard(*m, 0, std::string()); }
 
 void SimDesktop::HoldClipboard(bool held) { m->clipboardHeld = held; }
@@ -495,6 +500,17 @@ HANDLE SimDesktop::GetClipboardData(UINT format) {
   if ((format != CF_TEXT && format != CF_UNICODETEXT) || m->clipboardFormat == 0) return nullptr;
   MakeOtherText(*m);
   return ClipboardHandle(*m, format);
+}
+
+UINT SimDesktop::EnumClipboardFormats(UINT format) {
+  if (!m->clipboardOpen) {
+    m->Fail(ERROR_CLIPBOARD_NOT_OPEN);
+    return 0;
+  }
+  m->lastError = 0;
+  UINT other = m->clipboardFormat == CF_TEXT ? CF_UNICODETEXT : CF_TEXT;
+  if (format == 0) return m->clipboardFormat;
+  return format == m->clipboardFormat ? other : 0;
 }
 
 BOOL SimDesktop::CloseClipboard() {

@@ -78,6 +78,9 @@ int WinSys::MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int len
 DWORD WinSys::GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
   return The(Desktop()).GetWindowThreadProcessId(hwnd, processId);
 }
+int WinSys::GetLocaleInfoA(LCID locale, DWORD type, LPSTR data, int size) {
+  return The(Desktop()).GetLocaleInfoA(locale, type, data, size);
+}
 HWND WinSys::CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc,
                                 LPARAM param) {
   return The(Desktop()).CreateDialogParamA(instance, templateName, parent, proc, param);
@@ -156,6 +159,9 @@ void WinSys::Sleep(DWORD ms) { The(Desktop()).Sleep(ms); }
 DWORD WinSys::GetTickCount() { return The(Desktop()).GetTickCount(); }
 BOOL WinSys::OpenClipboard(HWND owner) { return The(Desktop()).OpenClipboard(owner); }
 HANDLE WinSys::GetClipboardData(UINT format) { return The(Desktop()).GetClipboardData(format); }
+UINT WinSys::EnumClipboardFormats(UINT format) {
+  return The(Desktop()).EnumClipboardFormats(format);
+}
 BOOL WinSys::CloseClipboard() { return The(Desktop()).CloseClipboard(); }
 LPVOID WinSys::GlobalLock(HGLOBAL mem) { return The(Desktop()).GlobalLock(mem); }
 BOOL WinSys::GlobalUnlock(HGLOBAL mem) { return The(Desktop()).GlobalUnlock(mem); }

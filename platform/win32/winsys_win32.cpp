@@ -56,6 +56,9 @@ int WinSys::MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int len
 DWORD WinSys::GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
   return ::GetWindowThreadProcessId(hwnd, processId);
 }
+int WinSys::GetLocaleInfoA(LCID locale, DWORD type, LPSTR data, int size) {
+  return ::GetLocaleInfoA(locale, type, data, size);
+}
 HWND WinSys::CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc,
                                 LPARAM param) {
   return ::CreateDialogParamA(instance, templateName, parent, proc, param);
@@ -116,6 +119,7 @@ void WinSys::Sleep(DWORD ms) { ::Sleep(ms); }
 DWORD WinSys::GetTickCount() { return ::GetTickCount(); }
 BOOL WinSys::OpenClipboard(HWND owner) { return ::OpenClipboard(owner); }
 HANDLE WinSys::GetClipboardData(UINT format) { return ::GetClipboardData(format); }
+UINT WinSys::EnumClipboardFormats(UINT format) { return ::EnumClipboardFormats(format); }
 BOOL WinSys::CloseClipboard() { return ::CloseClipboard(); }
 LPVOID WinSys::GlobalLock(HGLOBAL mem) { return ::GlobalLock(mem); }
 BOOL WinSys::GlobalUnlock(HGLOBAL mem) { return ::GlobalUnlock(mem); }

@@ -179,25 +179,26 @@ TEST_F(PasteTest, AnsiAndUnicodeViewsGetTheSameTextInOneOrder) {
   ExpectNothingHeld();
 }
 
-// A CF_TEXT with a broken double-byte character, a lead byte at its end or
-// before a byte that is no trail byte: the system makes "?" of it when it
-// makes the Unicode text (Wine takes the byte after it too). Every terminal
-// gets the same, no lead byte is left held, and what the user types next
-// arrives as typed.
+// An ANSI program's CF_TEXT with a broken double-byte character, a lead byte
+// at its end or before a byte that is no trail byte: the CF_UNICODETEXT that
+// the system makes of it has one "?" for the lead byte and the byte after it,
+// a CR say. The paste converts CF_TEXT itself: the lead byte goes nowhere and
+// the byte after it arrives. Every terminal gets the same, no lead byte is
+// left held, and what the user types next arrives as typed.
 TEST_F(PasteTest, ABrokenDoubleByteCharacterGarblesNoTerminal) {
   struct Case {
     const char* name;
     std::string block;
     bool zeroAdded;
-    std::string relayed;  // then 'z', typed
+    std::u16string system;  // the system's CF_UNICODETEXT
+    std::string relayed;    // then 'z', typed
   } cases[] = {
-      {"lead byte at the end", "ab\xC7", true, "ab?"},
-      {"lead byte at the end of a block without a zero", "ab\xC7", false, "ab?"},
-      {"before a line end", "\xC7\r\na", true, "?\na"},
-      {"before a digit",
-       "a\xC7\x31"
-       "b",
-       true, "a?b"},
+      {"lead byte at the end", "ab\xC7", true, u"ab?", "ab"},
+      {"lead byte at the end of a block without a zero", "ab\xC7", false, u"ab?", "ab"},
+      {"before a line end", "\xC7\r\na", true, u"?\na", "\r\na"},
+      {"before a digit", "a\xC7\x31", true, u"a?", "a1"},
+      // 피, then D1 61
+      {"after a double-byte character", "\xC7\xC7\xD1\x61", true, u"\uD53C?", "\xC7\xC7\x61"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -206,6 +207,12 @@ TEST_F(PasteTest, ABrokenDoubleByteCharacterGarblesNoTerminal) {
       desktop.SetClipboardText(c.block);
     else
       desktop.SetClipboardBlock(c.block);
+    ASSERT_TRUE(sys.OpenClipboard(nullptr));
+    HANDLE made = sys.GetClipboardData(CF_UNICODETEXT);
+    EXPECT_EQ(std::u16string(static_cast<const char16_t*>(sys.GlobalLock(made))), c.system);
+    sys.GlobalUnlock(made);
+    sys.CloseClipboard();
+
     dlg->OnPaste();
     ExpectNothingHeld();
     EXPECT_EQ(desktop.MessageBoxes(), Events());
@@ -218,6 +225,40 @@ TEST_F(PasteTest, ABrokenDoubleByteCharacterGarblesNoTerminal) {
     desktop.DrainAll();
     for (HWND v : views) EXPECT_EQ(desktop.Received(v), CharsOf(c.relayed + "z"));
     EXPECT_EQ(desktop.HeldLeadByte(), 0);
+  }
+}
+
+// Which form of the text is read: the CF_UNICODETEXT a Unicode program puts,
+// or, when the program put CF_TEXT first and CF_UNICODETEXT is no more than
+// what the system makes of it, CF_TEXT; a richer CF_UNICODETEXT put beside
+// it wins.
+TEST_F(PasteTest, TheTextIsReadInTheFormItsProgramPutIt) {
+  Targets(2);
+  desktop.SetUnicode(views[1]);
+  struct Case {
+    const char* name;
+    std::function<void()> put;
+    std::u16string units;  // what every view is posted
+  } cases[] = {
+      {"CF_TEXT only", [&] { desktop.SetClipboardText("\xC7\xD1\r\n"); }, u"\uD55C\r\n"},
+      {"CF_UNICODETEXT only", [&] { desktop.SetClipboardUnicodeText(u"\u2713\uD55C"); },
+       u"\u2713\uD55C"},
+      {"CF_TEXT first, the same text beside it",
+       [&] { desktop.SetClipboardTextAndUnicode("\xC7\xD1", u"\uD55C"); }, u"\uD55C"},
+      {"CF_TEXT first, a richer text beside it",
+       [&] { desktop.SetClipboardTextAndUnicode("a?", u"a\u2713"); }, u"a\u2713"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (HWND v : views) desktop.Drain(desktop.ThreadOf(v));
+    desktop.ClearEvents();
+    c.put();
+    dlg->OnPaste();
+    Events expected;
+    for (char16_t unit : c.units)
+      for (HWND v : views) expected.push_back(SimEvent::PostW(v, WM_CHAR, unit, kPress));
+    EXPECT_EQ(desktop.Events({SimEvent::kPost}), expected);
+    ExpectNothingHeld();
   }
 }
 
@@ -964,9 +1005,10 @@ TEST_F(LongPasteTest, ASurrogatePairIsNeverSplit) {
     EXPECT_EQ(holds(views[2]), c.after);
     EXPECT_EQ(holds(views[0]), c.first);
     EXPECT_EQ(desktop.MessageBoxes().size(), c.counted != 0 ? 1u : 0u);
-    if (c.counted != 0)
+    if (c.counted != 0) {
       EXPECT_EQ(desktop.MessageBoxes()[0],
                 SimEvent::MessageBox(Dialog(), Incomplete(c.counted), "Quorlin", MB_OK));
+    }
     ExpectNothingHeld();
     desktop.SetPostQuota(SimDesktop::kDefaultPostQuota);
   }
