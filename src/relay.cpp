@@ -99,9 +99,10 @@ WCHAR JoinDoubleByte(WinSys& sys, BYTE lead, WPARAM next) {
   return sys.MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, pair, 2, &unit, 1) == 1 ? unit : 0;
 }
 
-// The UTF-16 unit of a single-byte character typed into the dialog's ANSI
-// window; a code above 0xFF is a unit already.
-WCHAR UnitOfTyped(WinSys& sys, WPARAM code) {
+// The UTF-16 unit of a single-byte character of the ANSI code page, typed
+// into the dialog's ANSI window or pasted; a code above 0xFF is a unit
+// already.
+WCHAR UnitOfByte(WinSys& sys, WPARAM code) {
   if (code < 0x80 || code > 0xFF) return static_cast<WCHAR>(code);
   const char byte = static_cast<char>(code);
   WCHAR unit = 0;
@@ -163,7 +164,7 @@ void CQuorlinDlg::RelayCharacter(WPARAM code) {
     m_pendingLeadByte = static_cast<BYTE>(code);
     return;
   }
-  BroadcastCharacter(UnitOfTyped(sys, code));
+  BroadcastCharacter(UnitOfByte(sys, code));
 }
 
 void CQuorlinDlg::BroadcastCharacter(WCHAR unit) {
@@ -387,7 +388,7 @@ WCHAR* ConvertAnsiText(WinSys& sys, const BYTE* bytes, std::size_t length) {
       }
       continue;
     }
-    text[out++] = UnitOfTyped(sys, bytes[i]);
+    text[out++] = UnitOfByte(sys, bytes[i]);
   }
   text[out] = 0;
   return text;
