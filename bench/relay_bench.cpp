@@ -226,19 +226,28 @@ void BenchPaste(WinSys& sys, const char* name, const std::string& text, int unic
   const std::string poster = e2e::BinDir() + "\\bare-poster.exe";
   const std::string args = e2e::Quote(textFile) + " " + e2e::Quote(viewsFile);
 
+  // Besides, how long each sender took until it had posted everything.
+  std::vector<double> quorlinPosted, baselinePosted;
   Figure f = Compare(
       rounds,
       [&] {
+        double t0 = Now();
         dlg.OnPaste();
+        quorlinPosted.push_back(Now() - t0);
         Settle(standins);
       },
       [&] {
+        double t0 = Now();
         e2e::Process p = e2e::Launch(poster, args);
         p.WaitForExit(3600 * 1000);
+        baselinePosted.push_back(Now() - t0);
         Settle(standins);
       },
       [] {});
   Print(name, f, 1e-3, "ms");
+  std::printf("%-44s %10.2f ms  baseline %10.2f ms  (medians; the baseline's start included)\n",
+              "  until the sender had posted everything", Median(quorlinPosted) * 1e3,
+              Median(baselinePosted) * 1e3);
 
   // Every stand-in got every character of every round, in order: an ANSI view the bytes, a
   // Unicode view the units.
