@@ -96,6 +96,23 @@ std::string CharsReceived(const std::string& log, const std::string& who) {
   return bytes;
 }
 
+// The UTF-16 units of WM_CHAR lines for view `who` in a stand-in's log, in order.
+std::wstring UnitsReceived(const std::string& log, const std::string& who) {
+  std::wstring units;
+  std::size_t pos = 0;
+  const std::string prefix = who + " WM_CHAR ";
+  while (pos < log.size()) {
+    std::size_t end = log.find('\n', pos);
+    if (end == std::string::npos) end = log.size();
+    if (log.compare(pos, prefix.size(), prefix) == 0)
+      units.push_back(
+          static_cast<wchar_t>(std::strtoul(log.c_str() + pos + prefix.size(), nullptr, 16)));
+    pos = end + 1;
+  }
+  return units;
+}
+
+// CF_TEXT, as an ANSI program (a terminal of the ANSI builds, say) leaves the clipboard.
 void SetClipboardText(const std::string& text) {
   HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
   char* p = static_cast<char*>(GlobalLock(mem));
@@ -108,12 +125,31 @@ void SetClipboardText(const std::string& text) {
   CloseClipboard();
 }
 
-// ASCII lines with Korean words in them: code page 949 double-byte characters.
-std::string PasteText(std::size_t size) {
-  const std::string line = "echo \xC7\xD1\xB1\xDB ok; ls -l /var/log | tail -n 3\r\n";  // 한글
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && written;
+}
+
+// ASCII command lines.
+std::string AsciiText(std::size_t size) {
+  const std::string line = "echo ok; ls -l /var/log | tail -n 3\r\n";
   std::string text;
   while (text.size() + line.size() <= size) text += line;
   text.append(size - text.size(), 'x');
+  return text;
+}
+
+// Hangul syllables of code page 949, two bytes each, one after the other through the 2,350 of
+// KS X 1001 and round again.
+std::string HangulText(std::size_t size) {
+  std::string text;
+  for (int lead = 0xB0; text.size() < size; lead = lead == 0xC8 ? 0xB0 : lead + 1)
+    for (int trail = 0xA1; trail <= 0xFE && text.size() < size; ++trail) {
+      text += static_cast<char>(lead);
+      text += static_cast<char>(trail);
+    }
   return text;
 }
 
@@ -149,70 +185,95 @@ void BenchBroadcast(WinSys& sys) {
   }
 }
 
-void BenchPaste(WinSys& sys) {
-  const std::size_t size = 64 * 1024;
-  const int rounds = 3;
+// A paste timed where the terminals see it: from the start until every stand-in has handled the
+// last character. Quorlin's OnPaste runs in the dialog's own window as the program has it, with
+// its timer: a paste this long handles the window's messages between characters, paints its bar
+// and ticks the title as it goes. The baseline is a separate minimal program (bare-poster.exe)
+// that posts the text's code page 949 bytes with PostMessageA, each character to one view after
+// the other, as Quorlin did before it posted UTF-16 units: for ASCII the same posts, for Hangul
+// two posts per character where Quorlin makes one.
+void BenchPaste(WinSys& sys, const char* name, const std::string& text, int unicodeViews,
+                int ansiViews, int rounds) {
   std::vector<e2e::Standin> standins;
-  for (int i = 0; i < 10; ++i) {
+  std::vector<bool> unicode;
+  for (int i = 0; i < unicodeViews + ansiViews; ++i) {
     e2e::StandinSpec spec;
-    spec.views = {e2e::kView42};
+    bool u = i < unicodeViews;
+    spec.views = {u ? e2e::kView80u : e2e::kView42};
+    if (u) spec.extra = {"--unicode"};
     standins.push_back(e2e::StartStandin(spec));
+    unicode.push_back(u);
   }
-  // The dialog's window as the program has it, with its timer: a paste this long handles the
-  // window's messages between characters, paints its bar and ticks the title as it goes.
   CQuorlinDlg dlg(sys);
   if (!dlg.Create()) {
     std::printf("OnPaste: the dialog could not be created\n");
     return;
   }
-  for (const e2e::Standin& s : standins) dlg.m_targetViews.Add(s.views[0]);
-  dlg.UpdateReceivers();
-  const std::string text = PasteText(size);
-  SetClipboardText(text);
-
-  // The baseline's posts, worked out before it runs: for each character of the text, as the
-  // system's code page divides it, its bytes to one view after the other, the order in which
-  // Quorlin posts them. The loop itself only posts.
-  struct Post {
-    HWND view;
-    BYTE byte;
-  };
-  std::vector<Post> posts;
-  for (const char* p = text.c_str(); *p != 0;) {
-    const char* next = CharNextExA(CP_ACP, p, 0);
-    for (INT_PTR i = 0; i < dlg.m_targetViews.GetSize(); ++i)
-      for (const char* b = p; b < next; ++b)
-        posts.push_back({dlg.m_targetViews[i], static_cast<BYTE>(*b)});
-    p = next;
-  }
-
-  Figure f = Compare(
-      rounds, [&] { dlg.OnPaste(); },
-      [&] {
-        // The same clipboard read as Quorlin's, then a bare loop of posts.
-        OpenClipboard(nullptr);
-        HANDLE data = GetClipboardData(CF_TEXT);
-        std::string copy(static_cast<const char*>(GlobalLock(data)));
-        GlobalUnlock(data);
-        CloseClipboard();
-        for (const Post& post : posts)
-          PostMessageA(post.view, WM_CHAR, post.byte, relay::kPressLParam);
-      },
-      [&] { Settle(standins); });
-  Print("OnPaste, 64 KiB to 10 views", f, 1e-3, "ms");
-
-  // Every stand-in got every byte of every round, in order.
-  std::string expected;
-  for (int r = 0; r < 2 * rounds; ++r) expected += text;
-  int whole = 0;
-  std::size_t least = expected.size();
+  std::string handles;
   for (const e2e::Standin& s : standins) {
-    std::string got = CharsReceived(s.SettledLog(), "v0");
-    least = std::min(least, got.size());
-    if (got == expected) ++whole;
+    dlg.m_targetViews.Add(s.views[0]);
+    char line[32];
+    std::snprintf(line, sizeof line, "%08lx\n",
+                  static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(s.views[0])));
+    handles += line;
   }
-  std::printf("%-44s %d of %zu stand-ins received all %zu bytes in order (fewest: %zu)\n",
-              "  bytes received", whole, standins.size(), expected.size(), least);
+  dlg.UpdateReceivers();
+  SetClipboardText(text);
+  std::string dir = e2e::NewScratchDir();
+  std::string textFile = dir + "\\text.bin", viewsFile = dir + "\\views.txt";
+  if (!WriteFile(textFile, text) || !WriteFile(viewsFile, handles)) {
+    std::printf("OnPaste: the baseline's files could not be written\n");
+    return;
+  }
+  const std::string poster = e2e::BinDir() + "\\bare-poster.exe";
+  const std::string args = e2e::Quote(textFile) + " " + e2e::Quote(viewsFile);
+
+  // Besides, how long each sender took until it had posted everything.
+  std::vector<double> quorlinPosted, baselinePosted;
+  Figure f = Compare(
+      rounds,
+      [&] {
+        double t0 = Now();
+        dlg.OnPaste();
+        quorlinPosted.push_back(Now() - t0);
+        Settle(standins);
+      },
+      [&] {
+        double t0 = Now();
+        e2e::Process p = e2e::Launch(poster, args);
+        p.WaitForExit(3600 * 1000);
+        baselinePosted.push_back(Now() - t0);
+        Settle(standins);
+      },
+      [] {});
+  Print(name, f, 1e-3, "ms");
+  std::printf("%-44s %10.2f ms  baseline %10.2f ms  (medians; the baseline's start included)\n",
+              "  until the sender had posted everything", Median(quorlinPosted) * 1e3,
+              Median(baselinePosted) * 1e3);
+
+  // Every stand-in got every character of every round, in order: an ANSI view the bytes, a
+  // Unicode view the units.
+  std::wstring units(static_cast<std::size_t>(MultiByteToWideChar(
+                         CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0)),
+                     L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &units[0],
+                      static_cast<int>(units.size()));
+  std::string expectedBytes;
+  std::wstring expectedUnits;
+  for (int r = 0; r < 2 * rounds; ++r) {
+    expectedBytes += text;
+    expectedUnits += units;
+  }
+  int whole = 0;
+  for (std::size_t i = 0; i < standins.size(); ++i) {
+    std::string log = standins[i].SettledLog();
+    if (unicode[i] ? UnitsReceived(log, "v0") == expectedUnits
+                   : CharsReceived(log, "v0") == expectedBytes)
+      ++whole;
+  }
+  std::printf("%-44s %d of %zu stand-ins received all %zu characters of each round, in order\n",
+              "  received", whole, standins.size(), units.size());
+  e2e::KillAll();
 }
 
 // The search's walk without Quorlin: the same calls, into plain vectors.
@@ -320,7 +381,10 @@ int main(int argc, char** argv) {
   e2e::SweepDesktop();
   std::printf("Quorlin relay benchmarks (Wine, stand-in terminals in other processes)\n");
   if (only.empty() || only == "broadcast") BenchBroadcast(sys);
-  if (only.empty() || only == "paste") BenchPaste(sys);
+  if (only.empty() || only == "paste" || only == "hangul")
+    BenchPaste(sys, "OnPaste, 16 KiB of Hangul to 10+10 views", HangulText(16 * 1024), 10, 10, 3);
+  if (only.empty() || only == "paste" || only == "ascii")
+    BenchPaste(sys, "OnPaste, 64 KiB of ASCII to 10 views", AsciiText(64 * 1024), 0, 10, 3);
   bool measured = true;
   if (only.empty() || only == "search") measured = BenchSearch(sys);
   e2e::KillAll();

@@ -52,6 +52,7 @@ typedef LONG_PTR LRESULT;
 typedef DWORD COLORREF;
 typedef LONG LSTATUS;
 typedef DWORD REGSAM;
+typedef DWORD LCID;
 
 #define DECLARE_HANDLE(name) \
   struct name##__ {          \
@@ -375,6 +376,8 @@ typedef FLASHWINFO* PFLASHWINFO;
 
 // Clipboard and memory
 #define CF_TEXT 1
+#define CF_UNICODETEXT 13
+#define CF_LOCALE 16
 #define LMEM_FIXED 0x0000
 
 // Registry
@@ -406,6 +409,7 @@ typedef FLASHWINFO* PFLASHWINFO;
 #define RT_MANIFEST MAKEINTRESOURCEA(24)
 
 #define CP_ACP 0
+#define LOCALE_IDEFAULTANSICODEPAGE 0x00001004
 #define MB_ERR_INVALID_CHARS 0x00000008
 #endif
 

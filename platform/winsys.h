@@ -32,6 +32,7 @@ public:
   BOOL IsChild(HWND parent, HWND hwnd);
   BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);
   BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags,
@@ -61,6 +62,7 @@ public:
   int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR wide,
                           int wideLength);
   DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId);
+  int GetLocaleInfoA(LCID locale, DWORD type, LPSTR data, int size);
 
   // Dialogs and the message loop
   HWND CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc,
@@ -120,6 +122,7 @@ public:
   // Clipboard and memory
   BOOL OpenClipboard(HWND owner);
   HANDLE GetClipboardData(UINT format);
+  UINT EnumClipboardFormats(UINT format);
   BOOL CloseClipboard();
   LPVOID GlobalLock(HGLOBAL mem);
   BOOL GlobalUnlock(HGLOBAL mem);

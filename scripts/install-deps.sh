@@ -7,7 +7,8 @@ have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok ins
 
 pkgs=(cmake g++ make ninja-build mingw-w64 g++-mingw-w64-i686-posix binutils-mingw-w64-i686
       wine wine32:i386 xvfb xdotool x11-utils imagemagick fonts-nanum googletest libgtest-dev
-      file xauth python3 python3-markdown zip faketime clang lld llvm clang-tidy clang-format)
+      file xauth python3 python3-markdown zip faketime clang lld llvm clang-tidy clang-format
+      locales)
 for p in "${pkgs[@]}"; do have "$p" || need+=("$p"); done
 [ ${#need[@]} -eq 0 ] && exit 0
 

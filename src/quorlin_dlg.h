@@ -22,7 +22,7 @@ struct PasteProgress {
   bool running = false;
   bool stopped = false;  // by Escape, "&X" or the system's close
   bool shown = false;    // the bar is drawn
-  std::size_t sent = 0;  // bytes of the text
+  std::size_t sent = 0;  // UTF-16 units of the text
   std::size_t length = 0;
 };
 
@@ -170,6 +170,7 @@ private:
   void AppendTypingItems(HMENU menu);
   void OnTypingCommand(UINT_PTR id);
   void RelayCharacter(WPARAM code);
+  void BroadcastCharacter(WCHAR unit);
   void CloseTerminal(HWND frame);
   void RelayPaste(PasteRelay& paste);
   void StopPaste();

@@ -95,14 +95,24 @@ void CQuorlinDlg::BroadcastToViews(UINT message, WPARAM wParam, LPARAM lParam) {
 
 namespace {
 
-// Whether `lead` and `next` make one character of the ANSI code page, as the
-// system converts them. The window system holds a posted lead byte and joins
-// it with the next character the thread posts; a pair that is no character
-// becomes its default character "?", and the byte after the lead is lost.
-bool MakeOneCharacter(WinSys& sys, BYTE lead, WPARAM next) {
-  if (next == 0 || next > 0xFF) return false;
+// The UTF-16 unit of the character that `lead` and `next` make in the ANSI
+// code page, or 0 when they make none.
+WCHAR JoinDoubleByte(WinSys& sys, BYTE lead, WPARAM next) {
+  if (next == 0 || next > 0xFF) return 0;
   const char pair[2] = {static_cast<char>(lead), static_cast<char>(next)};
-  return sys.MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, pair, 2, nullptr, 0) == 1;
+  WCHAR unit = 0;
+  return sys.MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, pair, 2, &unit, 1) == 1 ? unit : 0;
+}
+
+// The UTF-16 unit of a single-byte character of the ANSI code page, typed
+// into the dialog's ANSI window or pasted; a code above 0xFF is a unit
+// already.
+WCHAR UnitOfByte(WinSys& sys, WPARAM code) {
+  if (code < 0x80 || code > 0xFF) return static_cast<WCHAR>(code);
+  const char byte = static_cast<char>(code);
+  WCHAR unit = 0;
+  return sys.MultiByteToWideChar(CP_ACP, 0, &byte, 1, &unit, 1) == 1 ? unit
+                                                                     : static_cast<WCHAR>(code);
 }
 
 }  // namespace
@@ -155,48 +165,60 @@ void CQuorlinDlg::KeepInTypingBox(MSG* pMsg) {
   if (pMsg->message == WM_CHAR && Sys().GetFocus() != input.m_hWnd) input.SetFocus();
 }
 
-// The window system joins a posted lead byte with the next character the
-// thread posts, whatever window that goes to. So a double-byte character goes
-// to each view whole, lead then trail, before the next view gets it. A lead
-// byte that the next character does not complete is not posted at all, and
-// that character goes out as itself.
+// A character goes out as its UTF-16 unit, which the system gives an ANSI
+// terminal as the bytes of its own code page: what arrives depends neither on
+// the keyboard language of our thread nor on the terminal's kind. The typing
+// box gets a double-byte character as its two bytes; they are joined here. A
+// lead byte that the next character does not complete goes nowhere, and that
+// character goes out as itself.
 void CQuorlinDlg::RelayCharacter(WPARAM code) {
+  WinSys& sys = Sys();
   if (m_pendingLeadByte != 0) {
     BYTE lead = m_pendingLeadByte;
     m_pendingLeadByte = 0;
-    WinSys& sys = Sys();
-    if (MakeOneCharacter(sys, lead, code)) {
-      for (INT_PTR i = 0; i < m_receivingViews.GetSize(); ++i) {
-        sys.PostMessageA(m_receivingViews[i], WM_CHAR, lead, kPressLParam);
-        sys.PostMessageA(m_receivingViews[i], WM_CHAR, code, kPressLParam);
-      }
+    if (WCHAR unit = JoinDoubleByte(sys, lead, code)) {
+      BroadcastCharacter(unit);
       return;
     }
   }
-  if (code <= 0xFF && Sys().IsDBCSLeadByte(static_cast<BYTE>(code))) {
+  if (code <= 0xFF && sys.IsDBCSLeadByte(static_cast<BYTE>(code))) {
     m_pendingLeadByte = static_cast<BYTE>(code);
     return;
   }
-  BroadcastToViews(WM_CHAR, code, kPressLParam);
+  BroadcastCharacter(UnitOfByte(sys, code));
+}
+
+void CQuorlinDlg::BroadcastCharacter(WCHAR unit) {
+  WinSys& sys = Sys();
+  for (INT_PTR i = 0; i < m_receivingViews.GetSize(); ++i)
+    sys.PostMessageW(m_receivingViews[i], WM_CHAR, unit, kPressLParam);
 }
 
 // ---------------------------------------------------------------------------
 // The paste
 
-// Posts a text to every view, one character of the ANSI code page at a time,
-// every view before the next character. A post refused because the view's
-// queue is full is tried again until the queue takes it, or until it has taken
-// nothing for the bound; then every view of that thread, which share the
-// queue, is given up for the rest of the paste. A view whose post fails for
-// any other reason is given up at once: it keeps the text's beginning, never
-// the text with a character missing in its middle. The paste goes on from
-// where it stands, a character at a time, so that its driver can do other
-// work between characters, or stop it there. While a post waits for a full
-// queue, the driver is asked whether the paste may go on, so that it can do
-// that work during the wait too.
+namespace {
+
+bool IsHighSurrogate(WCHAR unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(WCHAR unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+}  // namespace
+
+// Posts a text to every view, one character at a time as its UTF-16 units,
+// every view before the next character; a character beyond the first 65,536
+// is a surrogate pair, whose two units go to one view one after the other. A
+// post refused because the view's queue is full is tried again until the
+// queue takes it, or until it has taken nothing for the bound; then every view
+// of that thread, which share the queue, is given up for the rest of the
+// paste. A view whose post fails for any other reason is given up at once: it
+// keeps the text's beginning, never the text with a character missing in its
+// middle. The paste goes on from where it stands, a character at a time, so
+// that its driver can do other work between characters, or stop it there.
+// While a post waits for a full queue, the driver is asked whether the paste
+// may go on, so that it can do that work during the wait too.
 class PasteRelay {
 public:
-  PasteRelay(WinSys& sys, const CArray<HWND, HWND>& views, const BYTE* text)
+  PasteRelay(WinSys& sys, const CArray<HWND, HWND>& views, const WCHAR* text)
       : m_sys(sys), m_text(text), m_next(text) {
     for (INT_PTR i = 0; i < views.GetSize(); ++i)
       m_targets.Add(Target{views[i], sys.GetWindowThreadProcessId(views[i], nullptr)});
@@ -204,6 +226,7 @@ public:
   }
 
   bool Done() const { return *m_next == 0; }
+  // In UTF-16 units of the text.
   std::size_t Sent() const { return static_cast<std::size_t>(m_next - m_text); }
   std::size_t Length() const { return m_length; }
   // Whether the last character that went out ended a line: LF, or CR with no
@@ -217,17 +240,8 @@ public:
   // the paste there.
   template <typename MayGoOn>
   void PostNextCharacter(MayGoOn& mayGoOn) {
-    const BYTE* p = m_next;
-    bool lead = m_sys.IsDBCSLeadByte(p[0]) != FALSE;
-    // A lead byte with no trail byte after it, at the text's end or before
-    // any other byte, cannot reach a terminal: the window system would hold
-    // it and join it with our next character, another terminal's copy of it
-    // or the user's next key, and make "?" of both. It is not posted.
-    if (lead && !MakeOneCharacter(m_sys, p[0], p[1])) {
-      m_next = p + 1;
-      return;
-    }
-    std::size_t length = lead ? 2 : 1;
+    const WCHAR* p = m_next;
+    std::size_t length = IsHighSurrogate(p[0]) && IsLowSurrogate(p[1]) ? 2 : 1;
     for (INT_PTR i = 0; i < m_targets.GetSize(); ++i) {
       if (m_targets[i].givenUp) continue;
       // Stopped inside the character: the views before this one have it,
@@ -262,23 +276,19 @@ private:
 
   // False when the paste was stopped while the post waited.
   template <typename MayGoOn>
-  bool Post(Target& t, const BYTE* bytes, std::size_t length, MayGoOn& mayGoOn) {
+  bool Post(Target& t, const WCHAR* units, std::size_t length, MayGoOn& mayGoOn) {
+    std::size_t posted = 0;
     bool waiting = false;
     DWORD waitingSince = 0;
     for (;;) {
-      bool posted = true;
-      DWORD error = ERROR_SUCCESS;
-      for (std::size_t i = 0; i < length && posted; ++i) {
-        posted = m_sys.PostMessageA(t.view, WM_CHAR, bytes[i], kPressLParam) != FALSE;
-        if (!posted) error = m_sys.GetLastError();
-      }
-      if (posted) return true;
-      if (error != ERROR_NOT_ENOUGH_QUOTA) {  // gone, refuses our messages, or out of memory
+      while (posted < length &&
+             m_sys.PostMessageW(t.view, WM_CHAR, units[posted], kPressLParam) != FALSE)
+        ++posted;
+      if (posted == length) return true;
+      if (m_sys.GetLastError() != ERROR_NOT_ENOUGH_QUOTA) {  // gone, refuses us, out of memory
         GiveUp(t);
         return true;
       }
-      // A refused trail byte takes its held lead byte with it, so the whole
-      // character is posted again.
       DWORD now = m_sys.GetTickCount();
       if (!waiting) {
         waiting = true;
@@ -288,7 +298,9 @@ private:
         return true;
       }
       m_sys.Sleep(relay::kQueueRetryMs);
-      if (!mayGoOn()) return false;
+      // Once the first half of a surrogate pair is out, a stop waits for the
+      // second, so that no terminal is left with half a character.
+      if (!mayGoOn() && posted == 0) return false;
     }
   }
 
@@ -309,20 +321,41 @@ private:
 
   WinSys& m_sys;
   CArray<Target> m_targets;
-  const BYTE* m_text;
-  const BYTE* m_next;  // the first byte not yet posted
+  const WCHAR* m_text;
+  const WCHAR* m_next;  // the first unit not yet posted
   std::size_t m_length = 0;
 };
 
 namespace {
 
-// The clipboard's text up to its first zero byte, never past the end of its
-// memory block, copied with a terminating zero; null when it cannot be had.
-BYTE* CopyClipboardText(WinSys& sys, HANDLE data) {
+// The clipboard's text in UTF-16 up to its first zero unit, never past the
+// end of its memory block, copied with a terminating zero; null when it
+// cannot be had.
+WCHAR* CopyUnicodeText(WinSys& sys, HANDLE data) {
+  const BYTE* block = static_cast<const BYTE*>(sys.GlobalLock(data));
+  if (block == nullptr) return nullptr;
+  std::size_t units = sys.GlobalSize(data) / sizeof(WCHAR);
+  // The block need not be aligned for WCHAR: each unit is read byte by byte.
+  auto unitAt = [block](std::size_t i) {
+    return static_cast<WCHAR>(block[2 * i] | block[2 * i + 1] << 8);
+  };
+  std::size_t length = 0;
+  while (length < units && unitAt(length) != 0) ++length;
+  WCHAR* copy = static_cast<WCHAR*>(sys.LocalAlloc(LMEM_FIXED, (length + 1) * sizeof(WCHAR)));
+  if (copy != nullptr) {
+    for (std::size_t i = 0; i < length; ++i) copy[i] = unitAt(i);
+    copy[length] = 0;
+  }
+  sys.GlobalUnlock(data);
+  return copy;
+}
+
+// The same for CF_TEXT: its bytes and the length of them.
+BYTE* CopyAnsiText(WinSys& sys, HANDLE data, std::size_t& length) {
   const BYTE* text = static_cast<const BYTE*>(sys.GlobalLock(data));
   if (text == nullptr) return nullptr;
   std::size_t block = sys.GlobalSize(data);
-  std::size_t length = 0;
+  length = 0;
   while (length < block && text[length] != 0) ++length;
   BYTE* copy = static_cast<BYTE*>(sys.LocalAlloc(LMEM_FIXED, length + 1));
   if (copy != nullptr) {
@@ -331,6 +364,99 @@ BYTE* CopyClipboardText(WinSys& sys, HANDLE data) {
   }
   sys.GlobalUnlock(data);
   return copy;
+}
+
+// The code page in which the system makes CF_UNICODETEXT of CF_TEXT: that of
+// the language recorded with the copy (CF_LOCALE), by default the system's.
+UINT ClipboardCodePage(WinSys& sys) {
+  HANDLE data = sys.GetClipboardData(CF_LOCALE);
+  const LCID* locale = data != nullptr ? static_cast<const LCID*>(sys.GlobalLock(data)) : nullptr;
+  if (locale == nullptr) return CP_ACP;
+  char number[8] = {};
+  int got = sys.GetLocaleInfoA(*locale, LOCALE_IDEFAULTANSICODEPAGE, number, sizeof number);
+  sys.GlobalUnlock(data);
+  UINT codePage = 0;
+  for (int i = 0; got > 0 && number[i] >= '0' && number[i] <= '9'; ++i)
+    codePage = codePage * 10 + static_cast<UINT>(number[i] - '0');
+  return codePage != 0 ? codePage : CP_ACP;
+}
+
+// Whether `text` is what the system makes of `bytes` in `codePage`.
+bool IsConversionOf(WinSys& sys, const WCHAR* text, const BYTE* bytes, std::size_t length,
+                    UINT codePage) {
+  std::size_t textLength = 0;
+  while (text[textLength] != 0) ++textLength;
+  if (length == 0) return textLength == 0;
+  LPCSTR narrow = reinterpret_cast<LPCSTR>(bytes);
+  int units = sys.MultiByteToWideChar(codePage, 0, narrow, static_cast<int>(length), nullptr, 0);
+  if (units <= 0 || static_cast<std::size_t>(units) != textLength) return false;
+  WCHAR* converted = static_cast<WCHAR*>(sys.LocalAlloc(LMEM_FIXED, units * sizeof(WCHAR)));
+  if (converted == nullptr) return false;
+  bool same = sys.MultiByteToWideChar(codePage, 0, narrow, static_cast<int>(length), converted,
+                                      units) == units;
+  for (int i = 0; same && i < units; ++i) same = converted[i] == text[i];
+  sys.LocalFree(converted);
+  return same;
+}
+
+// An ANSI program's text, which is in the system's code page whatever the
+// keyboard, in UTF-16: each character converted on its own. A lead byte that
+// the byte after it does not complete goes nowhere, and that byte stays
+// itself, where the system's conversion would make one "?" of the two.
+WCHAR* ConvertAnsiText(WinSys& sys, const BYTE* bytes, std::size_t length) {
+  WCHAR* text = static_cast<WCHAR*>(sys.LocalAlloc(LMEM_FIXED, (length + 1) * sizeof(WCHAR)));
+  if (text == nullptr) return nullptr;
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    if (sys.IsDBCSLeadByte(bytes[i])) {
+      if (WCHAR unit = JoinDoubleByte(sys, bytes[i], bytes[i + 1])) {
+        text[out++] = unit;
+        ++i;
+      }
+      continue;
+    }
+    text[out++] = UnitOfByte(sys, bytes[i]);
+  }
+  text[out] = 0;
+  return text;
+}
+
+// Whether CF_TEXT is the form the text was put in: it comes before
+// CF_UNICODETEXT among the formats, which the system lists in the order they
+// were put, those it makes itself last.
+bool AnsiTextPutFirst(WinSys& sys) {
+  for (UINT format = sys.EnumClipboardFormats(0); format != 0;
+       format = sys.EnumClipboardFormats(format)) {
+    if (format == CF_TEXT) return true;
+    if (format == CF_UNICODETEXT) return false;
+  }
+  return false;
+}
+
+// The clipboard's text as the program that copied it put it. A Unicode
+// program puts CF_UNICODETEXT, read as it is, whatever the code page lacks
+// included. An ANSI program puts CF_TEXT in the system's code page, and the
+// system makes CF_UNICODETEXT of it in the code page of the keyboard's
+// language at the copy: Korean copied under an English keyboard would come
+// as "ÇÑ", and a broken double-byte character takes the byte after it. So
+// when CF_UNICODETEXT is no more than the system's conversion of a CF_TEXT
+// put first, CF_TEXT is converted here instead.
+WCHAR* CopyClipboardText(WinSys& sys) {
+  HANDLE data = sys.GetClipboardData(CF_UNICODETEXT);
+  WCHAR* text = data != nullptr ? CopyUnicodeText(sys, data) : nullptr;
+  if (text == nullptr || !AnsiTextPutFirst(sys)) return text;
+  HANDLE ansi = sys.GetClipboardData(CF_TEXT);
+  std::size_t length = 0;
+  BYTE* bytes = ansi != nullptr ? CopyAnsiText(sys, ansi, length) : nullptr;
+  if (bytes == nullptr) return text;
+  if (IsConversionOf(sys, text, bytes, length, ClipboardCodePage(sys))) {
+    if (WCHAR* converted = ConvertAnsiText(sys, bytes, length)) {
+      sys.LocalFree(text);
+      text = converted;
+    }
+  }
+  sys.LocalFree(bytes);
+  return text;
 }
 
 }  // namespace
@@ -344,8 +470,7 @@ void CQuorlinDlg::OnPaste() {
   }
   // The clipboard is let go before any box, so that other programs can use it
   // while the user reads.
-  HANDLE data = sys.GetClipboardData(CF_TEXT);
-  BYTE* copy = data != nullptr ? CopyClipboardText(sys, data) : nullptr;
+  WCHAR* copy = CopyClipboardText(sys);
   sys.CloseClipboard();
   if (copy == nullptr) {
     MessageBox(texts::kClipboardDataFailed);

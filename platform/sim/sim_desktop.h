@@ -60,7 +60,7 @@ struct SimSent {
 // One entry of the desktop's ordered log of what the program did.
 struct SimEvent {
   enum Kind {
-    kPost,           // PostMessageA, failed ones included
+    kPost,           // PostMessageA or (wide) PostMessageW, failed ones included
     kSend,           // to another thread's window; value: time limit (0: none); flags: SMTO_
     kSleep,          // value: milliseconds
     kMessageBox,     // hwnd: owner; value: type; result: the answer
@@ -87,12 +87,14 @@ struct SimEvent {
   DWORD value = 0;
   UINT flags = 0;
   DWORD error = 0;      // what GetLastError gives after a failed call; 0 on success
+  bool wide = false;    // kPost: by PostMessageW
   std::string text;     // message box text (code page 949 bytes); shell file
   std::string caption;  // message box caption; shell verb
   DWORD time = 0;       // tick count when the call was made (not compared)
   LRESULT result = 0;   // send result, message box answer (not compared)
 
   static SimEvent Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, DWORD error = 0);
+  static SimEvent PostW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, DWORD error = 0);
   // SendMessageA
   static SimEvent Send(HWND hwnd, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0, DWORD error = 0);
   static SimEvent SendTimeout(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags,
@@ -114,8 +116,8 @@ struct SimEvent {
   static SimEvent TrackPopupMenu(HWND owner, UINT flags);
   static SimEvent FlashWindow(HWND hwnd, DWORD flags, UINT count);
 };
-// Compares what was done (kind, windows, message, parameters, value, error,
-// texts), not when nor what came back.
+// Compares what was done (kind, A or W, windows, message, parameters, value,
+// error, texts), not when nor what came back.
 bool operator==(const SimEvent& a, const SimEvent& b);
 inline bool operator!=(const SimEvent& a, const SimEvent& b) { return !(a == b); }
 std::ostream& operator<<(std::ostream& os, const SimEvent& e);
@@ -278,7 +280,12 @@ public:
   // lead byte is joined with the thread's next WM_CHAR and the two converted
   // through code page 949: a double-byte character reads as two WM_CHAR, lead
   // byte first, in an ANSI window and as one of its UTF-16 unit in a Unicode
-  // one; a pair that is no character reads as one "?", both bytes gone.
+  // one; a pair that is no character reads as one "?", both bytes gone. A
+  // WM_CHAR posted with PostMessageW reads as its unit in a Unicode window
+  // and as its code page 949 bytes in an ANSI one: a double-byte character as
+  // two WM_CHAR, lead byte first; a unit the code page lacks as the system's
+  // best fit (a Latin letter without its accent) or "?", each half of a
+  // surrogate pair as "?".
   std::vector<SimMessage> Received(HWND hwnd) const;
   // What still waits for the window in its thread's queue.
   std::vector<SimMessage> Queued(HWND hwnd) const;
@@ -428,14 +435,24 @@ public:
 
   // ---- Clipboard and memory -------------------------------------------------
 
+  // CF_TEXT as an ANSI program puts it: CF_UNICODETEXT is made from it on
+  // request, through code page 949 (a lead byte and the byte after it that
+  // make no character become one "?", as Wine converts them).
   void SetClipboardText(const std::string& bytes);   // a block of the text and a zero
   void SetClipboardBlock(const std::string& block);  // exactly these bytes
-  void ClearClipboard();                             // no text on it
+  // CF_UNICODETEXT as a Unicode program puts it: CF_TEXT is made from it on
+  // request, what code page 949 lacks as "?". The locale of the copy
+  // (CF_LOCALE) is not modelled.
+  void SetClipboardUnicodeText(const std::u16string& text);  // the text and a zero unit
+  void SetClipboardUnicodeBlock(const std::string& block);   // exactly these bytes
+  // Both, as a program puts them that puts CF_TEXT first.
+  void SetClipboardTextAndUnicode(const std::string& bytes, const std::u16string& text);
+  void ClearClipboard();  // no text on it
   // Another program holds the clipboard open: OpenClipboard fails.
   void HoldClipboard(bool held = true);
   bool ClipboardOpen() const;  // by us
   void FailGlobalLock(bool fail = true);
-  int GlobalLocks() const;  // locks not yet undone
+  int GlobalLocks() const;  // locks of the clipboard's blocks not yet undone
   void FailLocalAlloc(bool fail = true);
   std::size_t LocalBlocks() const;  // allocations not yet freed
 
@@ -487,6 +504,9 @@ public:
   BOOL IsChild(HWND parent, HWND hwnd);
   BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);
   BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  // Held lead bytes are the A posts' own: a W post neither completes nor
+  // drops one.
+  BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   // To our own windows only, and only messages whose parameters carry no
   // text, but for EM_SETPASSWORDCHAR and EM_GETPASSWORDCHAR, whose character
@@ -529,6 +549,9 @@ public:
   // The window's thread; every thread is a process of its own, numbered as
   // its thread.
   DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId);
+  // LOCALE_IDEFAULTANSICODEPAGE of Korean (0x0412, "949") and English (US)
+  // (0x0409, "1252") only.
+  int GetLocaleInfoA(LCID locale, DWORD type, LPSTR data, int size);
 
   HWND CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc,
                           LPARAM param);
@@ -589,7 +612,10 @@ public:
   DWORD GetTickCount();
 
   BOOL OpenClipboard(HWND owner);
+  // CF_TEXT and CF_UNICODETEXT; no CF_LOCALE is ever on the clipboard.
   HANDLE GetClipboardData(UINT format);
+  // The text format its program put, then the one the system makes of it.
+  UINT EnumClipboardFormats(UINT format);
   BOOL CloseClipboard();
   LPVOID GlobalLock(HGLOBAL mem);
   BOOL GlobalUnlock(HGLOBAL mem);

@@ -71,6 +71,12 @@ SimEvent SimEvent::Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, DWORD
   return e;
 }
 
+SimEvent SimEvent::PostW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, DWORD error) {
+  SimEvent e = Post(hwnd, msg, wParam, lParam, error);
+  e.wide = true;
+  return e;
+}
+
 SimEvent SimEvent::Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, DWORD error) {
   SimEvent e = Post(hwnd, msg, wParam, lParam, error);
   e.kind = kSend;
@@ -203,9 +209,9 @@ SimEvent SimEvent::FlashWindow(HWND hwnd, DWORD flags, UINT count) {
 }
 
 bool operator==(const SimEvent& a, const SimEvent& b) {
-  return a.kind == b.kind && a.hwnd == b.hwnd && a.msg == b.msg && a.wParam == b.wParam &&
-         a.lParam == b.lParam && a.other == b.other && a.value == b.value && a.flags == b.flags &&
-         a.error == b.error && a.text == b.text && a.caption == b.caption;
+  return a.kind == b.kind && a.wide == b.wide && a.hwnd == b.hwnd && a.msg == b.msg &&
+         a.wParam == b.wParam && a.lParam == b.lParam && a.other == b.other && a.value == b.value &&
+         a.flags == b.flags && a.error == b.error && a.text == b.text && a.caption == b.caption;
 }
 
 std::ostream& operator<<(std::ostream& os, const SimEvent& e) {
@@ -214,7 +220,7 @@ std::ostream& operator<<(std::ostream& os, const SimEvent& e) {
       "CloseClipboard", "SetFocus",      "SetWindowPos",   "ShowWindow",      "SetTimer",
       "ShellExecute",   "DestroyWindow", "SetDlgItemText", "ShowWindowAsync", "TrackPopupMenu",
       "FlashWindow"};
-  os << kinds[e.kind] << "(";
+  os << kinds[e.kind] << (e.wide ? "W(" : "(");
   switch (e.kind) {
     case SimEvent::kPost:
     case SimEvent::kSend:

@@ -183,7 +183,11 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   std::vector<FLASHWINFO> flashes;
 
   // Clipboard and memory
-  std::unique_ptr<SimBlock> clipboard;  // CF_TEXT data, or none
+  // The text as its program put it (`clipboardFormat`, 0 for none), and the
+  // other text format once the system has made it from that one.
+  UINT clipboardFormat = 0;
+  std::unique_ptr<SimBlock> clipboard;         // CF_TEXT
+  std::unique_ptr<SimBlock> clipboardUnicode;  // CF_UNICODETEXT
   bool clipboardHeld = false;
   bool clipboardOpen = false;
   std::uintptr_t clipboardGeneration = 0;  // a new handle for each new text
@@ -222,6 +226,9 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
                     HWND handle = nullptr);
   void DestroyTree(SimWindow& w);
   void Consume(SimThread& t, std::size_t max);
+  // A post, converted already: to the window's queue, unless it fails. Logged
+  // with the wParam the program passed.
+  BOOL Enqueue(const SimQueued& q, WPARAM posted, bool wide);
   // A message posted to `w`, as its thread takes it from the queue.
   void Receive(SimWindow& w, const SimQueued& q);
   // A message sent to a window of another thread, as its thread handles it.

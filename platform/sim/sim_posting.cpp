@@ -132,11 +132,36 @@ void JoinPair(SimQueued& q, BYTE lead, BYTE trail) {
 
 }  // namespace
 
+namespace {
+
+// The best fit that Wine's code page 949 gives for U+00C0 to U+00FF where the
+// code page lacks the character: the letter without its accent; '.' for none.
+constexpr char kBestFitC0[] = "AAAAAA.CEEEEIIII.NOOOOO..UUUUY..aaaaaa.ceeeeiiii.nooooo..uuuuy.y";
+
+bool IsSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+
+// A UTF-16 unit as an ANSI window gets it from the system: its code page 949
+// bytes, else its best fit, else the default character "?".
+void NarrowUnit(SimQueued& q, char16_t unit) {
+  std::string bytes = IsSurrogate(unit) ? "?" : SimCp949FromUtf16(std::u16string(1, unit));
+  if (bytes == "?" && unit != u'?') {
+    if (unit == 0xA6) bytes = "|";
+    if (unit >= 0xC0 && unit <= 0xFF && kBestFitC0[unit - 0xC0] != '.')
+      bytes = std::string(1, kBestFitC0[unit - 0xC0]);
+  }
+  if (bytes.size() == 2) {
+    q.pair = true;
+    q.lead = static_cast<BYTE>(bytes[0]);
+    q.wParam = static_cast<BYTE>(bytes[1]);
+  } else {
+    q.wParam = bytes.empty() ? '?' : static_cast<BYTE>(bytes[0]);
+  }
+}
+
+}  // namespace
+
 BOOL SimDesktop::PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Impl& s = *m;
-  auto logPost = [&](DWORD error) {
-    if (s.logPosts) s.Log(SimEvent::Post(hwnd, msg, wParam, lParam, error));
-  };
   // The conversion to Unicode comes first, before the window is looked at: a
   // lead byte waits for the thread's next WM_CHAR, to whatever window that
   // goes, and the two are converted through the code page together.
@@ -152,15 +177,34 @@ BOOL SimDesktop::PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
       s.heldLead = 0;
     } else if (SimIsLeadByte949(low)) {
       s.heldLead = low;
-      logPost(0);
+      if (s.logPosts) s.Log(SimEvent::Post(hwnd, msg, wParam, lParam));
       return TRUE;
     } else {
       q.unit = UnitOf(low);
     }
   }
+  return s.Enqueue(q, wParam, false);
+}
+
+BOOL SimDesktop::PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  SimQueued q{hwnd, msg, wParam, lParam, false, 0, 0};
+  if (msg == WM_CHAR) {
+    q.unit = static_cast<char16_t>(wParam & 0xFFFF);
+    NarrowUnit(q, q.unit);
+  }
+  return m->Enqueue(q, wParam, true);
+}
+
+BOOL SimDesktop::Impl::Enqueue(const SimQueued& q, WPARAM posted, bool wide) {
+  HWND hwnd = q.hwnd;
+  auto logPost = [&](DWORD error) {
+    if (!logPosts) return;
+    Log(wide ? SimEvent::PostW(hwnd, q.msg, posted, q.lParam, error)
+             : SimEvent::Post(hwnd, q.msg, posted, q.lParam, error));
+  };
   DWORD thread = kOurThread;
   DWORD error = 0;
-  SimWindow* w = hwnd != nullptr ? s.Find(hwnd) : nullptr;
+  SimWindow* w = hwnd != nullptr ? Find(hwnd) : nullptr;
   if (hwnd != nullptr) {
     if (w == nullptr)
       error = ERROR_INVALID_WINDOW_HANDLE;
@@ -169,18 +213,18 @@ BOOL SimDesktop::PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     else
       thread = w->thread;
   }
-  SimThread& t = s.Thread(thread);
-  if (error == 0 && t.queue.size() >= s.quota) error = ERROR_NOT_ENOUGH_QUOTA;
+  SimThread& t = Thread(thread);
+  if (error == 0 && t.queue.size() >= quota) error = ERROR_NOT_ENOUGH_QUOTA;
   if (error == 0 && w != nullptr && w->postsBeforeFailure != static_cast<std::size_t>(-1)) {
     if (w->postsBeforeFailure-- == 0) error = w->postFailure;  // and never again
   }
   logPost(error);
   if (error != 0) {
-    s.Fail(error);
+    Fail(error);
     return FALSE;
   }
   t.queue.push_back(q);
-  if (t.rate < 0 && !t.stalled && thread != kOurThread) s.Consume(t, 1);
+  if (t.rate < 0 && !t.stalled && thread != kOurThread) Consume(t, 1);
   return TRUE;
 }
 
@@ -219,5 +263,23 @@ int SimDesktop::MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int
     return 0;
   }
   std::copy(units.begin(), units.end(), wide);
+  return needed;
+}
+
+int SimDesktop::GetLocaleInfoA(LCID locale, DWORD type, LPSTR data, int size) {
+  const char* value = nullptr;
+  if (type == LOCALE_IDEFAULTANSICODEPAGE && locale == 0x0412) value = "949";
+  if (type == LOCALE_IDEFAULTANSICODEPAGE && locale == 0x0409) value = "1252";
+  if (value == nullptr || size < 0) {
+    m->Fail(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  int needed = static_cast<int>(std::strlen(value)) + 1;
+  if (size == 0) return needed;
+  if (data == nullptr || size < needed) {
+    m->Fail(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  std::memcpy(data, value, static_cast<std::size_t>(needed));
   return needed;
 }

@@ -376,32 +376,91 @@ std::size_t SimDesktop::OutstandingDCs() const {
 // Clipboard and memory
 
 namespace {
-void PutOnClipboard(SimDesktop::Impl& s, const std::string& block) {
+std::unique_ptr<SimBlock> Block(const std::string& bytes) {
   auto b = std::make_unique<SimBlock>();
   // Exactly the block's size, so that reading past its end is caught.
-  b->bytes.reset(new BYTE[block.size()]);
-  std::memcpy(b->bytes.get(), block.data(), block.size());
-  b->size = block.size();
-  s.clipboard = std::move(b);
+  b->bytes.reset(new BYTE[bytes.size()]);
+  std::memcpy(b->bytes.get(), bytes.data(), bytes.size());
+  b->size = bytes.size();
+  return b;
+}
+
+void PutOnClipboard(SimDesktop::Impl& s, UINT format, const std::string& block) {
+  s.clipboardFormat = format;
+  s.clipboard = format == CF_TEXT ? Block(block) : nullptr;
+  s.clipboardUnicode = format == CF_UNICODETEXT ? Block(block) : nullptr;
   ++s.clipboardGeneration;
 }
 
-HANDLE ClipboardHandle(const SimDesktop::Impl& s) {
-  return reinterpret_cast<HANDLE>(kClipboardHandles + 0x10 * s.clipboardGeneration);
+std::string Utf16Block(const std::u16string& text) {
+  std::string block;
+  for (char16_t unit : text) {
+    block += static_cast<char>(unit & 0xFF);
+    block += static_cast<char>(unit >> 8);
+  }
+  return block;
+}
+
+// The other text format, made from the one on the clipboard up to its first
+// zero and within its block, as the system makes it when it is first asked.
+void MakeOtherText(SimDesktop::Impl& s) {
+  if (s.clipboardFormat == CF_TEXT && s.clipboardUnicode == nullptr) {
+    const SimBlock& b = *s.clipboard;
+    std::string bytes;
+    for (std::size_t i = 0; i < b.size && b.bytes[i] != 0; ++i)
+      bytes += static_cast<char>(b.bytes[i]);
+    std::u16string text;
+    for (std::size_t i = 0; i < bytes.size();) {
+      std::size_t n = SimIsLeadByte949(static_cast<BYTE>(bytes[i])) && i + 1 < bytes.size() ? 2 : 1;
+      std::u16string one;
+      text += SimUtf16FromCp949(bytes.substr(i, n), one) ? one : u"?";
+      i += n;
+    }
+    s.clipboardUnicode = Block(Utf16Block(text + u'\0'));
+  } else if (s.clipboardFormat == CF_UNICODETEXT && s.clipboard == nullptr) {
+    const SimBlock& b = *s.clipboardUnicode;
+    std::u16string text;
+    for (std::size_t i = 0; i + 1 < b.size; i += 2) {
+      char16_t unit = static_cast<char16_t>(b.bytes[i] | b.bytes[i + 1] << 8);
+      if (unit == 0) break;
+      text += unit;
+    }
+    s.clipboard = Block(SimCp949FromUtf16(text) + '\0');
+  }
+}
+
+HANDLE ClipboardHandle(const SimDesktop::Impl& s, UINT format) {
+  return reinterpret_cast<HANDLE>(kClipboardHandles + 0x10 * s.clipboardGeneration + format);
 }
 
 SimBlock* ClipboardBlock(SimDesktop::Impl& s, HGLOBAL mem) {
-  return s.clipboard != nullptr && mem == ClipboardHandle(s) ? s.clipboard.get() : nullptr;
+  if (s.clipboard != nullptr && mem == ClipboardHandle(s, CF_TEXT)) return s.clipboard.get();
+  if (s.clipboardUnicode != nullptr && mem == ClipboardHandle(s, CF_UNICODETEXT))
+    return s.clipboardUnicode.get();
+  return nullptr;
 }
 }  // namespace
 
 void SimDesktop::SetClipboardText(const std::string& bytes) {
-  PutOnClipboard(*m, bytes + std::string(1, '\0'));
+  PutOnClipboard(*m, CF_TEXT, bytes + std::string(1, '\0'));
 }
 
-void SimDesktop::SetClipboardBlock(const std::string& block) { PutOnClipboard(*m, block); }
+void SimDesktop::SetClipboardBlock(const std::string& block) { PutOnClipboard(*m, CF_TEXT, block); }
 
-void SimDesktop::ClearClipboard() { m->clipboard.reset(); }
+void SimDesktop::SetClipboardUnicodeText(const std::u16string& text) {
+  PutOnClipboard(*m, CF_UNICODETEXT, Utf16Block(text + u'\0'));
+}
+
+void SimDesktop::SetClipboardUnicodeBlock(const std::string& block) {
+  PutOnClipboard(*m, CF_UNICODETEXT, block);
+}
+
+void SimDesktop::SetClipboardTextAndUnicode(const std::string& bytes, const std::u16string& text) {
+  PutOnClipboard(*m, CF_TEXT, bytes + std::string(1, '\0'));
+  m->clipboardUnicode = Block(Utf16Block(text + u'\0'));
+}
+
+void SimDesktop::ClearClipboard() { PutOnClipboard(*m, 0, std::string()); }
 
 void SimDesktop::HoldClipboard(bool held) { m->clipboardHeld = held; }
 
@@ -409,7 +468,10 @@ bool SimDesktop::ClipboardOpen() const { return m->clipboardOpen; }
 
 void SimDesktop::FailGlobalLock(bool fail) { m->failGlobalLock = fail; }
 
-int SimDesktop::GlobalLocks() const { return m->clipboard != nullptr ? m->clipboard->locks : 0; }
+int SimDesktop::GlobalLocks() const {
+  return (m->clipboard != nullptr ? m->clipboard->locks : 0) +
+         (m->clipboardUnicode != nullptr ? m->clipboardUnicode->locks : 0);
+}
 
 void SimDesktop::FailLocalAlloc(bool fail) { m->failLocalAlloc = fail; }
 
@@ -435,8 +497,20 @@ HANDLE SimDesktop::GetClipboardData(UINT format) {
     m->Fail(ERROR_CLIPBOARD_NOT_OPEN);
     return nullptr;
   }
-  if (format != CF_TEXT || m->clipboard == nullptr) return nullptr;
-  return ClipboardHandle(*m);
+  if ((format != CF_TEXT && format != CF_UNICODETEXT) || m->clipboardFormat == 0) return nullptr;
+  MakeOtherText(*m);
+  return ClipboardHandle(*m, format);
+}
+
+UINT SimDesktop::EnumClipboardFormats(UINT format) {
+  if (!m->clipboardOpen) {
+    m->Fail(ERROR_CLIPBOARD_NOT_OPEN);
+    return 0;
+  }
+  m->lastError = 0;
+  UINT other = m->clipboardFormat == CF_TEXT ? CF_UNICODETEXT : CF_TEXT;
+  if (format == 0) return m->clipboardFormat;
+  return format == m->clipboardFormat ? other : 0;
 }
 
 BOOL SimDesktop::CloseClipboard() {

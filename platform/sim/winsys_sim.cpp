@@ -35,6 +35,9 @@ BOOL WinSys::GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
 BOOL WinSys::PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return The(Desktop()).PostMessageA(hwnd, msg, wParam, lParam);
 }
+BOOL WinSys::PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return The(Desktop()).PostMessageW(hwnd, msg, wParam, lParam);
+}
 LRESULT WinSys::SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return The(Desktop()).SendMessageA(hwnd, msg, wParam, lParam);
 }
@@ -91,6 +94,9 @@ int WinSys::MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int len
 }
 DWORD WinSys::GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
   return The(Desktop()).GetWindowThreadProcessId(hwnd, processId);
+}
+int WinSys::GetLocaleInfoA(LCID locale, DWORD type, LPSTR data, int size) {
+  return The(Desktop()).GetLocaleInfoA(locale, type, data, size);
 }
 HWND WinSys::CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc,
                                 LPARAM param) {
@@ -186,6 +192,9 @@ void WinSys::Sleep(DWORD ms) { The(Desktop()).Sleep(ms); }
 DWORD WinSys::GetTickCount() { return The(Desktop()).GetTickCount(); }
 BOOL WinSys::OpenClipboard(HWND owner) { return The(Desktop()).OpenClipboard(owner); }
 HANDLE WinSys::GetClipboardData(UINT format) { return The(Desktop()).GetClipboardData(format); }
+UINT WinSys::EnumClipboardFormats(UINT format) {
+  return The(Desktop()).EnumClipboardFormats(format);
+}
 BOOL WinSys::CloseClipboard() { return The(Desktop()).CloseClipboard(); }
 LPVOID WinSys::GlobalLock(HGLOBAL mem) { return The(Desktop()).GlobalLock(mem); }
 BOOL WinSys::GlobalUnlock(HGLOBAL mem) { return The(Desktop()).GlobalUnlock(mem); }

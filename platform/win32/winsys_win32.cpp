@@ -19,6 +19,9 @@ BOOL WinSys::GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
 BOOL WinSys::PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return ::PostMessageA(hwnd, msg, wParam, lParam);
 }
+BOOL WinSys::PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return ::PostMessageW(hwnd, msg, wParam, lParam);
+}
 LRESULT WinSys::SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return ::SendMessageA(hwnd, msg, wParam, lParam);
 }
@@ -67,6 +70,9 @@ int WinSys::MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int len
 }
 DWORD WinSys::GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
   return ::GetWindowThreadProcessId(hwnd, processId);
+}
+int WinSys::GetLocaleInfoA(LCID locale, DWORD type, LPSTR data, int size) {
+  return ::GetLocaleInfoA(locale, type, data, size);
 }
 HWND WinSys::CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc,
                                 LPARAM param) {
@@ -144,6 +150,7 @@ void WinSys::Sleep(DWORD ms) { ::Sleep(ms); }
 DWORD WinSys::GetTickCount() { return ::GetTickCount(); }
 BOOL WinSys::OpenClipboard(HWND owner) { return ::OpenClipboard(owner); }
 HANDLE WinSys::GetClipboardData(UINT format) { return ::GetClipboardData(format); }
+UINT WinSys::EnumClipboardFormats(UINT format) { return ::EnumClipboardFormats(format); }
 BOOL WinSys::CloseClipboard() { return ::CloseClipboard(); }
 LPVOID WinSys::GlobalLock(HGLOBAL mem) { return ::GlobalLock(mem); }
 BOOL WinSys::GlobalUnlock(HGLOBAL mem) { return ::GlobalUnlock(mem); }

@@ -473,19 +473,35 @@ HWND FindTopLevelDialog(DWORD pid) {
 
 }  // namespace
 
-Quorlin StartQuorlin() {
-  Quorlin q;
+namespace {
+
+// The host's Unix path of a file, through Wine's kernel32; empty when not under Wine.
+std::string UnixPathOf(const std::string& path) {
+  using ToUnix = char*(CDECL*)(const wchar_t*);
+  auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("kernel32"), "wine_get_unix_file_name")));
+  if (!toUnix) return {};
+  std::wstring wide(path.begin(), path.end());
+  char* unix = toUnix(wide.c_str());
+  if (!unix) return {};
+  std::string result = unix;
+  HeapFree(GetProcessHeap(), 0, unix);
+  return result;
+}
+
+std::string QuorlinExe() {
   const char* override = getenv("QUORLIN_E2E_EXE");
-  q.process = Launch(override && *override ? override : BinDir() + "\\Quorlin.exe", "");
-  WaitForInputIdle(q.process.handle(), kTimeoutMs);
-  WaitUntil([&] {
-    q.dialog = FindTopLevelDialog(q.process.pid());
-    return q.dialog != nullptr || !q.process.Running();
-  });
-  if (!q.dialog) {
-    ADD_FAILURE() << "Quorlin's dialog did not appear";
-    return q;
-  }
+  return override && *override ? override : BinDir() + "\\Quorlin.exe";
+}
+
+BOOL CALLBACK FindAnyDialogProc(HWND hwnd, LPARAM lp) {
+  if (!IsWindowVisible(hwnd) || !IsQuorlinDialog(hwnd)) return TRUE;
+  *reinterpret_cast<HWND*>(lp) = hwnd;
+  return FALSE;
+}
+
+// Waits for the dialog to be active with the focus in it.
+Quorlin Shown(Quorlin q) {
   q.thread = GetWindowThreadProcessId(q.dialog, nullptr);
   // Keys go to the active window: the new dialog is that only once the window system has made it
   // so, which can come a moment after its thread has set its own focus.
@@ -495,6 +511,74 @@ Quorlin StartQuorlin() {
   })) << "Quorlin's dialog did not become the active window with the focus in it";
   Settle(q.dialog);
   return q;
+}
+
+}  // namespace
+
+Quorlin StartQuorlinWithEnglishKeyboard() {
+  Quorlin q;
+  using Spawn = LONG(CDECL*)(char* const*, int);
+  auto spawn = reinterpret_cast<Spawn>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleA("ntdll"), "__wine_unix_spawnvp")));
+  std::string exe = UnixPathOf(QuorlinExe()), bin = UnixPathOf(BinDir());
+  if (!spawn || exe.empty() || bin.empty()) {
+    ADD_FAILURE() << "Quorlin cannot be started from the Unix side";
+    return q;
+  }
+  // Made once into a folder of its own and moved into place, as several rigs may start at once.
+  std::string script =
+      "d='" + bin +
+      "/../locales'; [ -d \"$d\" ] || { t=$(mktemp -d \"$d.XXXXXX\") && "
+      "localedef -i ko_KR -f UTF-8 \"$t/ko_KR.UTF-8\"; localedef -i en_US -f UTF-8 "
+      "\"$t/en_US.UTF-8\"; mv -T \"$t\" \"$d\" 2>/dev/null || rm -rf \"$t\"; } >/dev/null 2>&1; "
+      "exec env -u LC_ALL LOCPATH=\"$d\" LC_CTYPE=ko_KR.UTF-8 LC_MESSAGES=en_US.UTF-8 wine '" +
+      exe + "' </dev/null >/dev/null 2>&1";
+  std::vector<std::string> args = {"/bin/sh", "-c", script};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(&a[0]);
+  argv.push_back(nullptr);
+  if (spawn(argv.data(), 0) != 0) {
+    ADD_FAILURE() << "the shell that starts Quorlin did not start";
+    return q;
+  }
+  // The locales take some seconds to make the first time.
+  WaitUntil(
+      [&] {
+        return EnumWindows(FindAnyDialogProc, reinterpret_cast<LPARAM>(&q.dialog)),
+               q.dialog != nullptr;
+      },
+      6 * kTimeoutMs);
+  if (!q.dialog) {
+    ADD_FAILURE() << "Quorlin's dialog did not appear";
+    return q;
+  }
+  DWORD pid = 0;
+  GetWindowThreadProcessId(q.dialog, &pid);
+  HANDLE h = OpenProcess(PROCESS_ALL_ACCESS, FALSE, pid);
+  if (h) {
+    if (Job()) AssignProcessToJobObject(Job(), h);
+    HANDLE copy = nullptr;
+    DuplicateHandle(GetCurrentProcess(), h, GetCurrentProcess(), &copy, 0, FALSE,
+                    DUPLICATE_SAME_ACCESS);
+    Started().push_back(copy);
+    q.process = Process(h, pid);
+  }
+  return Shown(std::move(q));
+}
+
+Quorlin StartQuorlin() {
+  Quorlin q;
+  q.process = Launch(QuorlinExe(), "");
+  WaitForInputIdle(q.process.handle(), kTimeoutMs);
+  WaitUntil([&] {
+    q.dialog = FindTopLevelDialog(q.process.pid());
+    return q.dialog != nullptr || !q.process.Running();
+  });
+  if (!q.dialog) {
+    ADD_FAILURE() << "Quorlin's dialog did not appear";
+    return q;
+  }
+  return Shown(std::move(q));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -759,20 +843,6 @@ void SweepDesktop() {
 namespace {
 
 const char kBrowserKey[] = "Software\\Wine\\WineBrowser";
-
-// The host's Unix path of a file, through Wine's kernel32; empty when not under Wine.
-std::string UnixPathOf(const std::string& path) {
-  using ToUnix = char*(CDECL*)(const wchar_t*);
-  auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleA("kernel32"), "wine_get_unix_file_name")));
-  if (!toUnix) return {};
-  std::wstring wide(path.begin(), path.end());
-  char* unix = toUnix(wide.c_str());
-  if (!unix) return {};
-  std::string result = unix;
-  HeapFree(GetProcessHeap(), 0, unix);
-  return result;
-}
 
 bool WriteText(const std::string& path, const std::string& text) {
   HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);

@@ -174,6 +174,13 @@ bool IsQuorlinDialog(HWND hwnd);
 
 // Starts Quorlin.exe and waits until its dialog is shown and active with the focus in it.
 Quorlin StartQuorlin();
+// The same with an English (US) keyboard while code page 949 stays the system's, as a Korean
+// system whose user has chosen an English keyboard: LC_CTYPE Korean, LC_MESSAGES English, no
+// LC_ALL. Wine gives a program it starts the locale of the Unix environment of the program that
+// starts it, whatever the Windows environment says, so Quorlin is started from the Unix side,
+// through a shell, with glibc locales made for it in the build tree (the rig's LC_ALL works
+// without them; LC_CTYPE and LC_MESSAGES do not).
+Quorlin StartQuorlinWithEnglishKeyboard();
 
 // Everything in the file so far ("" when it cannot be read), shared with its writer.
 std::string ReadWholeFile(const std::string& path, bool* found = nullptr);

@@ -169,8 +169,8 @@ void PressInMenu(const Quorlin& q, WORD key, size_t menus) {
 
 namespace {
 
-// Replaces the clipboard's content with one block of `format`; the error, or 0.
-DWORD PutOnClipboard(UINT format, const std::string& block) {
+// Replaces the clipboard's content with one block of each format, in order; the error, or 0.
+DWORD PutOnClipboard(const std::vector<std::pair<UINT, std::string>>& blocks) {
   DWORD error = 0;
   OnClipboardThread([&] {
     if (!OpenClipboardSoon()) {
@@ -178,26 +178,40 @@ DWORD PutOnClipboard(UINT format, const std::string& block) {
       return;
     }
     EmptyClipboard();
-    if (HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, block.size())) {
-      std::copy(block.begin(), block.end(), static_cast<char*>(GlobalLock(mem)));
-      GlobalUnlock(mem);
-      if (!SetClipboardData(format, mem)) error = GetLastError();
+    for (const auto& [format, block] : blocks) {
+      if (HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, block.size())) {
+        std::copy(block.begin(), block.end(), static_cast<char*>(GlobalLock(mem)));
+        GlobalUnlock(mem);
+        if (!SetClipboardData(format, mem)) error = GetLastError();
+      }
     }
     CloseClipboard();
   });
   return error;
 }
 
-}  // namespace
-
-void SetClipboardText(const std::string& block) {
-  ASSERT_EQ(PutOnClipboard(CF_TEXT, block + '\0'), 0u) << "the test cannot set the clipboard";
+DWORD PutOnClipboard(UINT format, const std::string& block) {
+  return PutOnClipboard({{format, block}});
 }
 
-void SetClipboardUnicodeText(const std::wstring& text) {
+}  // namespace
+
+std::pair<UINT, std::string> LocaleBlock(LCID locale) {
+  return {CF_LOCALE, std::string(reinterpret_cast<const char*>(&locale), sizeof locale)};
+}
+
+void SetClipboardText(const std::string& block, LCID locale) {
+  std::vector<std::pair<UINT, std::string>> blocks = {{CF_TEXT, block + '\0'}};
+  if (locale != 0) blocks.push_back(LocaleBlock(locale));
+  ASSERT_EQ(PutOnClipboard(blocks), 0u) << "the test cannot set the clipboard";
+}
+
+void SetClipboardUnicodeText(const std::wstring& text, LCID locale) {
   std::string block(reinterpret_cast<const char*>(text.c_str()),
                     (text.size() + 1) * sizeof(wchar_t));
-  ASSERT_EQ(PutOnClipboard(CF_UNICODETEXT, block), 0u) << "the test cannot set the clipboard";
+  std::vector<std::pair<UINT, std::string>> blocks = {{CF_UNICODETEXT, block}};
+  if (locale != 0) blocks.push_back(LocaleBlock(locale));
+  ASSERT_EQ(PutOnClipboard(blocks), 0u) << "the test cannot set the clipboard";
 }
 
 void SetClipboardWithoutText() {
@@ -293,6 +307,11 @@ void ExpectedLogs::Chars(const std::string& bytes) {
                                     : CharLines(t.view, character);
     i += length;
   }
+}
+
+void ExpectedLogs::Character(const std::wstring& units, const std::string& ansi) {
+  for (const Target& t : targets_)
+    logs_[t.standin] += t.unicode ? UnitLines(t.view, units) : CharLines(t.view, ansi);
 }
 
 void ExpectedLogs::Key(WORD vk) {

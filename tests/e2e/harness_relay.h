@@ -61,11 +61,15 @@ void PressInMenu(const Quorlin& q, WORD key, size_t menus);
 // ---------------------------------------------------------------------------------------------
 // The clipboard, as another program on the desktop sets it
 
-// CF_TEXT whose memory block holds exactly `block` and a zero byte after it.
-void SetClipboardText(const std::string& block);
+// CF_TEXT whose memory block holds exactly `block` and a zero byte after it, as an ANSI program
+// puts it; with a `locale`, CF_LOCALE beside it, as Windows records the keyboard's language for a
+// copy (the system then makes CF_UNICODETEXT in that language's code page).
+void SetClipboardText(const std::string& block, LCID locale = 0);
 // Only CF_UNICODETEXT, as a Unicode program (a browser, say) leaves the clipboard: `text` and a
-// zero unit. The system makes the CF_TEXT form when a program asks for it.
-void SetClipboardUnicodeText(const std::wstring& text);
+// zero unit. The system makes the CF_TEXT form when a program asks for it. With a `locale`
+// (CF_LOCALE), as Windows records the keyboard's language for a copy, the system makes that form
+// in the locale's code page: 0x0409, English (US), gives code page 1252.
+void SetClipboardUnicodeText(const std::wstring& text, LCID locale = 0);
 // Only a format of the test's own, no text.
 void SetClipboardWithoutText();
 void EmptyTheClipboard();
@@ -115,6 +119,8 @@ public:
   // Code page 949 characters, as Quorlin relays typed or pasted text; every lead byte is
   // followed by its trail byte.
   void Chars(const std::string& bytes);
+  // One character: a Unicode view logs its UTF-16 units, an ANSI view the bytes `ansi`.
+  void Character(const std::wstring& units, const std::string& ansi);
   void Key(WORD vk);
   void Marker() { Key(kMarkerKey); }
   // A line that only `s` logs, e.g. a frame's WM_DESTROY.

@@ -42,6 +42,13 @@ protected:
     return out;
   }
 
+  // Every view gets the character as its UTF-16 unit, in list order.
+  Events CharacterToEveryView(char16_t unit) const {
+    Events out;
+    for (HWND v : views) out.push_back(SimEvent::PostW(v, WM_CHAR, unit, kPress));
+    return out;
+  }
+
   // What one message did to the program's side of the desktop.
   struct Outcome {
     BOOL result = FALSE;
@@ -189,18 +196,17 @@ TEST_F(KeysTest, EverythingButKeyPressesOfTheSetAndCharactersPassesUntouched) {
   for (HWND v : views) EXPECT_EQ(desktop.Posted(v), Messages());
 }
 
-// Every single-byte character: posted with its code unchanged and the fixed
-// lParam to every view, then handled by the dialog as without the filter.
+// Every ASCII character: posted as its unit with the fixed lParam to every
+// view, then handled by the dialog as without the filter.
 TEST_F(KeysTest, SingleByteCharactersAreRelayedThenPassedOn) {
   Targets(3);
   Messages everyView;
-  for (WPARAM c = 0x01; c <= 0xFF; ++c) {
-    if (c >= 0x81 && c <= 0xFE) continue;  // lead bytes of code page 949
+  for (WPARAM c = 0x01; c <= 0x7F; ++c) {
     SCOPED_TRACE(testing::Message() << "character 0x" << std::hex << c);
     MSG msg = Message(WM_CHAR, c);
     Outcome filtered = Offer(msg);
     Outcome plain = Offer(msg, true);
-    EXPECT_EQ(filtered.posts, ToEveryView(WM_CHAR, c, kPress));
+    EXPECT_EQ(filtered.posts, CharacterToEveryView(static_cast<char16_t>(c)));
     ExpectSameOutcome(filtered, plain);
     everyView.push_back({WM_CHAR, c, kPress});
   }
@@ -288,11 +294,11 @@ TEST_F(KeysTest, AFailedPostDoesNotStopTheOthers) {
        {std::tuple<UINT, WPARAM, LPARAM>{WM_KEYDOWN, VK_UP, kPress},
         {WM_KEYUP, VK_UP, kRelease},
         {WM_CHAR, 'z', kPress}}) {
-    expected.push_back(SimEvent::Post(views[0], message, wParam, lParam));
-    expected.push_back(
-        SimEvent::Post(views[1], message, wParam, lParam, ERROR_INVALID_WINDOW_HANDLE));
-    expected.push_back(SimEvent::Post(views[2], message, wParam, lParam, ERROR_ACCESS_DENIED));
-    expected.push_back(SimEvent::Post(views[3], message, wParam, lParam));
+    auto post = message == WM_CHAR ? SimEvent::PostW : SimEvent::Post;
+    expected.push_back(post(views[0], message, wParam, lParam, 0));
+    expected.push_back(post(views[1], message, wParam, lParam, ERROR_INVALID_WINDOW_HANDLE));
+    expected.push_back(post(views[2], message, wParam, lParam, ERROR_ACCESS_DENIED));
+    expected.push_back(post(views[3], message, wParam, lParam, 0));
   }
   EXPECT_EQ(desktop.Events({SimEvent::kPost}), expected);
   desktop.DrainAll();
@@ -325,11 +331,14 @@ TEST_F(KeysTest, BroadcastingEachByteInTurnGarblesDoubleByteCharacters) {
 }
 
 // Typed, the same text reaches each view whole: the filter keeps a lead byte
-// until its trail byte comes and then gives each view both before the next.
+// until its trail byte comes and then gives each view the character's UTF-16
+// unit, which an ANSI view reads as the two bytes and a Unicode view as it is.
 TEST_F(KeysTest, TypedDoubleByteCharactersReachEveryViewWhole) {
   for (int n : {1, 2, 3}) {
     SCOPED_TRACE(testing::Message() << n << " views");
     Targets(n);
+    // The last view of a Unicode build.
+    desktop.SetUnicode(views.back());
     sys.SetDlgItemTextA(Dialog(), IDC_INPUT, "");
 
     // The lead byte goes on to the typing box at once; nothing is posted yet.
@@ -343,16 +352,18 @@ TEST_F(KeysTest, TypedDoubleByteCharactersReachEveryViewWhole) {
     }
 
     Events expected;
-    for (auto [first, second] : {std::pair<BYTE, BYTE>{0xC7, 0xD1}, {0xB1, 0xDB}})
-      for (HWND v : views) {
-        expected.push_back(SimEvent::Post(v, WM_CHAR, first, kPress));
-        expected.push_back(SimEvent::Post(v, WM_CHAR, second, kPress));
-      }
-    for (HWND v : views) expected.push_back(SimEvent::Post(v, WM_CHAR, 0x61, kPress));
+    for (char16_t unit : {u'\uD55C', u'\uAE00', u'a'}) {
+      Events each = CharacterToEveryView(unit);
+      expected.insert(expected.end(), each.begin(), each.end());
+    }
     EXPECT_EQ(desktop.Events({SimEvent::kPost}), expected);
     EXPECT_EQ(desktop.HeldLeadByte(), 0);
     desktop.DrainAll();
-    for (HWND v : views) EXPECT_EQ(desktop.Received(v), CharsOf({0xC7, 0xD1, 0xB1, 0xDB, 0x61}));
+    for (HWND v : views)
+      EXPECT_EQ(desktop.Received(v), v == views.back() ? (Messages{{WM_CHAR, 0xD55C, kPress},
+                                                                   {WM_CHAR, 0xAE00, kPress},
+                                                                   {WM_CHAR, 'a', kPress}})
+                                                       : CharsOf({0xC7, 0xD1, 0xB1, 0xDB, 0x61}));
     EXPECT_EQ(desktop.WindowText(Item(IDC_INPUT)), "\xC7\xD1\xB1\xDB\x61");
   }
 }
@@ -466,7 +477,7 @@ TEST_P(TypedWhereverTheFocusIs, TypingReachesTheTerminalsAndPressesNothing) {
 
   Events expected;
   for (char ch : std::string(" pfxmc")) {
-    Events each = ToEveryView(WM_CHAR, static_cast<BYTE>(ch), kPress);
+    Events each = CharacterToEveryView(static_cast<char16_t>(ch));
     expected.insert(expected.end(), each.begin(), each.end());
   }
   for (auto [message, lParam] : {std::pair{WM_KEYDOWN, kPress}, std::pair{WM_KEYUP, kRelease}}) {

@@ -69,19 +69,22 @@ protected:
   // The characters posted, grouped by the tick at which they went out, each
   // group as one view got it; every view must have got the same.
   std::vector<std::pair<DWORD, std::string>> PostsByTick(DWORD since) {
-    std::vector<std::pair<DWORD, std::string>> groups;
-    std::map<HWND, std::string> byView;
+    std::vector<std::pair<DWORD, std::u16string>> groups;
+    std::map<HWND, std::u16string> byView;
     for (const SimEvent& e : desktop.Events({SimEvent::kPost})) {
+      EXPECT_TRUE(e.wide) << "characters go out as UTF-16 units";
       if (groups.empty() || groups.back().first != e.time - since) {
         for (HWND v : views) EXPECT_EQ(byView[v], byView[views[0]]) << "by " << groups.size();
         byView.clear();
-        groups.push_back({e.time - since, ""});
+        groups.push_back({e.time - since, u""});
       }
-      if (e.hwnd == views[0]) groups.back().second += static_cast<char>(e.wParam);
-      byView[e.hwnd] += static_cast<char>(e.wParam);
+      if (e.hwnd == views[0]) groups.back().second += static_cast<char16_t>(e.wParam);
+      byView[e.hwnd] += static_cast<char16_t>(e.wParam);
     }
     for (HWND v : views) EXPECT_EQ(byView[v], byView[views[0]]);
-    return groups;
+    std::vector<std::pair<DWORD, std::string>> lines;
+    for (const auto& g : groups) lines.push_back({g.first, SimCp949FromUtf16(g.second)});
+    return lines;
   }
 };
 

@@ -80,70 +80,142 @@ protected:
 };
 
 // The clipboard opened, copied and closed before anything is posted; then each
-// character to every view in list order, a double-byte one lead byte then
-// trail byte to one view before the next; the focus to the typing box.
+// character to every view in list order as its UTF-16 units, both units of a
+// surrogate pair to one view before the next; the focus to the typing box. An
+// ANSI view gets each character as the bytes of code page 949, as the system
+// converts it, a Unicode view as its units.
 TEST_F(PasteTest, TextGoesOutCharacterByCharacterToEveryView) {
+  enum Put { kText, kBlock, kUnicodeText, kUnicodeBlock };
   struct Case {
     const char* name;
-    std::string block;
-    bool zeroAdded;  // SetClipboardText; otherwise the block is exactly this
+    Put put;
+    std::string block;  // code page 949 for kText and kBlock, else UTF-16LE bytes
     int views;
-    std::vector<std::string> characters;
+    std::u16string units;  // what every view is posted, in order
+    std::string ansi;      // what an ANSI view then reads
   } cases[] = {
-      {"letters", "ab", true, 3, {"a", "b"}},
-      {"line end and tab", "l\r\n\tx", true, 2, {"l", "\r", "\n", "\t", "x"}},
-      {"bytes above 0x7F", "\x80\xFF", true, 2, {"\x80", "\xFF"}},
-      {"double-byte", "\xC7\xD1\xB1\xDB\x61", true, 3, {"\xC7\xD1", "\xB1\xDB", "a"}},
-      {"lead byte before a control character", "\xC7\r\n", true, 2, {"\r", "\n"}},
-      {"one view", "\xC7\xD1\x62", true, 1, {"\xC7\xD1", "b"}},
-      {"up to the first zero", std::string("ab\0cd\0", 6), false, 2, {"a", "b"}},
-      {"block without a zero", "abc", false, 2, {"a", "b", "c"}},
-      {"no zero, double-byte last", "a\xC7\xD1", false, 2, {"a", "\xC7\xD1"}},
-      {"empty text", "", true, 3, {}},
-      {"empty block", "", false, 2, {}},
-      {"no targets", "ab", true, 0, {}},
+      {"letters", kText, "ab", 3, u"ab", "ab"},
+      {"line end and tab", kText, "l\r\n\tx", 2, u"l\r\n\tx", "l\r\n\tx"},
+      {"double-byte", kText, "\xC7\xD1\xB1\xDB\x61", 3, u"\uD55C\uAE00a", "\xC7\xD1\xB1\xDB\x61"},
+      {"one view", kText, "\xC7\xD1\x62", 1, u"\uD55Cb", "\xC7\xD1\x62"},
+      {"up to the first zero", kBlock, std::string("ab\0cd\0", 6), 2, u"ab", "ab"},
+      {"block without a zero", kBlock, "abc", 2, u"abc", "abc"},
+      {"characters the code page lacks", kUnicodeText, "", 2, u"\u00E9\u2713\U0001F600\u00F1a",
+       "e???na"},
+      {"Unicode up to the first zero unit", kUnicodeBlock, std::string("a\0\0\0b\0", 6), 2, u"a",
+       "a"},
+      {"Unicode block without a zero unit", kUnicodeBlock, std::string("\x5C\xD5z\0", 4), 2,
+       u"\uD55Cz", "\xC7\xD1z"},
+      // Half a unit at the block's end is no unit.
+      {"odd-sized Unicode block", kUnicodeBlock, std::string("a\0b", 3), 2, u"a", "a"},
+      {"empty text", kText, "", 3, u"", ""},
+      {"empty Unicode block", kUnicodeBlock, "", 2, u"", ""},
+      {"no targets", kText, "ab", 0, u"", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Targets(c.views);
-    if (c.zeroAdded)
-      desktop.SetClipboardText(c.block);
-    else
-      desktop.SetClipboardBlock(c.block);
+    switch (c.put) {
+      case kText: desktop.SetClipboardText(c.block); break;
+      case kBlock: desktop.SetClipboardBlock(c.block); break;
+      case kUnicodeText: desktop.SetClipboardUnicodeText(c.units); break;
+      case kUnicodeBlock: desktop.SetClipboardUnicodeBlock(c.block); break;
+    }
 
     dlg->OnPaste();
 
     Events expected = {SimEvent::OpenClipboard(Dialog()), SimEvent::CloseClipboard()};
-    std::string all;
-    for (const std::string& ch : c.characters) {
+    for (std::size_t i = 0; i < c.units.size(); ++i) {
+      // A surrogate pair: both units to one view, then to the next.
+      std::size_t n = c.units[i] >= 0xD800 && c.units[i] <= 0xDBFF ? 2 : 1;
       for (HWND v : views)
-        for (char b : ch)
-          expected.push_back(SimEvent::Post(v, WM_CHAR, static_cast<BYTE>(b), kPress));
-      all += ch;
+        for (std::size_t k = i; k < i + n; ++k)
+          expected.push_back(SimEvent::PostW(v, WM_CHAR, c.units[k], kPress));
+      i += n - 1;
     }
     expected.push_back(SimEvent::SetFocus(Item(IDC_INPUT)));
     EXPECT_EQ(desktop.Events(), expected);
     desktop.DrainAll();
-    for (HWND v : views) EXPECT_EQ(desktop.Received(v), CharsOf(all));
-    EXPECT_EQ(desktop.HeldLeadByte(), 0);
+    for (HWND v : views) EXPECT_EQ(desktop.Received(v), CharsOf(c.ansi));
     ExpectNothingHeld();
   }
 }
 
-// A lead byte with no trail byte after it cannot reach a terminal alone: the
-// window system would hold it and join it with our next character, another
-// terminal's copy of it or the user's next key. Every terminal gets the
-// same, and what the user types next arrives as typed.
-TEST_F(PasteTest, ALeadByteAtTheEndGarblesNoTerminal) {
-  for (bool zeroAdded : {true, false}) {
-    SCOPED_TRACE(zeroAdded ? "text" : "block without a zero");
+// Views of both kinds in one paste, on one thread and on threads of their
+// own: each character to every view in list order, whatever its kind; an ANSI
+// view reads code page 949 bytes, a Unicode view the units.
+TEST_F(PasteTest, AnsiAndUnicodeViewsGetTheSameTextInOneOrder) {
+  Targets(0);
+  DWORD shared = desktop.NewThread();
+  HWND frames[] = {desktop.AddWindow(SimDesktop::kCrtFrame, "", shared),
+                   desktop.AddWindow(SimDesktop::kCrtFrame, "", shared)};
+  HWND u0 = desktop.AddChild(frames[0], SimDesktop::kView80u);
+  HWND a0 = desktop.AddChild(frames[1], SimDesktop::kView42);
+  HWND a1 = desktop.AddTerminal(SimDesktop::kCrtFrame, {SimDesktop::kView42}).view();
+  HWND u1 = desktop.AddTerminal(SimDesktop::kCrtFrame, {SimDesktop::kView80u}).view();
+  dlg->OnFind();
+  ASSERT_EQ(dlg->m_targetViews.GetSize(), 4);
+  desktop.ClearEvents();
+  const std::u16string text = u"\uD55Ca\U0001F600\u00E9";  // 한a😀é
+  desktop.SetClipboardUnicodeText(text);
+
+  dlg->OnPaste();
+
+  std::vector<SimEvent> posts = desktop.Events({SimEvent::kPost});
+  std::vector<HWND> order = {u0, a0, a1, u1};
+  Events expected;
+  for (const std::u16string& ch : {std::u16string(u"\uD55C"), std::u16string(u"a"),
+                                   std::u16string(u"\U0001F600"), std::u16string(u"\u00E9")})
+    for (HWND v : order)
+      for (char16_t unit : ch) expected.push_back(SimEvent::PostW(v, WM_CHAR, unit, kPress));
+  EXPECT_EQ(posts, expected);
+  desktop.DrainAll();
+  Messages units;
+  for (char16_t unit : text) units.push_back({WM_CHAR, unit, kPress});
+  for (HWND v : {u0, u1}) EXPECT_EQ(desktop.Received(v), units);
+  for (HWND v : {a0, a1})
+    EXPECT_EQ(desktop.Received(v), CharsOf("\xC7\xD1"
+                                           "a??e"));
+  ExpectNothingHeld();
+}
+
+// An ANSI program's CF_TEXT with a broken double-byte character, a lead byte
+// at its end or before a byte that is no trail byte: the CF_UNICODETEXT that
+// the system makes of it has one "?" for the lead byte and the byte after it,
+// a CR say. The paste converts CF_TEXT itself: the lead byte goes nowhere and
+// the byte after it arrives. Every terminal gets the same, no lead byte is
+// left held, and what the user types next arrives as typed.
+TEST_F(PasteTest, ABrokenDoubleByteCharacterGarblesNoTerminal) {
+  struct Case {
+    const char* name;
+    std::string block;
+    bool zeroAdded;
+    std::u16string system;  // the system's CF_UNICODETEXT
+    std::string relayed;    // then 'z', typed
+  } cases[] = {
+      {"lead byte at the end", "ab\xC7", true, u"ab?", "ab"},
+      {"lead byte at the end of a block without a zero", "ab\xC7", false, u"ab?", "ab"},
+      {"before a line end", "\xC7\r\na", true, u"?\na", "\r\na"},
+      {"before a digit", "a\xC7\x31", true, u"a?", "a1"},
+      // 피, then D1 61
+      {"after a double-byte character", "\xC7\xC7\xD1\x61", true, u"\uD53C?", "\xC7\xC7\x61"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     Targets(3);
-    if (zeroAdded)
-      desktop.SetClipboardText("ab\xC7");
+    if (c.zeroAdded)
+      desktop.SetClipboardText(c.block);
     else
-      desktop.SetClipboardBlock("ab\xC7");
+      desktop.SetClipboardBlock(c.block);
+    ASSERT_TRUE(sys.OpenClipboard(nullptr));
+    HANDLE made = sys.GetClipboardData(CF_UNICODETEXT);
+    EXPECT_EQ(std::u16string(static_cast<const char16_t*>(sys.GlobalLock(made))), c.system);
+    sys.GlobalUnlock(made);
+    sys.CloseClipboard();
+
     dlg->OnPaste();
     ExpectNothingHeld();
+    EXPECT_EQ(desktop.MessageBoxes(), Events());
     MSG typed = {};
     typed.hwnd = Item(IDC_INPUT);
     typed.message = WM_CHAR;
@@ -151,54 +223,42 @@ TEST_F(PasteTest, ALeadByteAtTheEndGarblesNoTerminal) {
     typed.lParam = 0x002C0001;
     dlg->PreTranslateMessage(&typed);
     desktop.DrainAll();
-    for (HWND v : views) EXPECT_EQ(desktop.Received(v), CharsOf("abz"));
+    for (HWND v : views) EXPECT_EQ(desktop.Received(v), CharsOf(c.relayed + "z"));
     EXPECT_EQ(desktop.HeldLeadByte(), 0);
   }
 }
 
-// A lead byte that the byte after it does not complete: the window system
-// would join the two into "?" and the byte after the lead would be lost. The
-// model shows it when the pair is posted; the paste posts the byte after it
-// alone, and keeps the characters around it whole.
-TEST_F(PasteTest, ALeadByteWithoutItsTrailByteIsNotPosted) {
+// Which form of the text is read: the CF_UNICODETEXT a Unicode program puts,
+// or, when the program put CF_TEXT first and CF_UNICODETEXT is no more than
+// what the system makes of it, CF_TEXT; a richer CF_UNICODETEXT put beside
+// it wins.
+TEST_F(PasteTest, TheTextIsReadInTheFormItsProgramPutIt) {
+  Targets(2);
+  desktop.SetUnicode(views[1]);
   struct Case {
     const char* name;
-    std::string text;
-    std::string joined;  // what a terminal gets of the pairs posted as they come
-    std::string relayed;
+    std::function<void()> put;
+    std::u16string units;  // what every view is posted
   } cases[] = {
-      {"before a line end", "\xC7\r\na", "?\na", "\r\na"},
-      {"before a digit",
-       "a\xC7\x31"
-       "b",
-       "a?b", "a1b"},
-      // 피, then D1 61
-      {"after a double-byte character", "\xC7\xC7\xD1\x61", "\xC7\xC7?", "\xC7\xC7\x61"},
-      // " 한"
-      {"before a double-byte character", "\xC7\x20\xC7\xD1", "?\xC7\xD1", " \xC7\xD1"},
+      {"CF_TEXT only", [&] { desktop.SetClipboardText("\xC7\xD1\r\n"); }, u"\uD55C\r\n"},
+      {"CF_UNICODETEXT only", [&] { desktop.SetClipboardUnicodeText(u"\u2713\uD55C"); },
+       u"\u2713\uD55C"},
+      {"CF_TEXT first, the same text beside it",
+       [&] { desktop.SetClipboardTextAndUnicode("\xC7\xD1", u"\uD55C"); }, u"\uD55C"},
+      {"CF_TEXT first, a richer text beside it",
+       [&] { desktop.SetClipboardTextAndUnicode("a?", u"a\u2713"); }, u"a\u2713"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Targets(2);
-    // The fault: the lead byte and the byte after it posted as a pair, the
-    // rest byte by byte, as a paste that trusts the lead byte would.
-    HWND naive = desktop.AddTerminal().view();
-    for (std::size_t i = 0; i < c.text.size(); ++i) {
-      sys.PostMessageA(naive, WM_CHAR, static_cast<BYTE>(c.text[i]), kPress);
-      if (IsLead(c.text[i]) && i + 1 < c.text.size())
-        sys.PostMessageA(naive, WM_CHAR, static_cast<BYTE>(c.text[++i]), kPress);
-    }
-    desktop.DrainAll();
-    EXPECT_EQ(desktop.Received(naive), CharsOf(c.joined));
-
-    desktop.SetClipboardText(c.text);
+    for (HWND v : views) desktop.Drain(desktop.ThreadOf(v));
+    desktop.ClearEvents();
+    c.put();
     dlg->OnPaste();
-    desktop.DrainAll();
-    for (HWND v : views) EXPECT_EQ(desktop.Received(v), CharsOf(c.relayed));
-    EXPECT_EQ(desktop.HeldLeadByte(), 0);
-    EXPECT_EQ(desktop.MessageBoxes(), Events());
+    Events expected;
+    for (char16_t unit : c.units)
+      for (HWND v : views) expected.push_back(SimEvent::PostW(v, WM_CHAR, unit, kPress));
+    EXPECT_EQ(desktop.Events({SimEvent::kPost}), expected);
     ExpectNothingHeld();
-    desktop.Destroy(naive);
   }
 }
 
@@ -217,9 +277,8 @@ TEST_F(PasteTest, APostThatFailsGivesTheViewUpForTheRestOfThePaste) {
   } cases[] = {
       {"at the first character", 0, ""},
       {"after two characters", 2, "ab"},
-      // Its lead byte is held, then the trail byte's post fails: both are gone.
-      {"at a double-byte character", 2, "ab"},
-      {"at the character after it", 3, "ab\xC7\xD1"},
+      // A double-byte character is one post.
+      {"at the character after a double-byte one", 3, "ab\xC7\xD1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -337,8 +396,8 @@ TEST_F(PasteTest, TextThatFitsTheQueuesGoesOutWithoutAPause) {
   ExpectNothingHeld();
 }
 
-// A view whose queue is full: the post is tried again after a pause of 1 ms,
-// the character's lead byte with its trail byte, until the queue takes it;
+// A view whose queue is full: the post is tried again after a pause of 1 ms
+// until the queue takes it;
 // a view that has taken nothing for about 2 s is given up for the rest of the
 // paste, and one message box counts it.
 TEST_F(PasteTest, AFullQueueIsWaitedForThenGivenUp) {
@@ -377,11 +436,10 @@ TEST_F(PasteTest, AFullQueueIsWaitedForThenGivenUp) {
     std::vector<SimEvent> posts;
     for (const SimEvent& e : desktop.Events({SimEvent::kPost}))
       if (e.hwnd == view) posts.push_back(e);
-    // The fifth character, "한", does not fit: its lead byte is taken and held,
-    // its trail byte refused, and both go again after the pause.
-    ASSERT_GE(posts.size(), 8u);
-    EXPECT_EQ(posts[6], SimEvent::Post(view, WM_CHAR, 0xC7, kPress));
-    EXPECT_EQ(posts[7], SimEvent::Post(view, WM_CHAR, 0xD1, kPress, ERROR_NOT_ENOUGH_QUOTA));
+    // The fifth character, "한", does not fit, and goes again after the pause.
+    ASSERT_GE(posts.size(), 6u);
+    EXPECT_EQ(posts[4], SimEvent::PostW(view, WM_CHAR, 0xD55C, kPress, ERROR_NOT_ENOUGH_QUOTA));
+    EXPECT_EQ(posts[5], SimEvent::PostW(view, WM_CHAR, 0xD55C, kPress, ERROR_NOT_ENOUGH_QUOTA));
     for (const SimEvent& s : desktop.Events({SimEvent::kSleep})) EXPECT_EQ(s.value, 1u);
 
     desktop.Advance(100000);
@@ -389,7 +447,7 @@ TEST_F(PasteTest, AFullQueueIsWaitedForThenGivenUp) {
       EXPECT_EQ(desktop.Posted(view), CharsOf(Prefix(text, kQuota)));
       // Given up once it had waited about 2 s, and not posted to again,
       // although its queue had room before the paste ended.
-      DWORD waited = posts.back().time - posts[7].time;
+      DWORD waited = posts.back().time - posts[4].time;
       EXPECT_GE(waited, 1900u);
       EXPECT_LE(waited, 2100u);
       EXPECT_EQ(posts.back().error, static_cast<DWORD>(ERROR_NOT_ENOUGH_QUOTA));
@@ -884,6 +942,76 @@ TEST_F(LongPasteTest, AFullQueueDoesNotHoldTheWindow) {
     EXPECT_EQ(desktop.MessageBoxes(),
               (Events{SimEvent::MessageBox(Dialog(), Incomplete(c.counted), "Quorlin", MB_OK)}));
     EXPECT_EQ(desktop.Focus(), Item(IDC_INPUT));
+    ExpectNothingHeld();
+    desktop.SetPostQuota(SimDesktop::kDefaultPostQuota);
+  }
+}
+
+// A character beyond the first 65,536 is two units, a surrogate pair, that go
+// to one view one after the other: a full queue between them holds up the
+// second alone, a stop while it waits takes effect after it, and a view given
+// up before its first unit holds nothing of the pair. No terminal is left with
+// half a character, and the other views get both units in a row.
+TEST_F(LongPasteTest, ASurrogatePairIsNeverSplit) {
+  const std::u16string text = u"abc\U0001F600d";  // abc😀d: 😀 is D83D DE00
+  const std::u16string whole = u"abc\U0001F600";
+  struct Case {
+    const char* name;
+    double perMs;  // how fast the middle view's thread takes its messages once full
+    std::size_t quota;
+    bool escape;            // at 300 ms, while the second unit waits
+    std::u16string middle;  // what the middle view then holds
+    std::u16string after;   // and the view after it
+    std::u16string first;   // and the first view
+    int counted;
+  } cases[] = {
+      // a b c D83D fill its queue; DE00 waits for it, then goes alone.
+      {"a full queue before the second unit", 1 / 500.0, 4, false, text, text, text, 0},
+      {"stopped while the second unit waits", 1 / 500.0, 4, true, whole, whole, text, 3},
+      // a b c fill it; D83D waits, the thread takes nothing, the view is given up.
+      {"given up before the first unit", 0, 3, false, u"abc", text, text, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(Targets(3));
+    HWND middle = views[1];
+    for (HWND v : views) desktop.SetUnicode(v);  // they read the units as posted
+    desktop.SetDrainRate(terminals[0].thread, SimDesktop::kDrainAtOnce);
+    desktop.SetDrainRate(terminals[2].thread, SimDesktop::kDrainAtOnce);
+    desktop.SetDrainRate(terminals[1].thread, c.perMs);
+    desktop.SetPostQuota(c.quota);
+    desktop.SetClipboardUnicodeText(text);
+    start = desktop.Now();
+    pending.clear();
+    if (c.escape) At(300, [&] { desktop.PressKey(VK_ESCAPE); });
+    ActWhileItRuns();
+
+    dlg->OnPaste();
+    desktop.OnIdle(nullptr);
+
+    // Whatever a view was posted, the two units of the pair follow each other.
+    std::vector<SimEvent> taken;
+    for (const SimEvent& e : desktop.Events({SimEvent::kPost}))
+      if (e.error == 0) taken.push_back(e);
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+      if (taken[i].wParam != 0xD83D) continue;
+      ASSERT_LT(i + 1, taken.size());
+      EXPECT_EQ(taken[i + 1], SimEvent::PostW(taken[i].hwnd, WM_CHAR, 0xDE00, kPress));
+    }
+    desktop.SetDrainRate(terminals[1].thread, SimDesktop::kDrainAtOnce);
+    auto holds = [&](HWND v) {
+      std::u16string units;
+      for (const SimMessage& m : desktop.Received(v)) units += static_cast<char16_t>(m.wParam);
+      return units;
+    };
+    EXPECT_EQ(holds(middle), c.middle);
+    EXPECT_EQ(holds(views[2]), c.after);
+    EXPECT_EQ(holds(views[0]), c.first);
+    EXPECT_EQ(desktop.MessageBoxes().size(), c.counted != 0 ? 1u : 0u);
+    if (c.counted != 0) {
+      EXPECT_EQ(desktop.MessageBoxes()[0],
+                SimEvent::MessageBox(Dialog(), Incomplete(c.counted), "Quorlin", MB_OK));
+    }
     ExpectNothingHeld();
     desktop.SetPostQuota(SimDesktop::kDefaultPostQuota);
   }
