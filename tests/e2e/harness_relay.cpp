@@ -162,6 +162,9 @@ void PressInMenu(const Quorlin& q, WORD key, size_t menus) {
   PressKey(key);
   ASSERT_TRUE(WaitUntil([&] { return ShownMenus(q).size() == menus; }))
       << ShownMenus(q).size() << " menus shown, " << menus << " expected";
+  // The menu is gone once its choice is made, before Quorlin has acted on it: the choice has
+  // been carried out when its thread is back in its message loop.
+  if (menus == 0) Settle(q.dialog);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -55,7 +55,8 @@ std::vector<HWND> ShownMenus(const Quorlin& q);
 // Opens Quorlin's menu with the context-menu key and waits until it is shown.
 void OpenMenu(const Quorlin& q);
 // In the menu open deepest, presses the access letter `key` and waits until `menus` popup
-// menus are shown (a submenu opened: one more; an item chosen: none).
+// menus are shown (a submenu opened: one more; an item chosen: none, and then until Quorlin has
+// carried the choice out).
 void PressInMenu(const Quorlin& q, WORD key, size_t menus);
 
 // ---------------------------------------------------------------------------------------------
