@@ -258,6 +258,11 @@ public:
   // character is one); a stalled one takes none. Returns how many it took.
   std::size_t Drain(DWORD thread, std::size_t max = static_cast<std::size_t>(-1));
   void DrainAll();
+  // Each post that reaches the window's thread, failed ones included, takes
+  // our thread this long, as a post is a round trip to the system whose cost
+  // varies with the receiver; a lead byte held for the next character costs
+  // nothing. Threads drain at their rates meanwhile.
+  void SetPostCost(HWND hwnd, DWORD ms);
   // The thread takes `perMs` entries per virtual millisecond as time passes
   // (fractions accumulate), or each at once with kDrainAtOnce; 0 stops it.
   void SetDrainRate(DWORD thread, double perMs);

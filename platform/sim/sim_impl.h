@@ -40,6 +40,7 @@ struct SimWindow {
   std::vector<SimSent> sent;
   SimDesktop::SendHook hook;
   DWORD sendDelay = 0;
+  DWORD postCost = 0;  // what each post to it costs the posting thread
 
   // Our own windows
   DLGPROC proc = nullptr;

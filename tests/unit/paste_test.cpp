@@ -766,6 +766,48 @@ TEST_F(LongPasteTest, EscapeStopsItWithEveryViewHoldingTheSameBeginning) {
   }
 }
 
+// Posts whose cost differs from view to view move the clock between the views
+// of one character, so the moment of a look falls there as often as between
+// two characters. A stop still takes effect between two characters only:
+// with no full queue holding a character up, all views end with the same
+// whole characters, whatever the moment of Escape.
+TEST_F(LongPasteTest, EscapeStopsBetweenCharactersWhenPostsTakeTime) {
+  const DWORD costs[] = {1, 2, 3};  // ms a post to each view takes
+  for (DWORD at : {230u, 333u, 479u, 612u, 777u}) {
+    SCOPED_TRACE(at);
+    ASSERT_NO_FATAL_FAILURE(Targets(3));
+    for (const SimDesktop::Terminal& t : terminals)
+      desktop.SetDrainRate(t.thread, SimDesktop::kDrainAtOnce);
+    for (std::size_t i = 0; i < views.size(); ++i) desktop.SetPostCost(views[i], costs[i]);
+    std::string text = Mixed(400);  // 6 ms a character
+    desktop.SetClipboardText(text);
+    start = desktop.Now();
+    DWORD stopped = 0;
+    pending.clear();
+    At(at, [&] {
+      stopped = desktop.Now();
+      desktop.PressKey(VK_ESCAPE);
+    });
+    ActWhileItRuns();
+
+    dlg->OnPaste();
+    desktop.OnIdle(nullptr);
+
+    ASSERT_NE(stopped, 0u);
+    EXPECT_LE(stopped - start, at + relay::kPasteLookMs + 6);
+    EXPECT_EQ(desktop.Now(), stopped);
+    for (const SimEvent& e : desktop.Events({SimEvent::kPost})) EXPECT_LE(e.time, stopped);
+    std::string held = Holds(views[0]);
+    EXPECT_GE(Characters(held).size(), (stopped - start) / 6 - 1);
+    EXPECT_EQ(held, Prefix(text, Characters(held).size()));
+    for (HWND v : views) EXPECT_EQ(Holds(v), held);
+    EXPECT_EQ(desktop.HeldLeadByte(), 0);
+    EXPECT_EQ(desktop.MessageBoxes(),
+              (Events{SimEvent::MessageBox(Dialog(), Incomplete(3), "Quorlin", MB_OK)}));
+    ExpectNothingHeld();
+  }
+}
+
 // Clicks and typed input while a paste goes out start nothing: no second
 // paste, no search, no close, no minimising, no homepage, the check boxes as
 // they were, nothing typed relayed or shown in the typing box. Afterwards
