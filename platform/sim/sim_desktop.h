@@ -343,6 +343,11 @@ public:
   // False ends GetMessageA's loop; the others return that nothing waits.
   void OnIdle(std::function<bool()> hook);
 
+  // A PeekMessageA that finds no message to return gives the processor away,
+  // as Wine's does: on a busy machine our thread waits this long for its next
+  // turn. 0, the default, is an idle machine.
+  void SetLostTurn(DWORD ms);
+
   // Another program sends the message to one of our windows at tick `at`
   // (now, when it has passed) and waits: our thread handles it the next time
   // it looks at its queue from then on. Returns the send's number for AnswerTo.

@@ -143,6 +143,7 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   bool logPosts = true;
   std::size_t neverReturn = 0;
   std::function<bool()> idle;
+  DWORD lostTurnMs = 0;               // what a PeekMessageA that finds nothing costs our thread
   std::vector<SimIncoming> incoming;  // in the order sent
 
   // Time and log

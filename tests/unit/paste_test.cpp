@@ -808,6 +808,34 @@ TEST_F(LongPasteTest, EscapeStopsBetweenCharactersWhenPostsTakeTime) {
   }
 }
 
+// A look peeks only while something waits for the window: under Wine a peek
+// that finds nothing gives the processor away, and on a busy machine the
+// paste then waits for its next turn at every look. Here the posts set the
+// pace (1 ms each), a look that finds nothing would cost 10 ms, and the title's
+// ticks and the bar's paints are what the looks find.
+TEST_F(LongPasteTest, ALookPeeksOnlyWhileSomethingWaits) {
+  ASSERT_NO_FATAL_FAILURE(Targets(3));
+  for (const SimDesktop::Terminal& t : terminals)
+    desktop.SetDrainRate(t.thread, SimDesktop::kDrainAtOnce);
+  for (HWND v : views) desktop.SetPostCost(v, 1);
+  desktop.SetLostTurn(10);
+  std::string text = Mixed(1000);  // 3 ms a character
+  desktop.SetClipboardText(text);
+  desktop.ClearDrawings();
+  start = desktop.Now();
+
+  dlg->OnPaste();
+
+  EXPECT_EQ(desktop.Now() - start, 3000u);
+  int ticks = 0;
+  for (const SimDraw& d : desktop.Drawings(Item(IDC_TITLE)))
+    if (d.kind == SimDraw::kDrawText) ++ticks;
+  EXPECT_NEAR(ticks, (3000 - relay::kPasteMomentMs) / 50, 1);
+  EXPECT_NEAR(static_cast<double>(BarFills().size()), (3000 - relay::kPasteMomentMs) / 50.0, 1);
+  for (HWND v : views) EXPECT_EQ(Holds(v), text);
+  desktop.SetLostTurn(0);
+}
+
 // Clicks and typed input while a paste goes out start nothing: no second
 // paste, no search, no close, no minimising, no homepage, the check boxes as
 // they were, nothing typed relayed or shown in the typing box. Afterwards
