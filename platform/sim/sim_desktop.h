@@ -131,6 +131,9 @@ struct SimDraw {
   HBRUSH brush = nullptr;  // kFillRect
   COLORREF textColor = 0;  // the context's text colour and background mode
   int bkMode = OPAQUE;
+  // What the drawing can reach, in client coordinates: a paint's rcPaint, or
+  // the whole client area of a window's context; empty for the screen's.
+  RECT clip = {};
 };
 
 struct SimShellOpen {

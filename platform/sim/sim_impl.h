@@ -96,6 +96,7 @@ struct SimDC {
   bool released = false;
   int bkMode = OPAQUE;
   COLORREF textColor = 0;
+  RECT clip = {};  // a paint's rcPaint; a window's client area, or none for the screen
 };
 
 // A message another program sends to one of our windows.

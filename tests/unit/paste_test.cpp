@@ -2,6 +2,7 @@
 // the clipboard's failures, and queues that fill up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -556,6 +557,33 @@ protected:
     return bytes;
   }
 
+  // How many of the bar's pixels show the highlight after the dialog's paints so far, each
+  // drawing reaching only what its paint covers: a fill leaves its brush, the etched frame's
+  // edge its own colours over its 2-pixel border. Erasing is left out, so a pixel that a paint
+  // does not draw keeps what it showed.
+  int HighlightedBarPixels() {
+    auto in = [](const RECT& r, LONG x, LONG y) {
+      return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+    };
+    HBRUSH highlight = SimDesktop::SysColorBrush(COLOR_HIGHLIGHT);
+    std::vector<bool> lit(static_cast<std::size_t>((kBar.right - kBar.left) * 2), false);
+    for (const SimDraw& d : desktop.Drawings(Dialog())) {
+      if (!d.painting || (d.kind != SimDraw::kFillRect && d.kind != SimDraw::kDrawEdge)) continue;
+      RECT inner = {d.rect.left + 2, d.rect.top + 2, d.rect.right - 2, d.rect.bottom - 2};
+      for (LONG y = kBar.top; y < kBar.bottom; ++y)
+        for (LONG x = kBar.left; x < kBar.right; ++x) {
+          if (!in(d.clip, x, y) || !in(d.rect, x, y)) continue;
+          std::size_t at =
+              static_cast<std::size_t>((y - kBar.top) * (kBar.right - kBar.left) + (x - kBar.left));
+          if (d.kind == SimDraw::kFillRect)
+            lit[at] = d.brush == highlight;
+          else if (!in(inner, x, y))
+            lit[at] = false;
+        }
+    }
+    return static_cast<int>(std::count(lit.begin(), lit.end(), true));
+  }
+
   std::vector<RECT> BarFills() {
     std::vector<RECT> out;
     for (const SimDraw& d : desktop.Drawings(Dialog())) {
@@ -690,14 +718,12 @@ TEST_F(LongPasteTest, ALongPasteAnswersPaintsAndTicksAsItGoes) {
                  IDC_ALWAYS_ON_TOP, IDC_HOMEPAGE})
     EXPECT_LE(desktop.WindowRect(Item(id)).bottom, kBar.top) << "control " << id;
 
-  std::optional<RECT> erase = desktop.UpdateRegion(Dialog());
-  ASSERT_TRUE(erase.has_value());
-  EXPECT_EQ(std::vector<LONG>({erase->left, erase->top, erase->right, erase->bottom}),
-            std::vector<LONG>({kBar.left, kBar.top, kBar.right, kBar.bottom}));
-  EXPECT_TRUE(desktop.UpdateErases(Dialog()));
-  desktop.ClearDrawings();
+  // At its last look the bar showed nearly all of it; the paint after the paste leaves none.
+  EXPECT_GE(HighlightedBarPixels(), 2 * width * 95 / 100);
+  std::size_t paintedDuringThePaste = BarFills().size();
   RunQueue();
-  EXPECT_TRUE(BarFills().empty());
+  EXPECT_EQ(BarFills().size(), paintedDuringThePaste);
+  EXPECT_EQ(HighlightedBarPixels(), 0);
   EXPECT_FALSE(desktop.UpdateRegion(Dialog()).has_value());
 
   for (const SimDesktop::Terminal& t : terminals)
