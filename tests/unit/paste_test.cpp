@@ -771,7 +771,8 @@ TEST_F(LongPasteTest, EscapeStopsItWithEveryViewHoldingTheSameBeginning) {
     EXPECT_GT(held.size(), 700u);
     EXPECT_LT(held.size(), text.size() / 2);
     EXPECT_EQ(held, Prefix(text, Characters(held).size()));
-    EXPECT_EQ(Holds(views[2]), held);
+    for (HWND v : views)
+      if (desktop.Exists(v)) EXPECT_EQ(Holds(v), held);
     EXPECT_EQ(desktop.HeldLeadByte(), 0);
     EXPECT_EQ(desktop.MessageBoxes(),
               (Events{SimEvent::MessageBox(Dialog(), Incomplete(c.counted), "Quorlin", MB_OK)}));
