@@ -6,13 +6,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "harness.h"
+#include "harness_relay.h"
 #include "quorlin_dlg.h"
 #include "relay.h"
+#include "texts.h"
 
 namespace {
 
@@ -79,35 +83,6 @@ void Settle(const std::vector<e2e::Standin>& standins) {
   for (const e2e::Standin& s : standins) s.Settle();
 }
 
-// The bytes of WM_CHAR lines for view `who` in a stand-in's log, in order.
-std::string CharsReceived(const std::string& log, const std::string& who) {
-  std::string bytes;
-  std::size_t pos = 0;
-  const std::string prefix = who + " WM_CHAR ";
-  while (pos < log.size()) {
-    std::size_t end = log.find('\n', pos);
-    if (end == std::string::npos) end = log.size();
-    if (log.compare(pos, prefix.size(), prefix) == 0) {
-      unsigned long wParam = std::strtoul(log.c_str() + pos + prefix.size(), nullptr, 16);
-      bytes.push_back(static_cast<char>(wParam));
-    }
-    pos = end + 1;
-  }
-  return bytes;
-}
-
-void SetClipboardText(const std::string& text) {
-  HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-  char* p = static_cast<char*>(GlobalLock(mem));
-  std::copy(text.begin(), text.end(), p);
-  p[text.size()] = 0;
-  GlobalUnlock(mem);
-  OpenClipboard(nullptr);
-  EmptyClipboard();
-  SetClipboardData(CF_TEXT, mem);
-  CloseClipboard();
-}
-
 // ASCII lines with Korean words in them: code page 949 double-byte characters.
 std::string PasteText(std::size_t size) {
   const std::string line = "echo \xC7\xD1\xB1\xDB ok; ls -l /var/log | tail -n 3\r\n";  // 한글
@@ -148,69 +123,224 @@ void BenchBroadcast(WinSys& sys) {
   }
 }
 
+// A stand-in's log (--log-ticks) read as it grows, from where it ended when the reader was made:
+// how many of view v0's WM_CHAR lines have come, whether their bytes are the text's in order, and
+// the arrival ticks of the first and the last.
+class ArrivalReader {
+public:
+  ArrivalReader(const std::string& path, const std::string& text) : m_text(text) {
+    m_file = CreateFileA(path.c_str(), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+    LARGE_INTEGER size = {};
+    if (m_file != INVALID_HANDLE_VALUE) GetFileSizeEx(m_file, &size);
+    m_offset = size.QuadPart;
+  }
+  ~ArrivalReader() {
+    if (m_file != INVALID_HANDLE_VALUE) CloseHandle(m_file);
+  }
+  ArrivalReader(const ArrivalReader&) = delete;
+  ArrivalReader& operator=(const ArrivalReader&) = delete;
+
+  void Read() {
+    if (m_file == INVALID_HANDLE_VALUE) return;
+    char buffer[1 << 16];
+    for (;;) {
+      LARGE_INTEGER at;
+      at.QuadPart = m_offset;
+      DWORD got = 0;
+      if (!SetFilePointerEx(m_file, at, nullptr, FILE_BEGIN) ||
+          !ReadFile(m_file, buffer, sizeof buffer, &got, nullptr) || got == 0)
+        return;
+      m_offset += got;
+      m_pending.append(buffer, got);
+      std::size_t pos = 0;
+      for (std::size_t end; (end = m_pending.find('\n', pos)) != std::string::npos; pos = end + 1)
+        Line(m_pending.substr(pos, end - pos));
+      m_pending.erase(0, pos);
+    }
+  }
+
+  std::size_t chars = 0;
+  bool inOrder = true;
+  DWORD first = 0, last = 0;
+
+private:
+  void Line(const std::string& line) {
+    static const std::string kChar = "v0 WM_CHAR ";
+    if (line.compare(0, kChar.size(), kChar) != 0) return;
+    unsigned long byte = std::strtoul(line.c_str() + kChar.size(), nullptr, 16);
+    if (chars >= m_text.size() || static_cast<BYTE>(m_text[chars]) != byte) inOrder = false;
+    DWORD tick = static_cast<DWORD>(std::strtoul(line.c_str() + line.rfind(' ') + 1, nullptr, 10));
+    if (chars++ == 0) first = tick;
+    last = tick;
+  }
+
+  const std::string& m_text;
+  HANDLE m_file = INVALID_HANDLE_VALUE;
+  long long m_offset = 0;
+  std::string m_pending;
+};
+
+// One way of pasting the text into the stand-ins; it returns once its posts are made or begun.
+struct PasteSide {
+  const char* name;
+  std::function<void()> run;
+  std::vector<double> seconds;  // per round, at the terminals
+  bool whole = true;            // every stand-in got every byte in order, every round
+};
+
+// Runs the side and waits until every stand-in has the whole text; the seconds from the first
+// byte that any stand-in got to the last byte that the last of them got.
+void TimeAtTheTerminals(PasteSide& side, const std::vector<e2e::Standin>& standins,
+                        const std::string& text) {
+  std::vector<std::unique_ptr<ArrivalReader>> readers;
+  for (const e2e::Standin& s : standins)
+    readers.push_back(std::make_unique<ArrivalReader>(s.logPath, text));
+  side.run();
+  std::size_t seen = 0;
+  DWORD lastGrowth = GetTickCount();
+  for (;;) {
+    std::size_t total = 0;
+    for (auto& r : readers) {
+      r->Read();
+      total += r->chars;
+    }
+    if (total >= text.size() * readers.size()) break;
+    if (total != seen) {
+      seen = total;
+      lastGrowth = GetTickCount();
+    } else if (GetTickCount() - lastGrowth > 30000) {
+      break;  // a stand-in got no more for 30 s: counted below as not whole
+    }
+    Sleep(20);
+  }
+  DWORD first = readers[0]->first, last = readers[0]->last;
+  for (auto& r : readers) {
+    if (r->chars != text.size() || !r->inOrder) side.whole = false;
+    if (static_cast<LONG>(r->first - first) < 0) first = r->first;
+    if (static_cast<LONG>(r->last - last) > 0) last = r->last;
+  }
+  side.seconds.push_back(static_cast<double>(last - first) / 1000.0);
+}
+
+void PrintRatio(const char* name, const PasteSide& a, const PasteSide& b) {
+  std::printf("  %-52s %.3f  rounds:", name, Median(a.seconds) / Median(b.seconds));
+  for (std::size_t r = 0; r < a.seconds.size(); ++r)
+    std::printf(" %.3f", a.seconds[r] / b.seconds[r]);
+  std::printf("\n");
+}
+
+// The paste as the terminals see it: from the first byte that any of them gets to the last byte
+// that the last of them gets, so that starting a program and reading the clipboard are left out.
+// Quorlin.exe is clicked as a user clicks it; OnPaste runs in this program's own copy of the
+// dialog, beside a bare loop of the same posts in this process; the baseline is a separate,
+// minimal console program that finds the views, posts the same bytes in Quorlin's order and
+// exits. Each round starts with the next side, so that every side goes first as often.
 void BenchPaste(WinSys& sys) {
-  const std::size_t size = 64 * 1024;
-  const int rounds = 3;
+  const char* kib = std::getenv("QUORLIN_BENCH_PASTE_KIB");
+  const char* roundsSet = std::getenv("QUORLIN_BENCH_ROUNDS");
+  std::vector<std::size_t> sizes;
+  for (const char* p = kib && *kib ? kib : "8,64"; *p != 0;) {
+    char* end = nullptr;
+    unsigned long n = std::strtoul(p, &end, 10);
+    if (end == p) break;
+    if (n > 0) sizes.push_back(n * 1024);
+    p = *end == ',' ? end + 1 : end;
+  }
+  const int rounds = roundsSet && std::atoi(roundsSet) > 0 ? std::atoi(roundsSet) : 7;
+  constexpr int kViews = 10;
+
   std::vector<e2e::Standin> standins;
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < kViews; ++i) {
     e2e::StandinSpec spec;
     spec.views = {e2e::kView42};
+    spec.extra = {"--log-ticks"};
     standins.push_back(e2e::StartStandin(spec));
   }
-  // The dialog's window as the program has it, with its timer: a paste this long handles the
-  // window's messages between characters, paints its bar and ticks the title as it goes.
-  CQuorlinDlg dlg(sys);
-  if (!dlg.Create()) {
-    std::printf("OnPaste: the dialog could not be created\n");
+  e2e::Quorlin q = e2e::StartQuorlin();
+  if (!q.dialog) {
+    std::printf("Paste: Quorlin.exe did not start\n");
     return;
   }
+  char found[64];
+  std::snprintf(found, sizeof found, texts::kFoundFormat, kViews);
+  e2e::FindTargets(q, found);
+  // The dialog as the program has it, with its timer: a paste this long handles the window's
+  // messages between characters, paints its bar and ticks the title as it goes. It stays clear
+  // of Quorlin.exe's buttons.
+  CQuorlinDlg dlg(sys);
+  if (!dlg.Create()) {
+    std::printf("Paste: the dialog could not be created\n");
+    return;
+  }
+  SetWindowPos(dlg.m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(q.dialog, nullptr, 600, 400, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   for (const e2e::Standin& s : standins) dlg.m_targetViews.Add(s.views[0]);
-  const std::string text = PasteText(size);
-  SetClipboardText(text);
 
-  // The baseline's posts, worked out before it runs: for each character of the text, as the
-  // system's code page divides it, its bytes to one view after the other, the order in which
-  // Quorlin posts them. The loop itself only posts.
-  struct Post {
-    HWND view;
-    BYTE byte;
-  };
-  std::vector<Post> posts;
-  for (const char* p = text.c_str(); *p != 0;) {
-    const char* next = CharNextExA(CP_ACP, p, 0);
-    for (INT_PTR i = 0; i < dlg.m_targetViews.GetSize(); ++i)
-      for (const char* b = p; b < next; ++b)
-        posts.push_back({dlg.m_targetViews[i], static_cast<BYTE>(*b)});
-    p = next;
+  for (std::size_t size : sizes) {
+    const std::string text = PasteText(size);
+    e2e::SetClipboardText(text);
+    // The in-process loop's posts, worked out before it runs: for each character of the text,
+    // as the system's code page divides it, its bytes to one view after the other.
+    struct Post {
+      HWND view;
+      BYTE byte;
+    };
+    std::vector<Post> posts;
+    for (const char* p = text.c_str(); *p != 0;) {
+      const char* next = CharNextExA(CP_ACP, p, 0);
+      for (INT_PTR i = 0; i < dlg.m_targetViews.GetSize(); ++i)
+        for (const char* b = p; b < next; ++b)
+          posts.push_back({dlg.m_targetViews[i], static_cast<BYTE>(*b)});
+      p = next;
+    }
+    int consoleViews = 0;
+    std::vector<PasteSide> sides = {
+        {"Quorlin.exe, clicked", [&] { e2e::ClickControl(q.dialog, IDC_PASTE); }, {}, true},
+        {"OnPaste in this program's dialog", [&] { dlg.OnPaste(); }, {}, true},
+        {"bare loop in this program's process",
+         [&] {
+           OpenClipboard(nullptr);
+           HANDLE data = GetClipboardData(CF_TEXT);
+           std::string copy(static_cast<const char*>(GlobalLock(data)));
+           GlobalUnlock(data);
+           CloseClipboard();
+           for (const Post& post : posts)
+             PostMessageA(post.view, WM_CHAR, post.byte, relay::kPressLParam);
+         },
+         {},
+         true},
+        {"console program (baseline)",
+         [&] {
+           e2e::Process p = e2e::Launch(e2e::BinDir() + "\\paste-baseline.exe", "");
+           p.WaitForExit(600000);
+           DWORD code = 0;
+           GetExitCodeProcess(p.handle(), &code);
+           consoleViews = static_cast<int>(code);
+         },
+         {},
+         true},
+    };
+    for (int r = 0; r < rounds; ++r)
+      for (std::size_t k = 0; k < sides.size(); ++k)
+        TimeAtTheTerminals(sides[(static_cast<std::size_t>(r) + k) % sides.size()], standins, text);
+
+    std::printf("Paste, %zu KiB to %d views, at the terminals, median of %d rounds\n", size / 1024,
+                kViews, rounds);
+    for (const PasteSide& side : sides) {
+      std::printf("  %-52s %8.3f s  rounds:", side.name, Median(side.seconds));
+      for (double t : side.seconds) std::printf(" %.3f", t);
+      std::printf("%s\n", side.whole ? "" : "  (some bytes did not arrive in order)");
+    }
+    PrintRatio("Quorlin.exe / console program", sides[0], sides[3]);
+    PrintRatio("OnPaste / console program", sides[1], sides[3]);
+    PrintRatio("OnPaste / bare loop in-process", sides[1], sides[2]);
+    PrintRatio("bare loop in-process / console program", sides[2], sides[3]);
+    if (consoleViews != kViews)
+      std::printf("  the console program found %d views, not %d\n", consoleViews, kViews);
+    std::fflush(stdout);
   }
-
-  Figure f = Compare(
-      rounds, [&] { dlg.OnPaste(); },
-      [&] {
-        // The same clipboard read as Quorlin's, then a bare loop of posts.
-        OpenClipboard(nullptr);
-        HANDLE data = GetClipboardData(CF_TEXT);
-        std::string copy(static_cast<const char*>(GlobalLock(data)));
-        GlobalUnlock(data);
-        CloseClipboard();
-        for (const Post& post : posts)
-          PostMessageA(post.view, WM_CHAR, post.byte, relay::kPressLParam);
-      },
-      [&] { Settle(standins); });
-  Print("OnPaste, 64 KiB to 10 views", f, 1e-3, "ms");
-
-  // Every stand-in got every byte of every round, in order.
-  std::string expected;
-  for (int r = 0; r < 2 * rounds; ++r) expected += text;
-  int whole = 0;
-  std::size_t least = expected.size();
-  for (const e2e::Standin& s : standins) {
-    std::string got = CharsReceived(s.SettledLog(), "v0");
-    least = std::min(least, got.size());
-    if (got == expected) ++whole;
-  }
-  std::printf("%-44s %d of %zu stand-ins received all %zu bytes in order (fewest: %zu)\n",
-              "  bytes received", whole, standins.size(), expected.size(), least);
 }
 
 // The search's walk without Quorlin: the same calls, into plain vectors.
