@@ -9,13 +9,12 @@
 //
 // The thread that runs the program is kOurThread; every other window runs on
 // a thread of its own unless a test puts several on one. Time is virtual: it
-// moves only through Sleep, sends that take time or time out, FireTimer and
-// Advance. Our thread's queue is taken only by GetMessageA and PeekMessageA,
-// as the program's loops do; every other thread's only when the test lets it
-// (Drain, a rate). When nothing is posted and no input waits, they make
-// WM_PAINT for a window with an update region and WM_TIMER for a timer whose
-// period has passed, and they answer what other programs have sent to our
-// windows by then.
+// moves only through Sleep, sends that take time or time out, posts that cost
+// time, peeks that lose our turn, FireTimer and Advance. Our thread's queue is taken only by
+// GetMessageA and PeekMessageA, as the program's loops do; every other thread's only when the test
+// lets it (Drain, a rate). When nothing is posted and no input waits, they make WM_PAINT for a
+// window with an update region and WM_TIMER for a timer whose period has passed, and they answer
+// what other programs have sent to our windows by then.
 //
 // Left out: erasing and focus notifications (WM_ERASEBKGND, WM_SETFOCUS...),
 // mouse input, the shift state in key translation, a message box's own loop
