@@ -6,13 +6,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "harness.h"
+#include "harness_relay.h"
 #include "quorlin_dlg.h"
 #include "relay.h"
+#include "texts.h"
 
 namespace {
 
@@ -79,70 +83,16 @@ void Settle(const std::vector<e2e::Standin>& standins) {
   for (const e2e::Standin& s : standins) s.Settle();
 }
 
-// The bytes of WM_CHAR lines for view `who` in a stand-in's log, in order.
-std::string CharsReceived(const std::string& log, const std::string& who) {
-  std::string bytes;
-  std::size_t pos = 0;
-  const std::string prefix = who + " WM_CHAR ";
-  while (pos < log.size()) {
-    std::size_t end = log.find('\n', pos);
-    if (end == std::string::npos) end = log.size();
-    if (log.compare(pos, prefix.size(), prefix) == 0) {
-      unsigned long wParam = std::strtoul(log.c_str() + pos + prefix.size(), nullptr, 16);
-      bytes.push_back(static_cast<char>(wParam));
-    }
-    pos = end + 1;
-  }
-  return bytes;
-}
-
-// The UTF-16 units of WM_CHAR lines for view `who` in a stand-in's log, in order.
-std::wstring UnitsReceived(const std::string& log, const std::string& who) {
-  std::wstring units;
-  std::size_t pos = 0;
-  const std::string prefix = who + " WM_CHAR ";
-  while (pos < log.size()) {
-    std::size_t end = log.find('\n', pos);
-    if (end == std::string::npos) end = log.size();
-    if (log.compare(pos, prefix.size(), prefix) == 0)
-      units.push_back(
-          static_cast<wchar_t>(std::strtoul(log.c_str() + pos + prefix.size(), nullptr, 16)));
-    pos = end + 1;
-  }
-  return units;
-}
-
-// CF_TEXT, as an ANSI program (a terminal of the ANSI builds, say) leaves the clipboard.
-void SetClipboardText(const std::string& text) {
-  HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-  char* p = static_cast<char*>(GlobalLock(mem));
-  std::copy(text.begin(), text.end(), p);
-  p[text.size()] = 0;
-  GlobalUnlock(mem);
-  OpenClipboard(nullptr);
-  EmptyClipboard();
-  SetClipboardData(CF_TEXT, mem);
-  CloseClipboard();
-}
-
-bool WriteFile(const std::string& path, const std::string& bytes) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && written;
-}
-
-// ASCII command lines.
-std::string AsciiText(std::size_t size) {
-  const std::string line = "echo ok; ls -l /var/log | tail -n 3\r\n";
+// ASCII lines with Korean words in them: code page 949 double-byte characters.
+std::string PasteText(std::size_t size) {
+  const std::string line = "echo \xC7\xD1\xB1\xDB ok; ls -l /var/log | tail -n 3\r\n";  // 한글
   std::string text;
   while (text.size() + line.size() <= size) text += line;
   text.append(size - text.size(), 'x');
   return text;
 }
 
-// Hangul syllables of code page 949, two bytes each, one after the other through the 2,350 of
-// KS X 1001 and round again.
+// Hangul syllables only, in code page 949: two bytes each.
 std::string HangulText(std::size_t size) {
   std::string text;
   for (int lead = 0xB0; text.size() < size; lead = lead == 0xC8 ? 0xB0 : lead + 1)
@@ -185,95 +135,265 @@ void BenchBroadcast(WinSys& sys) {
   }
 }
 
-// A paste timed where the terminals see it: from the start until every stand-in has handled the
-// last character. Quorlin's OnPaste runs in the dialog's own window as the program has it, with
-// its timer: a paste this long handles the window's messages between characters, paints its bar
-// and ticks the title as it goes. The baseline is a separate minimal program (bare-poster.exe)
-// that posts the text's code page 949 bytes with PostMessageA, each character to one view after
-// the other, as Quorlin did before it posted UTF-16 units: for ASCII the same posts, for Hangul
-// two posts per character where Quorlin makes one.
-void BenchPaste(WinSys& sys, const char* name, const std::string& text, int unicodeViews,
-                int ansiViews, int rounds) {
+// A stand-in's log (--log-ticks) read as it grows, from where it ended when the reader was made:
+// how many of view v0's WM_CHAR lines have come, whether they are the ones expected in order (an
+// ANSI view's bytes, a Unicode view's UTF-16 units), and the arrival ticks of the first and the
+// last.
+class ArrivalReader {
+public:
+  ArrivalReader(const std::string& path, const std::vector<unsigned long>& expected)
+      : m_expected(expected) {
+    m_file = CreateFileA(path.c_str(), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+    LARGE_INTEGER size = {};
+    if (m_file != INVALID_HANDLE_VALUE) GetFileSizeEx(m_file, &size);
+    m_offset = size.QuadPart;
+  }
+  ~ArrivalReader() {
+    if (m_file != INVALID_HANDLE_VALUE) CloseHandle(m_file);
+  }
+  ArrivalReader(const ArrivalReader&) = delete;
+  ArrivalReader& operator=(const ArrivalReader&) = delete;
+
+  void Read() {
+    if (m_file == INVALID_HANDLE_VALUE) return;
+    char buffer[1 << 16];
+    for (;;) {
+      LARGE_INTEGER at;
+      at.QuadPart = m_offset;
+      DWORD got = 0;
+      if (!SetFilePointerEx(m_file, at, nullptr, FILE_BEGIN) ||
+          !ReadFile(m_file, buffer, sizeof buffer, &got, nullptr) || got == 0)
+        return;
+      m_offset += got;
+      m_pending.append(buffer, got);
+      std::size_t pos = 0;
+      for (std::size_t end; (end = m_pending.find('\n', pos)) != std::string::npos; pos = end + 1)
+        Line(m_pending.substr(pos, end - pos));
+      m_pending.erase(0, pos);
+    }
+  }
+
+  bool Whole() const { return chars == m_expected.size() && inOrder; }
+  std::size_t Expected() const { return m_expected.size(); }
+
+  std::size_t chars = 0;
+  bool inOrder = true;
+  DWORD first = 0, last = 0;
+
+private:
+  void Line(const std::string& line) {
+    static const std::string kChar = "v0 WM_CHAR ";
+    if (line.compare(0, kChar.size(), kChar) != 0) return;
+    unsigned long code = std::strtoul(line.c_str() + kChar.size(), nullptr, 16);
+    if (chars >= m_expected.size() || m_expected[chars] != code) inOrder = false;
+    DWORD tick = static_cast<DWORD>(std::strtoul(line.c_str() + line.rfind(' ') + 1, nullptr, 10));
+    if (chars++ == 0) first = tick;
+    last = tick;
+  }
+
+  const std::vector<unsigned long>& m_expected;
+  HANDLE m_file = INVALID_HANDLE_VALUE;
+  long long m_offset = 0;
+  std::string m_pending;
+};
+
+// One way of pasting the text into the stand-ins; it returns once its posts are made or begun.
+struct PasteSide {
+  const char* name;
+  std::function<void()> run;
+  std::vector<double> seconds;  // per round, at the terminals
+  bool whole = true;            // every stand-in got every character in order, every round
+};
+
+// What each stand-in's view logs of a text: an ANSI view its code page 949 bytes, a Unicode view
+// its UTF-16 units.
+struct Expected {
+  std::vector<unsigned long> bytes, units;
+  explicit Expected(const std::string& text) {
+    for (char c : text) bytes.push_back(static_cast<BYTE>(c));
+    int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], n);
+    for (wchar_t u : wide) units.push_back(static_cast<unsigned long>(u));
+  }
+};
+
+// Runs the side and waits until every stand-in has the whole text; the seconds from the first
+// character that any stand-in got to the last character that the last of them got.
+void TimeAtTheTerminals(PasteSide& side, const std::vector<e2e::Standin>& standins,
+                        const std::vector<bool>& unicode, const Expected& expected) {
+  std::vector<std::unique_ptr<ArrivalReader>> readers;
+  for (std::size_t i = 0; i < standins.size(); ++i)
+    readers.push_back(std::make_unique<ArrivalReader>(
+        standins[i].logPath, unicode[i] ? expected.units : expected.bytes));
+  side.run();
+  std::size_t seen = 0, all = 0;
+  for (auto& r : readers) all += r->Expected();
+  DWORD lastGrowth = GetTickCount();
+  for (;;) {
+    std::size_t total = 0;
+    for (auto& r : readers) {
+      r->Read();
+      total += r->chars;
+    }
+    if (total >= all) break;
+    if (total != seen) {
+      seen = total;
+      lastGrowth = GetTickCount();
+    } else if (GetTickCount() - lastGrowth > 30000) {
+      break;  // a stand-in got no more for 30 s: counted below as not whole
+    }
+    Sleep(20);
+  }
+  DWORD first = readers[0]->first, last = readers[0]->last;
+  for (auto& r : readers) {
+    if (!r->Whole()) side.whole = false;
+    if (static_cast<LONG>(r->first - first) < 0) first = r->first;
+    if (static_cast<LONG>(r->last - last) > 0) last = r->last;
+  }
+  side.seconds.push_back(static_cast<double>(last - first) / 1000.0);
+}
+
+void PrintRatio(const char* name, const PasteSide& a, const PasteSide& b) {
+  std::printf("  %-52s %.3f  rounds:", name, Median(a.seconds) / Median(b.seconds));
+  for (std::size_t r = 0; r < a.seconds.size(); ++r)
+    std::printf(" %.3f", a.seconds[r] / b.seconds[r]);
+  std::printf("\n");
+}
+
+// The paste as the terminals see it: from the first character that any of them gets to the last
+// that the last of them gets, so that starting a program and reading the clipboard are left out.
+// Quorlin.exe is clicked as a user clicks it; OnPaste runs in this program's own copy of the
+// dialog, beside a bare loop of the same posts as the baseline's in this process; the baseline is
+// a separate, minimal console program that finds the views, posts the text's code page 949 bytes
+// with PostMessageA in Quorlin's order (each character to one view after the other), as Quorlin
+// posted them before it posted UTF-16 units, and exits: for ASCII the same posts as Quorlin's,
+// for Hangul two posts for each of Quorlin's one. Each round starts with the next side, so that
+// every side goes first as often.
+void BenchPaste(WinSys& sys, const char* what, const std::vector<std::string>& texts,
+                int unicodeViews, int ansiViews, int rounds) {
+  const int views = unicodeViews + ansiViews;
   std::vector<e2e::Standin> standins;
   std::vector<bool> unicode;
-  for (int i = 0; i < unicodeViews + ansiViews; ++i) {
+  for (int i = 0; i < views; ++i) {
     e2e::StandinSpec spec;
     bool u = i < unicodeViews;
     spec.views = {u ? e2e::kView80u : e2e::kView42};
-    if (u) spec.extra = {"--unicode"};
+    spec.extra = {"--log-ticks"};
+    if (u) spec.extra.push_back("--unicode");
     standins.push_back(e2e::StartStandin(spec));
     unicode.push_back(u);
   }
+  e2e::Quorlin q = e2e::StartQuorlin();
+  if (!q.dialog) {
+    std::printf("Paste: Quorlin.exe did not start\n");
+    return;
+  }
+  char found[64];
+  std::snprintf(found, sizeof found, texts::kFoundFormat, views);
+  e2e::FindTargets(q, found);
+  // The dialog as the program has it, with its timer: a paste this long handles the window's
+  // messages between characters, paints its bar and ticks the title as it goes. It stays clear
+  // of Quorlin.exe's buttons.
   CQuorlinDlg dlg(sys);
   if (!dlg.Create()) {
-    std::printf("OnPaste: the dialog could not be created\n");
+    std::printf("Paste: the dialog could not be created\n");
     return;
   }
-  std::string handles;
-  for (const e2e::Standin& s : standins) {
-    dlg.m_targetViews.Add(s.views[0]);
-    char line[32];
-    std::snprintf(line, sizeof line, "%08lx\n",
-                  static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(s.views[0])));
-    handles += line;
-  }
+  SetWindowPos(dlg.m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(q.dialog, nullptr, 600, 400, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  for (const e2e::Standin& s : standins) dlg.m_targetViews.Add(s.views[0]);
   dlg.UpdateReceivers();
-  SetClipboardText(text);
-  std::string dir = e2e::NewScratchDir();
-  std::string textFile = dir + "\\text.bin", viewsFile = dir + "\\views.txt";
-  if (!WriteFile(textFile, text) || !WriteFile(viewsFile, handles)) {
-    std::printf("OnPaste: the baseline's files could not be written\n");
-    return;
-  }
-  const std::string poster = e2e::BinDir() + "\\bare-poster.exe";
-  const std::string args = e2e::Quote(textFile) + " " + e2e::Quote(viewsFile);
 
-  // Besides, how long each sender took until it had posted everything.
-  std::vector<double> quorlinPosted, baselinePosted;
-  Figure f = Compare(
-      rounds,
-      [&] {
-        double t0 = Now();
-        dlg.OnPaste();
-        quorlinPosted.push_back(Now() - t0);
-        Settle(standins);
-      },
-      [&] {
-        double t0 = Now();
-        e2e::Process p = e2e::Launch(poster, args);
-        p.WaitForExit(3600 * 1000);
-        baselinePosted.push_back(Now() - t0);
-        Settle(standins);
-      },
-      [] {});
-  Print(name, f, 1e-3, "ms");
-  std::printf("%-44s %10.2f ms  baseline %10.2f ms  (medians; the baseline's start included)\n",
-              "  until the sender had posted everything", Median(quorlinPosted) * 1e3,
-              Median(baselinePosted) * 1e3);
+  for (const std::string& text : texts) {
+    e2e::SetClipboardText(text);
+    const Expected expected(text);
+    // The in-process loop's posts, worked out before it runs: for each character of the text,
+    // as the system's code page divides it, its bytes to one view after the other.
+    struct Post {
+      HWND view;
+      BYTE byte;
+    };
+    std::vector<Post> posts;
+    for (const char* p = text.c_str(); *p != 0;) {
+      const char* next = CharNextExA(CP_ACP, p, 0);
+      for (INT_PTR i = 0; i < dlg.m_targetViews.GetSize(); ++i)
+        for (const char* b = p; b < next; ++b)
+          posts.push_back({dlg.m_targetViews[i], static_cast<BYTE>(*b)});
+      p = next;
+    }
+    int consoleViews = 0;
+    std::vector<PasteSide> sides = {
+        {"Quorlin.exe, clicked", [&] { e2e::ClickControl(q.dialog, IDC_PASTE); }, {}, true},
+        {"OnPaste in this program's dialog", [&] { dlg.OnPaste(); }, {}, true},
+        {"bare loop in this program's process",
+         [&] {
+           OpenClipboard(nullptr);
+           HANDLE data = GetClipboardData(CF_TEXT);
+           std::string copy(static_cast<const char*>(GlobalLock(data)));
+           GlobalUnlock(data);
+           CloseClipboard();
+           for (const Post& post : posts)
+             PostMessageA(post.view, WM_CHAR, post.byte, relay::kPressLParam);
+         },
+         {},
+         true},
+        {"console program (baseline)",
+         [&] {
+           e2e::Process p = e2e::Launch(e2e::BinDir() + "\\paste-baseline.exe", "");
+           p.WaitForExit(600000);
+           DWORD code = 0;
+           GetExitCodeProcess(p.handle(), &code);
+           consoleViews = static_cast<int>(code);
+         },
+         {},
+         true},
+    };
+    for (int r = 0; r < rounds; ++r)
+      for (std::size_t k = 0; k < sides.size(); ++k)
+        TimeAtTheTerminals(sides[(static_cast<std::size_t>(r) + k) % sides.size()], standins,
+                           unicode, expected);
 
-  // Every stand-in got every character of every round, in order: an ANSI view the bytes, a
-  // Unicode view the units.
-  std::wstring units(static_cast<std::size_t>(MultiByteToWideChar(
-                         CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0)),
-                     L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &units[0],
-                      static_cast<int>(units.size()));
-  std::string expectedBytes;
-  std::wstring expectedUnits;
-  for (int r = 0; r < 2 * rounds; ++r) {
-    expectedBytes += text;
-    expectedUnits += units;
+    std::printf(
+        "Paste, %zu KiB of %s to %d views (%d Unicode, %d ANSI), at the terminals, "
+        "median of %d rounds\n",
+        text.size() / 1024, what, views, unicodeViews, ansiViews, rounds);
+    for (const PasteSide& side : sides) {
+      std::printf("  %-52s %8.3f s  rounds:", side.name, Median(side.seconds));
+      for (double t : side.seconds) std::printf(" %.3f", t);
+      std::printf("%s\n", side.whole ? "" : "  (some characters did not arrive in order)");
+    }
+    PrintRatio("Quorlin.exe / console program", sides[0], sides[3]);
+    PrintRatio("OnPaste / console program", sides[1], sides[3]);
+    PrintRatio("OnPaste / bare loop in-process", sides[1], sides[2]);
+    PrintRatio("bare loop in-process / console program", sides[2], sides[3]);
+    if (consoleViews != views)
+      std::printf("  the console program found %d views, not %d\n", consoleViews, views);
+    std::fflush(stdout);
   }
-  int whole = 0;
-  for (std::size_t i = 0; i < standins.size(); ++i) {
-    std::string log = standins[i].SettledLog();
-    if (unicode[i] ? UnitsReceived(log, "v0") == expectedUnits
-                   : CharsReceived(log, "v0") == expectedBytes)
-      ++whole;
-  }
-  std::printf("%-44s %d of %zu stand-ins received all %zu characters of each round, in order\n",
-              "  received", whole, standins.size(), units.size());
   e2e::KillAll();
+}
+
+// The sizes of the paste benchmark's texts, in KiB, from QUORLIN_BENCH_PASTE_KIB ("8,64" unless
+// set), and its rounds from QUORLIN_BENCH_ROUNDS (7 unless set).
+std::vector<std::size_t> PasteSizes() {
+  const char* kib = std::getenv("QUORLIN_BENCH_PASTE_KIB");
+  std::vector<std::size_t> sizes;
+  for (const char* p = kib && *kib ? kib : "8,64"; *p != 0;) {
+    char* end = nullptr;
+    unsigned long n = std::strtoul(p, &end, 10);
+    if (end == p) break;
+    if (n > 0) sizes.push_back(n * 1024);
+    p = *end == ',' ? end + 1 : end;
+  }
+  return sizes;
+}
+
+int PasteRounds() {
+  const char* set = std::getenv("QUORLIN_BENCH_ROUNDS");
+  return set && std::atoi(set) > 0 ? std::atoi(set) : 7;
 }
 
 // The search's walk without Quorlin: the same calls, into plain vectors.
@@ -381,10 +501,16 @@ int main(int argc, char** argv) {
   e2e::SweepDesktop();
   std::printf("Quorlin relay benchmarks (Wine, stand-in terminals in other processes)\n");
   if (only.empty() || only == "broadcast") BenchBroadcast(sys);
-  if (only.empty() || only == "paste" || only == "hangul")
-    BenchPaste(sys, "OnPaste, 16 KiB of Hangul to 10+10 views", HangulText(16 * 1024), 10, 10, 3);
-  if (only.empty() || only == "paste" || only == "ascii")
-    BenchPaste(sys, "OnPaste, 64 KiB of ASCII to 10 views", AsciiText(64 * 1024), 0, 10, 3);
+  if (only.empty() || only == "paste") {
+    std::vector<std::string> texts;
+    for (std::size_t size : PasteSizes()) texts.push_back(PasteText(size));
+    BenchPaste(sys, "command lines", texts, 0, 10, PasteRounds());
+  }
+  if (only.empty() || only == "paste" || only == "hangul") {
+    const std::vector<std::string> hangul = {HangulText(16 * 1024)};
+    BenchPaste(sys, "Hangul", hangul, 10, 0, PasteRounds());
+    BenchPaste(sys, "Hangul", hangul, 0, 10, PasteRounds());
+  }
   bool measured = true;
   if (only.empty() || only == "search") measured = BenchSearch(sys);
   e2e::KillAll();

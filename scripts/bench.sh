@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The relay benchmarks under Wine: builds the Windows preset and prints the figures, each beside
-# its baseline measured in the same run. Takes about 20 minutes (the paste posts 4 million
+# its baseline measured in the same run. Takes about an hour (the paste posts 20 million
 # messages).
 #   scripts/bench.sh [broadcast|paste|search]
+# The paste's sizes and rounds: QUORLIN_BENCH_PASTE_KIB=8,64 and QUORLIN_BENCH_ROUNDS=7 (the defaults).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"

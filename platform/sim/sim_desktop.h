@@ -9,13 +9,12 @@
 //
 // The thread that runs the program is kOurThread; every other window runs on
 // a thread of its own unless a test puts several on one. Time is virtual: it
-// moves only through Sleep, sends that take time or time out, FireTimer and
-// Advance. Our thread's queue is taken only by GetMessageA and PeekMessageA,
-// as the program's loops do; every other thread's only when the test lets it
-// (Drain, a rate). When nothing is posted and no input waits, they make
-// WM_PAINT for a window with an update region and WM_TIMER for a timer whose
-// period has passed, and they answer what other programs have sent to our
-// windows by then.
+// moves only through Sleep, sends that take time or time out, posts that cost
+// time, peeks that lose our turn, FireTimer and Advance. Our thread's queue is taken only by
+// GetMessageA and PeekMessageA, as the program's loops do; every other thread's only when the test
+// lets it (Drain, a rate). When nothing is posted and no input waits, they make WM_PAINT for a
+// window with an update region and WM_TIMER for a timer whose period has passed, and they answer
+// what other programs have sent to our windows by then.
 //
 // Left out: erasing and focus notifications (WM_ERASEBKGND, WM_SETFOCUS...),
 // mouse input but the right button's context menu, the shift state in key
@@ -140,6 +139,9 @@ struct SimDraw {
   HBRUSH brush = nullptr;  // kFillRect
   COLORREF textColor = 0;  // the context's text colour and background mode
   int bkMode = OPAQUE;
+  // What the drawing can reach, in client coordinates: a paint's rcPaint, or
+  // the whole client area of a window's context; empty for the screen's.
+  RECT clip = {};
 };
 
 struct SimShellOpen {
@@ -300,6 +302,11 @@ public:
   // character is one); a stalled one takes none. Returns how many it took.
   std::size_t Drain(DWORD thread, std::size_t max = static_cast<std::size_t>(-1));
   void DrainAll();
+  // Each post that reaches the window's thread, failed ones included, takes
+  // our thread this long, as a post is a round trip to the system whose cost
+  // varies with the receiver; a lead byte held for the next character costs
+  // nothing. Threads drain at their rates meanwhile.
+  void SetPostCost(HWND hwnd, DWORD ms);
   // The thread takes `perMs` entries per virtual millisecond as time passes
   // (fractions accumulate), or each at once with kDrainAtOnce; 0 stops it.
   void SetDrainRate(DWORD thread, double perMs);
@@ -392,6 +399,11 @@ public:
   // empty; returning true (after queueing more input) lets it look again.
   // False ends GetMessageA's loop; the others return that nothing waits.
   void OnIdle(std::function<bool()> hook);
+
+  // A PeekMessageA that finds no message to return gives the processor away,
+  // as Wine's does: on a busy machine our thread waits this long for its next
+  // turn. 0, the default, is an idle machine.
+  void SetLostTurn(DWORD ms);
 
   // Another program sends the message to one of our windows at tick `at`
   // (now, when it has passed) and waits: our thread handles it the next time

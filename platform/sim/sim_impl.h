@@ -40,6 +40,7 @@ struct SimWindow {
   std::vector<SimSent> sent;
   SimDesktop::SendHook hook;
   DWORD sendDelay = 0;
+  DWORD postCost = 0;  // what each post to it costs the posting thread
 
   // Our own windows
   DLGPROC proc = nullptr;
@@ -97,6 +98,7 @@ struct SimDC {
   bool released = false;
   int bkMode = OPAQUE;
   COLORREF textColor = 0;
+  RECT clip = {};  // a paint's rcPaint; a window's client area, or none for the screen
 };
 
 // A message another program sends to one of our windows.
@@ -154,6 +156,7 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   bool logPosts = true;
   std::size_t neverReturn = 0;
   std::function<bool()> idle;
+  DWORD lostTurnMs = 0;               // what a PeekMessageA that finds nothing costs our thread
   std::vector<SimIncoming> incoming;  // in the order sent
   int answering = 0;                  // sends of other programs being handled now
 

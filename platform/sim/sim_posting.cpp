@@ -92,6 +92,10 @@ BYTE SimDesktop::HeldLeadByte() const { return m->heldLead; }
 
 void SimDesktop::SetLogPosts(bool log) { m->logPosts = log; }
 
+void SimDesktop::SetPostCost(HWND hwnd, DWORD ms) {
+  if (SimWindow* w = m->Find(hwnd)) w->postCost = ms;
+}
+
 void SimDesktop::FailOnePost(HWND hwnd, std::size_t after, DWORD error) {
   if (SimWindow* w = m->Find(hwnd)) {
     w->postsBeforeFailure = after;
@@ -219,12 +223,15 @@ BOOL SimDesktop::Impl::Enqueue(const SimQueued& q, WPARAM posted, bool wide) {
     if (w->postsBeforeFailure-- == 0) error = w->postFailure;  // and never again
   }
   logPost(error);
+  DWORD cost = w != nullptr ? w->postCost : 0;
   if (error != 0) {
+    if (cost != 0) AdvanceClock(cost);
     Fail(error);
     return FALSE;
   }
   t.queue.push_back(q);
   if (t.rate < 0 && !t.stalled && thread != kOurThread) Consume(t, 1);
+  if (cost != 0) AdvanceClock(cost);
   return TRUE;
 }
 

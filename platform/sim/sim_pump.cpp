@@ -150,9 +150,14 @@ BOOL SimDesktop::PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMa
       return TRUE;
     }
     if (m->MakeLowPriorityMessage(*this, msg, hwnd, filterMin, filterMax, remove)) return TRUE;
-    if (!m->idle || !m->idle()) return FALSE;
+    if (!m->idle || !m->idle()) {
+      if (m->lostTurnMs != 0) m->AdvanceClock(m->lostTurnMs);
+      return FALSE;
+    }
   }
 }
+
+void SimDesktop::SetLostTurn(DWORD ms) { m->lostTurnMs = ms; }
 
 DWORD SimDesktop::GetQueueStatus(UINT flags) {
   for (;;) {

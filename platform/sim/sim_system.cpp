@@ -168,6 +168,7 @@ void Record(SimDesktop::Impl& s, HDC dc, const SimDC& state, SimDraw draw) {
   draw.painting = state.painting;
   draw.textColor = state.textColor;
   draw.bkMode = state.bkMode;
+  draw.clip = state.clip;
   if (state.hwnd == nullptr) {
     s.screenDrawings.push_back(std::move(draw));
   } else if (SimWindow* w = s.FindAny(state.hwnd)) {
@@ -200,6 +201,7 @@ HDC SimDesktop::BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
   }
   w.invalid = false;
   w.erase = false;
+  m->dcs[Key(dc)].clip = paint->rcPaint;
   return dc;
 }
 
@@ -254,6 +256,7 @@ HDC SimDesktop::GetDC(HWND hwnd) {
   m->nextDC += 0x10;
   SimDC state;
   state.hwnd = hwnd;
+  if (hwnd != nullptr) GetClientRect(hwnd, &state.clip);
   m->dcs[Key(dc)] = state;
   return dc;
 }

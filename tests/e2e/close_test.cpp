@@ -76,10 +76,11 @@ TEST_F(E2eTest, CloseSendsEachFrameDestroyThenCloseOneFrameAfterTheOther) {
   EXPECT_TRUE(q.process.Running());
 }
 
-// Frames F1 (no view), F2 and F3 (a view each), of the three classes from the top down: the
-// frames in which the views were found are closed, F2 then F3, and F1, no target, is sent
-// nothing.
+// Frames F1 (no view), F2 and F3 (a view each), of the three classes from the top down, and F4
+// (a view, a terminal that stays open): the frames in which the views were found get both
+// messages, F2 then F3 and F4, and F1, no target, is sent nothing, neither before nor after them.
 TEST_F(E2eTest, CloseClosesTheFramesInWhichViewsWereFoundInSearchOrder) {
+  Standin f4 = StartStandin(Frame({kView42}));
   StandinSpec spec = Closing();
   spec.frameClass = kSecureCrtSoftFrame;
   Standin f3 = StartStandin(spec);
@@ -88,16 +89,18 @@ TEST_F(E2eTest, CloseClosesTheFramesInWhichViewsWereFoundInSearchOrder) {
   Standin f1 = StartStandin(Frame({}, {"--exit-on-close"}));
   Quorlin q = StartQuorlin();
   ASSERT_TRUE(q.dialog);
-  ASSERT_NO_FATAL_FAILURE(FindTargets(q, texts::kFound2));
-  ASSERT_EQ(FromTheTop({&f1, &f2, &f3}), std::vector<const Standin*>({&f1, &f2, &f3}));
+  ASSERT_NO_FATAL_FAILURE(FindTargets(q, texts::kFound3));
+  ASSERT_EQ(FromTheTop({&f1, &f2, &f3, &f4}), std::vector<const Standin*>({&f1, &f2, &f3, &f4}));
 
   ClickControl(q.dialog, IDC_CLOSE_TARGETS);
+  // Quorlin takes the marker once the close is over: when F4 has it, every pass has been made.
+  PressMarker();
   ASSERT_TRUE(f2.process.WaitForExit() && f3.process.WaitForExit()) << "a target did not close";
+  ExpectLog(f4, kDestroy + kClose + KeyLines("v0", kMarkerKey));
   TimedLog two = ReadTimedLog(f2), three = ReadTimedLog(f3);
   ASSERT_EQ(two.lines, std::vector<std::string>({kDestroy, kClose}));
   ASSERT_EQ(three.lines, std::vector<std::string>({kDestroy, kClose}));
   EXPECT_GE(Since(two.ticks[1], three.ticks[0]), 90) << "F3 was closed before F2";
-  // Sends are answered before they return: anything sent to F1 is logged by now.
   EXPECT_EQ(f1.SettledLog(), "");
   EXPECT_TRUE(f1.process.Running());
 }
@@ -139,7 +142,9 @@ TEST_F(E2eTest, CloseGivesUpAHungTerminalAndClosesTheOthers) {
   ASSERT_EQ(first.lines, std::vector<std::string>({kDestroy, kClose}));
   ASSERT_EQ(stuck.lines, std::vector<std::string>({kDestroy}));
   ASSERT_EQ(last.lines, std::vector<std::string>({kDestroy, kClose}));
+  // The limit, then the pause after the hung one's WM_DESTROY and the one before the next's.
   EXPECT_GE(Since(stuck.ticks[0], last.ticks[0]), 5000) << "the hung terminal was not waited for";
+  EXPECT_LE(Since(stuck.ticks[0], last.ticks[0]), 7000) << "waited past the limit of 5 s";
   EXPECT_TRUE(hung.process.Running());
   EXPECT_TRUE(q.process.Running() && IsWindowVisible(q.dialog));
 }

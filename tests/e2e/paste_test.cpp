@@ -247,6 +247,7 @@ protected:
     text = LongText(1 << 20);
     ASSERT_NO_FATAL_FAILURE(SetClipboardText(text));
     before = CharLines("v0", "abc");
+    clicked = GetTickCount();
     ClickControl(q.dialog, IDC_PASTE);
     // Under way once the last view in the search's order has its first line.
     std::vector<Target> order = InSearchOrder({&standins[0], &standins[1], &standins[2]});
@@ -279,6 +280,7 @@ protected:
   Quorlin q;
   std::string text;
   std::string before;  // each stand-in's log before the paste
+  DWORD clicked = 0;   // just before the click on "&Paste", so before the paste begins
 };
 
 // While it goes out, Quorlin answers another program's sends at once, shows the bar, and takes
@@ -287,8 +289,9 @@ protected:
 // the bar goes, and typing reaches the terminals again.
 TEST_F(LongPasteTest, AnswersOthersWhileItGoesAndStopsOnEscape) {
   ASSERT_NO_FATAL_FAILURE(StartPaste());
-  // The first send can wait for the moment that a paste takes before it looks at its messages.
-  DWORD first = 0, slowest = 0;
+  // The first send, made as soon as the text reaches the terminals, waits for the moment that a
+  // paste takes before it looks at its messages.
+  DWORD first = 0, slowest = 0, firstAsked = 0, firstAnswered = 0;
   int asked = 0;
   auto ask = [&] {
     DWORD t0 = GetTickCount();
@@ -301,9 +304,11 @@ TEST_F(LongPasteTest, AnswersOthersWhileItGoesAndStopsOnEscape) {
                                     1000, &count));
     EXPECT_EQ(count, 1u);
     DWORD took = GetTickCount() - t0;
-    if (asked++ == 0)
+    if (asked++ == 0) {
       first = took;
-    else
+      firstAsked = t0 - clicked;
+      firstAnswered = t0 + took - clicked;
+    } else
       slowest = std::max(slowest, took);
   };
   // Asked over and over until the bar has shown and for 25 times at least.
@@ -312,10 +317,13 @@ TEST_F(LongPasteTest, AnswersOthersWhileItGoesAndStopsOnEscape) {
     return asked >= 25 && BarPixels(q) > 0;
   })) << "no bar along the frame's bottom";
   EXPECT_LT(first, 1000u);
+  EXPECT_GE(firstAnswered, 200u) << "answered before the paste had gone on for a moment";
   EXPECT_LT(slowest, 1000u);
   printf(
-      "answers while the paste went out: the first in %lu ms, the slowest of %d more in %lu ms\n",
-      static_cast<unsigned long>(first), asked - 1, static_cast<unsigned long>(slowest));
+      "answers while the paste went out: the first, asked %lu ms after the click, %lu ms after "
+      "it; the slowest of %d more in %lu ms\n",
+      static_cast<unsigned long>(firstAsked), static_cast<unsigned long>(firstAnswered), asked - 1,
+      static_cast<unsigned long>(slowest));
 
   ClickControl(q.dialog, IDC_PASTE);
   TypeUnicode(L"zz");

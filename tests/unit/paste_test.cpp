@@ -2,6 +2,7 @@
 // the clipboard's failures, and queues that fill up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -614,6 +615,33 @@ protected:
     return bytes;
   }
 
+  // How many of the bar's pixels show the highlight after the dialog's paints so far, each
+  // drawing reaching only what its paint covers: a fill leaves its brush, the etched frame's
+  // edge its own colours over its 2-pixel border. Erasing is left out, so a pixel that a paint
+  // does not draw keeps what it showed.
+  int HighlightedBarPixels() {
+    auto in = [](const RECT& r, LONG x, LONG y) {
+      return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+    };
+    HBRUSH highlight = SimDesktop::SysColorBrush(COLOR_HIGHLIGHT);
+    std::vector<bool> lit(static_cast<std::size_t>((kBar.right - kBar.left) * 2), false);
+    for (const SimDraw& d : desktop.Drawings(Dialog())) {
+      if (!d.painting || (d.kind != SimDraw::kFillRect && d.kind != SimDraw::kDrawEdge)) continue;
+      RECT inner = {d.rect.left + 2, d.rect.top + 2, d.rect.right - 2, d.rect.bottom - 2};
+      for (LONG y = kBar.top; y < kBar.bottom; ++y)
+        for (LONG x = kBar.left; x < kBar.right; ++x) {
+          if (!in(d.clip, x, y) || !in(d.rect, x, y)) continue;
+          std::size_t at =
+              static_cast<std::size_t>((y - kBar.top) * (kBar.right - kBar.left) + (x - kBar.left));
+          if (d.kind == SimDraw::kFillRect)
+            lit[at] = d.brush == highlight;
+          else if (!in(inner, x, y))
+            lit[at] = false;
+        }
+    }
+    return static_cast<int>(std::count(lit.begin(), lit.end(), true));
+  }
+
   std::vector<RECT> BarFills() {
     std::vector<RECT> out;
     for (const SimDraw& d : desktop.Drawings(Dialog())) {
@@ -748,14 +776,12 @@ TEST_F(LongPasteTest, ALongPasteAnswersPaintsAndTicksAsItGoes) {
                  IDC_ALWAYS_ON_TOP, IDC_HOMEPAGE})
     EXPECT_LE(desktop.WindowRect(Item(id)).bottom, kBar.top) << "control " << id;
 
-  std::optional<RECT> erase = desktop.UpdateRegion(Dialog());
-  ASSERT_TRUE(erase.has_value());
-  EXPECT_EQ(std::vector<LONG>({erase->left, erase->top, erase->right, erase->bottom}),
-            std::vector<LONG>({kBar.left, kBar.top, kBar.right, kBar.bottom}));
-  EXPECT_TRUE(desktop.UpdateErases(Dialog()));
-  desktop.ClearDrawings();
+  // At its last look the bar showed nearly all of it; the paint after the paste leaves none.
+  EXPECT_GE(HighlightedBarPixels(), 2 * width * 95 / 100);
+  std::size_t paintedDuringThePaste = BarFills().size();
   RunQueue();
-  EXPECT_TRUE(BarFills().empty());
+  EXPECT_EQ(BarFills().size(), paintedDuringThePaste);
+  EXPECT_EQ(HighlightedBarPixels(), 0);
   EXPECT_FALSE(desktop.UpdateRegion(Dialog()).has_value());
 
   for (const SimDesktop::Terminal& t : terminals)
@@ -803,7 +829,11 @@ TEST_F(LongPasteTest, EscapeStopsItWithEveryViewHoldingTheSameBeginning) {
     EXPECT_GT(held.size(), 700u);
     EXPECT_LT(held.size(), text.size() / 2);
     EXPECT_EQ(held, Prefix(text, Characters(held).size()));
-    EXPECT_EQ(Holds(views[2]), held);
+    for (HWND v : views) {
+      if (desktop.Exists(v)) {
+        EXPECT_EQ(Holds(v), held);
+      }
+    }
     EXPECT_EQ(desktop.HeldLeadByte(), 0);
     EXPECT_EQ(desktop.MessageBoxes(),
               (Events{SimEvent::MessageBox(Dialog(), Incomplete(c.counted), "Quorlin", MB_OK)}));
@@ -822,6 +852,76 @@ TEST_F(LongPasteTest, EscapeStopsItWithEveryViewHoldingTheSameBeginning) {
       EXPECT_EQ(Messages(got.end() - 2, got.end()), escape);
     }
   }
+}
+
+// Posts whose cost differs from view to view move the clock between the views
+// of one character, so the moment of a look falls there as often as between
+// two characters. A stop still takes effect between two characters only:
+// with no full queue holding a character up, all views end with the same
+// whole characters, whatever the moment of Escape.
+TEST_F(LongPasteTest, EscapeStopsBetweenCharactersWhenPostsTakeTime) {
+  const DWORD costs[] = {1, 2, 3};  // ms a post to each view takes
+  for (DWORD at : {230u, 333u, 479u, 612u, 777u}) {
+    SCOPED_TRACE(at);
+    ASSERT_NO_FATAL_FAILURE(Targets(3));
+    for (const SimDesktop::Terminal& t : terminals)
+      desktop.SetDrainRate(t.thread, SimDesktop::kDrainAtOnce);
+    for (std::size_t i = 0; i < views.size(); ++i) desktop.SetPostCost(views[i], costs[i]);
+    std::string text = Mixed(400);  // 6 ms a character
+    desktop.SetClipboardText(text);
+    start = desktop.Now();
+    DWORD stopped = 0;
+    pending.clear();
+    At(at, [&] {
+      stopped = desktop.Now();
+      desktop.PressKey(VK_ESCAPE);
+    });
+    ActWhileItRuns();
+
+    dlg->OnPaste();
+    desktop.OnIdle(nullptr);
+
+    ASSERT_NE(stopped, 0u);
+    EXPECT_LE(stopped - start, at + relay::kPasteLookMs + 6);
+    EXPECT_EQ(desktop.Now(), stopped);
+    for (const SimEvent& e : desktop.Events({SimEvent::kPost})) EXPECT_LE(e.time, stopped);
+    std::string held = Holds(views[0]);
+    EXPECT_GE(Characters(held).size(), (stopped - start) / 6 - 1);
+    EXPECT_EQ(held, Prefix(text, Characters(held).size()));
+    for (HWND v : views) EXPECT_EQ(Holds(v), held);
+    EXPECT_EQ(desktop.HeldLeadByte(), 0);
+    EXPECT_EQ(desktop.MessageBoxes(),
+              (Events{SimEvent::MessageBox(Dialog(), Incomplete(3), "Quorlin", MB_OK)}));
+    ExpectNothingHeld();
+  }
+}
+
+// A look peeks only while something waits for the window: under Wine a peek
+// that finds nothing gives the processor away, and on a busy machine the
+// paste then waits for its next turn at every look. Here the posts set the
+// pace (1 ms each), a look that finds nothing would cost 10 ms, and the title's
+// ticks and the bar's paints are what the looks find.
+TEST_F(LongPasteTest, ALookPeeksOnlyWhileSomethingWaits) {
+  ASSERT_NO_FATAL_FAILURE(Targets(3));
+  for (const SimDesktop::Terminal& t : terminals)
+    desktop.SetDrainRate(t.thread, SimDesktop::kDrainAtOnce);
+  for (HWND v : views) desktop.SetPostCost(v, 1);
+  desktop.SetLostTurn(10);
+  std::string text = Mixed(1000);  // 3 ms a character
+  desktop.SetClipboardText(text);
+  desktop.ClearDrawings();
+  start = desktop.Now();
+
+  dlg->OnPaste();
+
+  EXPECT_EQ(desktop.Now() - start, 3000u);
+  int ticks = 0;
+  for (const SimDraw& d : desktop.Drawings(Item(IDC_TITLE)))
+    if (d.kind == SimDraw::kDrawText) ++ticks;
+  EXPECT_NEAR(ticks, (3000 - relay::kPasteMomentMs) / 50, 1);
+  EXPECT_NEAR(static_cast<double>(BarFills().size()), (3000 - relay::kPasteMomentMs) / 50.0, 1);
+  for (HWND v : views) EXPECT_EQ(Holds(v), text);
+  desktop.SetLostTurn(0);
 }
 
 // Clicks and typed input while a paste goes out start nothing: no second

@@ -1,7 +1,8 @@
 // Posted and sent messages on the simulated desktop: the queue quota and its
 // draining, failures, the joining of lead bytes through the code page for ANSI
-// and Unicode windows, and sends that stall and are delivered late. The rules:
-// platform/sim/sim_posting.cpp and sim_sending.cpp.
+// and Unicode windows, sends that stall and are delivered late, and what posts
+// and empty peeks cost our thread. The rules: platform/sim/sim_posting.cpp,
+// sim_sending.cpp and sim_pump.cpp.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -387,6 +388,49 @@ TEST_F(SimMessages, SendHookAnswersAndMayActOnTheDesktop) {
   sys.SendMessageA(t.frame, WM_CLOSE, 0, 0);
   EXPECT_TRUE(sys.IsWindow(t.frame));
   EXPECT_FALSE(sys.IsWindow(t.view()));
+}
+
+}  // namespace
+
+namespace {
+
+// A post's cost is the receiver's: the clock moves by it, whether the post is taken or
+// refused, and other threads drain meanwhile; a lead byte held for the next character is no
+// post yet and costs nothing.
+TEST_F(SimMessages, APostCostsOurThreadWhatItsReceiverCosts) {
+  SimDesktop::Terminal costly = desktop.AddTerminal(), free = desktop.AddTerminal();
+  desktop.SetPostCost(costly.view(), 3);
+  desktop.SetDrainRate(free.thread, 1.0);
+  DWORD start = desktop.Now();
+
+  sys.PostMessageA(free.view(), WM_CHAR, 'a', kPress);
+  EXPECT_EQ(desktop.Now(), start);
+  sys.PostMessageA(costly.view(), WM_CHAR, 'b', kPress);
+  EXPECT_EQ(desktop.Now(), start + 3);
+  EXPECT_EQ(desktop.Received(free.view()), (Messages{Char('a')}));
+  sys.PostMessageA(costly.view(), WM_CHAR, 0xC7, kPress);
+  EXPECT_EQ(desktop.Now(), start + 3);
+  sys.PostMessageA(costly.view(), WM_CHAR, 0xD1, kPress);
+  EXPECT_EQ(desktop.Now(), start + 6);
+  desktop.SetPostQuota(2);
+  EXPECT_FALSE(sys.PostMessageA(costly.view(), WM_CHAR, 'c', kPress));
+  EXPECT_EQ(desktop.Now(), start + 9);
+}
+
+// Only a peek that finds nothing loses the turn; a look at the queue's status costs nothing.
+TEST_F(SimMessages, APeekThatFindsNothingLosesOurTurn) {
+  HWND own = desktop.AddWindow("Own", "", SimDesktop::kOurThread);
+  desktop.SetLostTurn(7);
+  DWORD start = desktop.Now();
+  MSG msg;
+
+  EXPECT_EQ(sys.GetQueueStatus(QS_ALLINPUT), 0u);
+  EXPECT_EQ(desktop.Now(), start);
+  EXPECT_FALSE(sys.PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(desktop.Now(), start + 7);
+  sys.PostMessageA(own, WM_USER, 0, 0);
+  EXPECT_TRUE(sys.PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(desktop.Now(), start + 7);
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+// The paste's baseline: what a user could run instead of Quorlin, a minimal console program. It
+// finds the terminals' views as Quorlin's search does, reads the clipboard's text and posts its
+// bytes in Quorlin's order (each character to one view after the other, a double-byte character
+// whole to one view before the next), then exits. The exit code is the number of views.
+#include <string.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kFrames[] = {"Van Dyke Technologies - CRT", "Van Dyke Technologies - SecureCRT",
+                               "VanDyke Software - SecureCRT"};
+const char* const kViews[] = {"AfxFrameOrView42", "AfxFrameOrView80u"};
+
+BOOL CALLBACK TakeView(HWND hwnd, LPARAM lParam) {
+  char cls[257];
+  if (GetClassNameA(hwnd, cls, sizeof cls) == 0 || !IsWindowVisible(hwnd) || IsIconic(hwnd))
+    return TRUE;
+  bool frame = false;
+  for (const char* name : kFrames) frame = frame || _stricmp(cls, name) == 0;
+  if (!frame) return TRUE;
+  for (const char* name : kViews) {
+    if (HWND view = FindWindowExA(hwnd, nullptr, name, nullptr)) {
+      reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(view);
+      break;
+    }
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+int main() {
+  std::vector<HWND> views;
+  EnumWindows(TakeView, reinterpret_cast<LPARAM>(&views));
+  std::string text;
+  if (!OpenClipboard(nullptr)) return -1;
+  if (HANDLE data = GetClipboardData(CF_TEXT)) {
+    if (const char* p = static_cast<const char*>(GlobalLock(data))) {
+      text = p;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  for (const char* p = text.c_str(); *p != 0;) {
+    const char* next = CharNextExA(CP_ACP, p, 0);
+    for (HWND view : views)
+      for (const char* b = p; b < next; ++b)
+        PostMessageA(view, WM_CHAR, static_cast<BYTE>(*b), 0x00180001);
+    p = next;
+  }
+  return static_cast<int>(views.size());
+}
