@@ -14,6 +14,10 @@ struct TerminalKey {
   HWND frame = nullptr;
   DWORD thread = 0;
   DWORD process = 0;
+
+  bool operator==(const TerminalKey& other) const {
+    return frame == other.frame && thread == other.thread && process == other.process;
+  }
 };
 
 // A paste while it goes out: whether the user has stopped it, and how much of

@@ -135,9 +135,7 @@ void CQuorlinDlg::FlipReceiving(INT_PTR index) {
   const TerminalKey& key = m_viewKeys[index];
   if (receives) {
     for (INT_PTR i = m_leftOut.GetSize() - 1; i >= 0; --i)
-      if (m_leftOut[i].frame == key.frame && m_leftOut[i].thread == key.thread &&
-          m_leftOut[i].process == key.process)
-        m_leftOut.RemoveAt(i);
+      if (m_leftOut[i] == key) m_leftOut.RemoveAt(i);
   } else if (!IsLeftOut(key)) {
     m_leftOut.Add(key);
   }
@@ -170,9 +168,7 @@ bool CQuorlinDlg::IsStillTerminal(const TerminalKey& key) {
 
 bool CQuorlinDlg::IsLeftOut(const TerminalKey& key) const {
   for (INT_PTR i = 0; i < m_leftOut.GetSize(); ++i)
-    if (m_leftOut[i].frame == key.frame && m_leftOut[i].thread == key.thread &&
-        m_leftOut[i].process == key.process)
-      return true;
+    if (m_leftOut[i] == key) return true;
   return false;
 }
 
