@@ -173,8 +173,8 @@ sleep 0.3
 read -r mx my <<<"$(geometry "$quorlin" | awk '{ print $1 + 4, $2 + 4 }')"
 x xdotool mousemove "$mx" "$my"
 settle
-# The menu reaches a little below the terminals.
-picture "$left" "$top" "$((right - left))" "$((bottom + 16 - top))" "$out/quorlin-menu.png" 100
+# The menu, with its pacing and password items, reaches below the terminals.
+picture "$left" "$top" "$((right - left))" "$((bottom + 68 - top))" "$out/quorlin-menu.png" 100
 step "every terminal receives again: Escape, then the menu's \"모두 받기\" (A)"
 x xdotool key Escape
 sleep 0.3
