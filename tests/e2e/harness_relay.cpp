@@ -154,6 +154,12 @@ std::vector<HWND> ShownMenus(const Quorlin& q) {
 }
 
 void OpenMenu(const Quorlin& q) {
+  // The key goes to the active window: Quorlin, once it is active again after a box it showed,
+  // and once every program has read the keyboard's state since its last activation (a program
+  // that reads it later turns it into key input of its own, in the middle of this key).
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == q.dialog; }))
+      << "Quorlin is not the active window";
+  SettleAll();
   PressKey(VK_APPS);
   ASSERT_TRUE(WaitUntil([&] { return ShownMenus(q).size() == 1; })) << "no menu";
 }
