@@ -124,15 +124,17 @@ void CQuorlinDlg::SaveTerminalType() {
                      static_cast<DWORD>(m_terminalType));
 }
 
-bool ReadRegistryDword(WinSys& sys, HKEY root, LPCSTR subKey, LPCSTR name, DWORD& value,
-                       DWORD defaultValue) {
-  value = defaultValue;
+namespace {
+
+// A value's first 4 bytes, little-endian, with its type and full size; data
+// shorter than 4 bytes leaves the high bytes 0.
+bool QueryRegistryValue(WinSys& sys, HKEY root, LPCSTR subKey, LPCSTR name, DWORD& value,
+                        DWORD& type, DWORD& size) {
   HKEY key = nullptr;
   if (sys.RegOpenKeyExA(root, subKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return false;
-  // Zeroed, so that data shorter than 4 bytes leaves the high bytes 0.
   BYTE data[4] = {0, 0, 0, 0};
-  DWORD type = REG_DWORD;
-  DWORD size = sizeof data;
+  type = REG_NONE;
+  size = sizeof data;
   LONG result = sys.RegQueryValueExA(key, name, nullptr, &type, data, &size);
   sys.RegCloseKey(key);
   if (result != ERROR_SUCCESS) return false;
@@ -141,17 +143,22 @@ bool ReadRegistryDword(WinSys& sys, HKEY root, LPCSTR subKey, LPCSTR name, DWORD
   return true;
 }
 
+}  // namespace
+
+bool ReadRegistryDword(WinSys& sys, HKEY root, LPCSTR subKey, LPCSTR name, DWORD& value,
+                       DWORD defaultValue) {
+  DWORD type = 0, size = 0, stored = 0;
+  bool read = QueryRegistryValue(sys, root, subKey, name, stored, type, size);
+  value = read ? stored : defaultValue;
+  return read;
+}
+
 bool ReadRegistryExactDword(WinSys& sys, HKEY root, LPCSTR subKey, LPCSTR name, DWORD& value) {
-  HKEY key = nullptr;
-  if (sys.RegOpenKeyExA(root, subKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return false;
-  BYTE data[4] = {0, 0, 0, 0};
-  DWORD type = REG_NONE;
-  DWORD size = sizeof data;
-  LONG result = sys.RegQueryValueExA(key, name, nullptr, &type, data, &size);
-  sys.RegCloseKey(key);
-  if (result != ERROR_SUCCESS || type != REG_DWORD || size != sizeof data) return false;
-  value = static_cast<DWORD>(data[0]) | static_cast<DWORD>(data[1]) << 8 |
-          static_cast<DWORD>(data[2]) << 16 | static_cast<DWORD>(data[3]) << 24;
+  DWORD type = 0, size = 0, stored = 0;
+  if (!QueryRegistryValue(sys, root, subKey, name, stored, type, size) || type != REG_DWORD ||
+      size != sizeof stored)
+    return false;
+  value = stored;
   return true;
 }
 
