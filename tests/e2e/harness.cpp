@@ -584,7 +584,10 @@ Quorlin StartQuorlin() {
 // ---------------------------------------------------------------------------------------------
 // Input
 
-void ClickAt(POINT p, const std::vector<INPUT>& then) {
+namespace {
+
+// A press and a release of one mouse button at `p`, then `then`, in one go.
+void ButtonClickAt(POINT p, DWORD down, DWORD up, const std::vector<INPUT>& then) {
   int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
   INPUT in[3] = {};
   for (INPUT& i : in) i.type = INPUT_MOUSE;
@@ -592,12 +595,20 @@ void ClickAt(POINT p, const std::vector<INPUT>& then) {
   in[0].mi.dx = static_cast<LONG>((2LL * p.x + 1) * 65536 / (2LL * w));
   in[0].mi.dy = static_cast<LONG>((2LL * p.y + 1) * 65536 / (2LL * h));
   in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  in[1].mi.dwFlags = down;
+  in[2].mi.dwFlags = up;
   std::vector<INPUT> inputs = {in[0], in[1], in[2]};
   inputs.insert(inputs.end(), then.begin(), then.end());
   Send(inputs);
 }
+
+}  // namespace
+
+void ClickAt(POINT p, const std::vector<INPUT>& then) {
+  ButtonClickAt(p, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, then);
+}
+
+void RightClickAt(POINT p) { ButtonClickAt(p, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, {}); }
 
 void MoveMouse(POINT p) {
   int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);

@@ -191,6 +191,7 @@ INPUT KeyEvent(WORD vk, bool up);
 // Real input, through SendInput.
 // `then` goes into the system's input queue together with the click, behind it.
 void ClickAt(POINT screen, const std::vector<INPUT>& then = {});
+void RightClickAt(POINT screen);
 void MoveMouse(POINT screen);
 void LeftButton(bool down);
 // Clicks the centre of control `id` of `dialog`; fails the test when another window is there.

@@ -128,18 +128,6 @@ private:
   HHOOK hook_ = nullptr;
 };
 
-void RightClickAt(POINT p) {
-  int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-  INPUT in[3] = {};
-  for (INPUT& i : in) i.type = INPUT_MOUSE;
-  in[0].mi.dx = static_cast<LONG>((2LL * p.x + 1) * 65536 / (2LL * w));
-  in[0].mi.dy = static_cast<LONG>((2LL * p.y + 1) * 65536 / (2LL * h));
-  in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  in[1].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
-  in[2].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
-  SendKeys({in[0], in[1], in[2]});
-}
-
 POINT CentreOf(HWND hwnd) {
   RECT r = {};
   GetWindowRect(hwnd, &r);
