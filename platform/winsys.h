@@ -119,6 +119,14 @@ public:
   void Sleep(DWORD ms);
   DWORD GetTickCount();
 
+  // Threads of our own process
+  HANDLE CreateThread(LPSECURITY_ATTRIBUTES attributes, std::size_t stackSize,
+                      LPTHREAD_START_ROUTINE start, LPVOID parameter, DWORD flags, LPDWORD id);
+  DWORD WaitForSingleObject(HANDLE handle, DWORD timeoutMs);
+  DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD timeoutMs,
+                                    DWORD wakeMask, DWORD flags);
+  BOOL CloseHandle(HANDLE handle);
+
   // Clipboard and memory
   BOOL OpenClipboard(HWND owner);
   HANDLE GetClipboardData(UINT format);

@@ -8,7 +8,9 @@
 // terminals consume their queues and reads back what happened.
 //
 // The thread that runs the program is kOurThread; every other window runs on
-// a thread of its own unless a test puts several on one. Time is virtual: it
+// a thread of its own unless a test puts several on one. Threads the program
+// starts run in turn with ours, never at once: one started runs while ours
+// waits, until it ends or the clock brings what ours waits for. Time is virtual: it
 // moves only through Sleep, sends that take time or time out, posts that cost
 // time, peeks that lose our turn, FireTimer and Advance. Our thread's queue is taken only by
 // GetMessageA and PeekMessageA, as the program's loops do; every other thread's only when the test
@@ -307,6 +309,8 @@ public:
   // varies with the receiver; a lead byte held for the next character costs
   // nothing. Threads drain at their rates meanwhile.
   void SetPostCost(HWND hwnd, DWORD ms);
+  // Posts tried by a thread of our process: kOurThread, or one the program started.
+  std::size_t PostsBy(DWORD thread) const;
   // The thread takes `perMs` entries per virtual millisecond as time passes
   // (fractions accumulate), or each at once with kDrainAtOnce; 0 stops it.
   void SetDrainRate(DWORD thread, double perMs);
@@ -404,6 +408,10 @@ public:
   // as Wine's does: on a busy machine our thread waits this long for its next
   // turn. 0, the default, is an idle machine.
   void SetLostTurn(DWORD ms);
+  // CreateThread fails from now on, as when the system has no memory for one.
+  void FailCreateThread(bool fail);
+  // Threads the program started whose handles it has not closed.
+  int OpenThreadHandles() const;
 
   // Another program sends the message to one of our windows at tick `at`
   // (now, when it has passed) and waits: our thread handles it the next time
@@ -622,6 +630,16 @@ public:
 
   void Sleep(DWORD ms);
   DWORD GetTickCount();
+
+  // Threads the program starts; no flags, no stack size. Waits by our thread
+  // only, on one handle at most; MsgWaitForMultipleObjectsEx counts input that
+  // waits already, as with MWMO_INPUTAVAILABLE.
+  HANDLE CreateThread(LPSECURITY_ATTRIBUTES attributes, std::size_t stackSize,
+                      LPTHREAD_START_ROUTINE start, LPVOID parameter, DWORD flags, LPDWORD id);
+  DWORD WaitForSingleObject(HANDLE handle, DWORD timeoutMs);
+  DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD timeoutMs,
+                                    DWORD wakeMask, DWORD flags);
+  BOOL CloseHandle(HANDLE handle);
 
   BOOL OpenClipboard(HWND owner);
   // CF_TEXT and CF_UNICODETEXT; no CF_LOCALE is ever on the clipboard.

@@ -1,11 +1,14 @@
 // The simulated desktop's state, shared by its source files.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -136,6 +139,40 @@ struct SimBlock {
   int locks = 0;
 };
 
+// A thread the program starts in its own process. It runs on a thread of the
+// test's process, but only while it has the turn (SimOwnThreads).
+struct SimOwnThread {
+  DWORD id = 0;
+  LPTHREAD_START_ROUTINE start = nullptr;
+  LPVOID parameter = nullptr;
+  std::thread thread;
+  bool ended = false;
+  bool closed = false;  // its handle
+};
+
+// The threads of our process run one at a time, so that a test runs the same
+// way every time: a thread started runs once our thread waits, and runs until
+// it ends or until the clock, as it moves, brings what our thread waits for
+// (its time limit, or input for its windows). Then our thread runs until it
+// waits again.
+struct SimOwnThreads {
+  std::mutex mutex;
+  std::condition_variable turn;
+  DWORD running = SimDesktop::kOurThread;  // the thread that has the turn
+  std::vector<std::unique_ptr<SimOwnThread>> threads;
+  bool failCreate = false;
+  // What our thread waits for while another has the turn.
+  bool waiting = false;
+  std::uint64_t until = 0;  // on the virtual clock; UINT64_MAX for no limit
+  DWORD wakeMask = 0;       // input that ends the wait, QS_ bits
+  bool checking = false;    // looking at our queue for the wait now
+
+  SimOwnThreads() = default;
+  SimOwnThreads(const SimOwnThreads&) = delete;
+  SimOwnThreads& operator=(const SimOwnThreads&) = delete;
+  ~SimOwnThreads();
+};
+
 // One per simulated desktop: its members stay grouped by what they model, padding or not.
 struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   // Windows
@@ -159,6 +196,11 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   DWORD lostTurnMs = 0;               // what a PeekMessageA that finds nothing costs our thread
   std::vector<SimIncoming> incoming;  // in the order sent
   int answering = 0;                  // sends of other programs being handled now
+
+  // Threads of our own process
+  SimDesktop* desktop = nullptr;
+  SimOwnThreads own;
+  std::map<DWORD, std::size_t> postsBy;  // posts tried, by the thread of ours that made them
 
   // Time and log
   std::uint64_t clock = 0;  // virtual milliseconds since the desktop began
@@ -237,6 +279,12 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   // A message sent to a window of another thread, as its thread handles it.
   LRESULT Handle(SimWindow& w, UINT msg, WPARAM wParam, LPARAM lParam);
   void AdvanceClock(std::uint64_t ms);
+  // Gives the turn to `t` and waits for it to come back (sim_threads.cpp).
+  void RunOwnThread(SimOwnThread& t);
+  // On a thread of ours other than the program's: whether our thread's wait
+  // is over now, and if so the turn goes to it until it waits again.
+  void LetOurThreadRun();
+  SimOwnThread* OwnThread(HANDLE handle);
   bool Hung(const SimThread& t) const;
   void RemoveFromZOrder(HWND hwnd);
   void InsertZOrder(HWND hwnd, bool topmost, bool atBottom);

@@ -92,6 +92,11 @@ BYTE SimDesktop::HeldLeadByte() const { return m->heldLead; }
 
 void SimDesktop::SetLogPosts(bool log) { m->logPosts = log; }
 
+std::size_t SimDesktop::PostsBy(DWORD thread) const {
+  auto at = m->postsBy.find(thread);
+  return at != m->postsBy.end() ? at->second : 0;
+}
+
 void SimDesktop::SetPostCost(HWND hwnd, DWORD ms) {
   if (SimWindow* w = m->Find(hwnd)) w->postCost = ms;
 }
@@ -223,6 +228,7 @@ BOOL SimDesktop::Impl::Enqueue(const SimQueued& q, WPARAM posted, bool wide) {
     if (w->postsBeforeFailure-- == 0) error = w->postFailure;  // and never again
   }
   logPost(error);
+  ++postsBy[own.running];
   DWORD cost = w != nullptr ? w->postCost : 0;
   if (error != 0) {
     if (cost != 0) AdvanceClock(cost);

@@ -31,6 +31,7 @@ void SimDesktop::Impl::AdvanceClock(std::uint64_t ms) {
     // An idle thread cannot save up for later.
     t.credit = t.queue.empty() ? 0 : t.credit - static_cast<double>(n);
   }
+  LetOurThreadRun();
 }
 
 DWORD SimDesktop::Now() const { return m->Tick(); }

@@ -112,6 +112,7 @@ void SimDesktop::Impl::DestroyTree(SimWindow& w) {
 // Construction and arranging
 
 SimDesktop::SimDesktop() : m(std::make_unique<Impl>()) {
+  m->desktop = this;
   m->Thread(kOurThread);
   m->metrics[SM_CXICON] = 32;
   m->metrics[SM_CYICON] = 32;

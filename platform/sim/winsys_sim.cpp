@@ -190,6 +190,20 @@ HBRUSH WinSys::GetSysColorBrush(int index) { return The(Desktop()).GetSysColorBr
 int WinSys::GetSystemMetrics(int index) { return The(Desktop()).GetSystemMetrics(index); }
 void WinSys::Sleep(DWORD ms) { The(Desktop()).Sleep(ms); }
 DWORD WinSys::GetTickCount() { return The(Desktop()).GetTickCount(); }
+
+HANDLE WinSys::CreateThread(LPSECURITY_ATTRIBUTES attributes, std::size_t stackSize,
+                            LPTHREAD_START_ROUTINE start, LPVOID parameter, DWORD flags,
+                            LPDWORD id) {
+  return The(Desktop()).CreateThread(attributes, stackSize, start, parameter, flags, id);
+}
+DWORD WinSys::WaitForSingleObject(HANDLE handle, DWORD timeoutMs) {
+  return The(Desktop()).WaitForSingleObject(handle, timeoutMs);
+}
+DWORD WinSys::MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD timeoutMs,
+                                          DWORD wakeMask, DWORD flags) {
+  return The(Desktop()).MsgWaitForMultipleObjectsEx(count, handles, timeoutMs, wakeMask, flags);
+}
+BOOL WinSys::CloseHandle(HANDLE handle) { return The(Desktop()).CloseHandle(handle); }
 BOOL WinSys::OpenClipboard(HWND owner) { return The(Desktop()).OpenClipboard(owner); }
 HANDLE WinSys::GetClipboardData(UINT format) { return The(Desktop()).GetClipboardData(format); }
 UINT WinSys::EnumClipboardFormats(UINT format) {

@@ -148,6 +148,20 @@ HBRUSH WinSys::GetSysColorBrush(int index) { return ::GetSysColorBrush(index); }
 int WinSys::GetSystemMetrics(int index) { return ::GetSystemMetrics(index); }
 void WinSys::Sleep(DWORD ms) { ::Sleep(ms); }
 DWORD WinSys::GetTickCount() { return ::GetTickCount(); }
+
+HANDLE WinSys::CreateThread(LPSECURITY_ATTRIBUTES attributes, std::size_t stackSize,
+                            LPTHREAD_START_ROUTINE start, LPVOID parameter, DWORD flags,
+                            LPDWORD id) {
+  return ::CreateThread(attributes, stackSize, start, parameter, flags, id);
+}
+DWORD WinSys::WaitForSingleObject(HANDLE handle, DWORD timeoutMs) {
+  return ::WaitForSingleObject(handle, timeoutMs);
+}
+DWORD WinSys::MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD timeoutMs,
+                                          DWORD wakeMask, DWORD flags) {
+  return ::MsgWaitForMultipleObjectsEx(count, handles, timeoutMs, wakeMask, flags);
+}
+BOOL WinSys::CloseHandle(HANDLE handle) { return ::CloseHandle(handle); }
 BOOL WinSys::OpenClipboard(HWND owner) { return ::OpenClipboard(owner); }
 HANDLE WinSys::GetClipboardData(UINT format) { return ::GetClipboardData(format); }
 UINT WinSys::EnumClipboardFormats(UINT format) { return ::EnumClipboardFormats(format); }
