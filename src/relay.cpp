@@ -2,6 +2,7 @@
 // clipboard to them, and closing them.
 #include "relay.h"
 
+#include <atomic>
 #include <cstdio>
 
 #include "quorlin_dlg.h"
@@ -491,47 +492,99 @@ void CQuorlinDlg::OnPaste() {
   GetDlgItem(IDC_INPUT).SetFocus();
 }
 
-// Once the paste has gone on for a moment, the window's messages are handled
-// every 50 ms, between characters and while a post waits for a full queue:
-// the window paints, the title cycles, other programs get their answers, and
-// a bar shows the share of the text that has gone out. A stop takes effect
-// there, so every terminal holds the same beginning of the text, give or take
-// the one character that a full queue held up.
+namespace {
+
+// What the thread that posts the text shares with the dialog's thread: a
+// stop asked for, and how much of the text has gone out, for the bar.
+struct PasteRun {
+  PasteRelay& paste;
+  bool lineAtATime;  // each run of the thread ends with a line, for the pause
+  std::atomic<bool> stop{false};
+  std::atomic<std::size_t> sent{0};
+};
+
+// The text goes out from a thread of its own, which owns no window: under
+// Wine a post costs the dialog's thread more than a thread without windows
+// (measured, about a tenth). A stop takes effect between two characters, or
+// while a full queue holds the first unit of one up.
+DWORD WINAPI PostText(LPVOID parameter) {
+  PasteRun& run = *static_cast<PasteRun*>(parameter);
+  auto mayGoOn = [&run] { return !run.stop.load(); };
+  while (!run.paste.Done()) {
+    if (run.stop.load()) {
+      run.paste.Stop();
+      break;
+    }
+    run.paste.PostNextCharacter(mayGoOn);
+    run.sent.store(run.paste.Sent());
+    if (run.lineAtATime && run.paste.EndedLine()) break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// Once the paste has gone on for a moment, the dialog's thread handles the
+// window's messages as they come while the text goes out: the window paints,
+// the title cycles, other programs get their answers, and every 50 ms a bar
+// shows the share of the text that has gone out. A stop takes effect between
+// two characters, so every terminal holds the same beginning of the text,
+// give or take the one character that a full queue held up.
 //
 // With a pause set, every terminal has a whole line before the pause starts,
 // and the next line goes out after it; the last line waits for nothing. The
-// window's messages are handled during the pause as between characters, so a
-// stop there leaves every terminal with the same whole lines.
+// window's messages are handled during the pause every 50 ms, so a stop there
+// leaves every terminal with the same whole lines.
 void CQuorlinDlg::RelayPaste(PasteRelay& paste) {
   WinSys& sys = Sys();
   m_paste = PasteProgress();
   m_paste.running = true;
+  PasteRun run{paste, m_pasteLinePause != 0};
   DWORD start = sys.GetTickCount();
-  DWORD looked = start;
-  auto look = [&] {
+  DWORD shown = start;
+  // False once the paste is to stop.
+  auto handleMessages = [&] {
     DWORD now = sys.GetTickCount();
-    if (now - start < relay::kPasteMomentMs || now - looked < relay::kPasteLookMs) return true;
-    looked = now;
-    ShowPasteProgress(paste.Sent(), paste.Length());
+    if (now - shown >= relay::kPasteLookMs) {
+      shown = now;
+      ShowPasteProgress(run.sent.load(), paste.Length());
+    }
     return PumpWaitingMessages() && !m_paste.stopped;
   };
-  // How long until `look` next handles messages.
+  auto pastMoment = [&] { return sys.GetTickCount() - start >= relay::kPasteMomentMs; };
+  // How long until the bar next shows, or until the moment has passed.
   auto untilLook = [&] {
     DWORD now = sys.GetTickCount();
     DWORD since = now - start;
     if (since < relay::kPasteMomentMs) return relay::kPasteMomentMs - since;
-    DWORD sinceLook = now - looked;
-    return sinceLook < relay::kPasteLookMs ? relay::kPasteLookMs - sinceLook : DWORD{1};
+    DWORD sinceShown = now - shown;
+    return sinceShown < relay::kPasteLookMs ? relay::kPasteLookMs - sinceShown : DWORD{1};
+  };
+  // One run of the posting thread, to the text's end or the line's.
+  auto goOut = [&] {
+    HANDLE poster = sys.CreateThread(nullptr, 0, PostText, &run, 0, nullptr);
+    if (poster == nullptr) {  // no thread to be had: the text goes out from here, unstoppable
+      PostText(&run);
+      return;
+    }
+    DWORD woke = pastMoment() ? WAIT_TIMEOUT : sys.WaitForSingleObject(poster, untilLook());
+    while (woke != WAIT_OBJECT_0 && woke != WAIT_FAILED) {
+      if (!handleMessages()) {
+        run.stop.store(true);
+        break;
+      }
+      woke = sys.MsgWaitForMultipleObjectsEx(1, &poster, untilLook(), QS_ALLINPUT,
+                                             MWMO_INPUTAVAILABLE);
+    }
+    sys.WaitForSingleObject(poster, INFINITE);
+    sys.CloseHandle(poster);
   };
   while (!paste.Done()) {
-    if (look())
-      paste.PostNextCharacter(look);
-    else
-      paste.Stop();
-    if (m_pasteLinePause == 0 || paste.Done() || !paste.EndedLine()) continue;
+    goOut();
+    if (paste.Done()) break;
     DWORD from = sys.GetTickCount();
     for (DWORD waited = 0; waited < m_pasteLinePause; waited = sys.GetTickCount() - from) {
-      if (!look()) {
+      if (pastMoment() && !handleMessages()) {
         paste.Stop();
         break;
       }

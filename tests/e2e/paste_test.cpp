@@ -311,11 +311,21 @@ TEST_F(LongPasteTest, AnswersOthersWhileItGoesAndStopsOnEscape) {
     } else
       slowest = std::max(slowest, took);
   };
-  // Asked over and over until the bar has shown and for 25 times at least.
-  EXPECT_TRUE(WaitUntil([&] {
-    ask();
-    return asked >= 25 && BarPixels(q) > 0;
-  })) << "no bar along the frame's bottom";
+  // Asked over and over until the bar has shown and for 25 times at least. The bar's first
+  // pixels need some thousands of characters gone out, which a loaded machine may take many
+  // seconds for: the wait lasts while the last stand-in's log grows, until a sixteenth of the
+  // text, a few times what the bar needs, has reached it.
+  const Standin& last = *InSearchOrder({&standins[0], &standins[1], &standins[2]}).back().standin;
+  const size_t sixteenth = before.size() + CharLines("v0", text.substr(0, text.size() / 16)).size();
+  int bar = 0;
+  WaitWhileProgressing(
+      [&] {
+        ask();
+        bar = BarPixels(q);
+        return (asked >= 25 && bar > 0) || last.LogSize() >= sixteenth;
+      },
+      [&] { return last.LogSize(); });
+  EXPECT_GT(bar, 0) << "no bar along the frame's bottom";
   EXPECT_LT(first, 1000u);
   EXPECT_GE(firstAnswered, 200u) << "answered before the paste had gone on for a moment";
   EXPECT_LT(slowest, 1000u);

@@ -76,6 +76,7 @@ protected:
     EXPECT_FALSE(desktop.ClipboardOpen());
     EXPECT_EQ(desktop.GlobalLocks(), 0);
     EXPECT_EQ(desktop.LocalBlocks(), 0u);
+    EXPECT_EQ(desktop.OpenThreadHandles(), 0);
     EXPECT_EQ(desktop.WindowText(Item(IDC_INPUT)), "keep");
   }
 };
@@ -136,10 +137,31 @@ TEST_F(PasteTest, TextGoesOutCharacterByCharacterToEveryView) {
     }
     expected.push_back(SimEvent::SetFocus(Item(IDC_INPUT)));
     EXPECT_EQ(desktop.Events(), expected);
+    // The posts go out from a thread of the paste's own, none from the dialog's.
+    EXPECT_EQ(desktop.PostsBy(SimDesktop::kOurThread), 0u);
     desktop.DrainAll();
     for (HWND v : views) EXPECT_EQ(desktop.Received(v), CharsOf(c.ansi));
     ExpectNothingHeld();
   }
+}
+
+// With no thread to be had for the posts, the dialog's thread posts the text
+// itself, whole and in the same order.
+TEST_F(PasteTest, WithoutAThreadOfItsOwnTheTextStillGoesOutWhole) {
+  Targets(2);
+  desktop.SetClipboardText("ab\r\n\xC7\xD1");
+  desktop.FailCreateThread(true);
+
+  dlg->OnPaste();
+
+  Events expected = {SimEvent::OpenClipboard(Dialog()), SimEvent::CloseClipboard()};
+  for (char16_t unit : std::u16string(u"ab\r\n\uD55C"))
+    for (HWND v : views) expected.push_back(SimEvent::PostW(v, WM_CHAR, unit, kPress));
+  expected.push_back(SimEvent::SetFocus(Item(IDC_INPUT)));
+  EXPECT_EQ(desktop.Events(), expected);
+  EXPECT_EQ(desktop.PostsBy(SimDesktop::kOurThread), 10u);
+  EXPECT_EQ(desktop.MessageBoxes(), Events());
+  ExpectNothingHeld();
 }
 
 // Views of both kinds in one paste, on one thread and on threads of their
@@ -855,10 +877,10 @@ TEST_F(LongPasteTest, EscapeStopsItWithEveryViewHoldingTheSameBeginning) {
 }
 
 // Posts whose cost differs from view to view move the clock between the views
-// of one character, so the moment of a look falls there as often as between
-// two characters. A stop still takes effect between two characters only:
-// with no full queue holding a character up, all views end with the same
-// whole characters, whatever the moment of Escape.
+// of one character, so Escape comes there as often as between two characters.
+// A stop still takes effect between two characters only: with no full queue
+// holding a character up, all views end with the same whole characters,
+// whatever the moment of Escape.
 TEST_F(LongPasteTest, EscapeStopsBetweenCharactersWhenPostsTakeTime) {
   const DWORD costs[] = {1, 2, 3};  // ms a post to each view takes
   for (DWORD at : {230u, 333u, 479u, 612u, 777u}) {
@@ -882,11 +904,12 @@ TEST_F(LongPasteTest, EscapeStopsBetweenCharactersWhenPostsTakeTime) {
     desktop.OnIdle(nullptr);
 
     ASSERT_NE(stopped, 0u);
-    EXPECT_LE(stopped - start, at + relay::kPasteLookMs + 6);
-    EXPECT_EQ(desktop.Now(), stopped);
-    for (const SimEvent& e : desktop.Events({SimEvent::kPost})) EXPECT_LE(e.time, stopped);
+    EXPECT_LE(stopped - start, at + 6);
+    // The character going out when Escape came is finished, the next not begun: at most the
+    // posts of one character after it, 6 ms in all.
+    EXPECT_LT(desktop.Now() - stopped, 6u);
     std::string held = Holds(views[0]);
-    EXPECT_GE(Characters(held).size(), (stopped - start) / 6 - 1);
+    EXPECT_GE(Characters(held).size(), (stopped - start) / 6);
     EXPECT_EQ(held, Prefix(text, Characters(held).size()));
     for (HWND v : views) EXPECT_EQ(Holds(v), held);
     EXPECT_EQ(desktop.HeldLeadByte(), 0);
@@ -1067,7 +1090,8 @@ TEST_F(LongPasteTest, ASurrogatePairIsNeverSplit) {
   } cases[] = {
       // a b c D83D fill its queue; DE00 waits for it, then goes alone.
       {"a full queue before the second unit", 1 / 500.0, 4, false, text, text, text, 0},
-      {"stopped while the second unit waits", 1 / 500.0, 4, true, whole, whole, text, 3},
+      // The stop takes effect once the pair is whole, before d.
+      {"stopped while the second unit waits", 1 / 500.0, 4, true, whole, whole, whole, 3},
       // a b c fill it; D83D waits, the thread takes nothing, the view is given up.
       {"given up before the first unit", 0, 3, false, u"abc", text, text, 1},
   };
