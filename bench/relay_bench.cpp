@@ -294,6 +294,21 @@ void BenchPaste(WinSys& sys, const char* what, const std::vector<std::string>& t
   char found[64];
   std::snprintf(found, sizeof found, texts::kFoundFormat, views);
   e2e::FindTargets(q, found);
+  // Another build of Quorlin.exe to set beside this one in the same rounds, when
+  // QUORLIN_BENCH_OTHER_EXE names it (a Windows path), such as the build before a change.
+  e2e::Quorlin other;
+  const char* otherExe = getenv("QUORLIN_BENCH_OTHER_EXE");
+  if (otherExe != nullptr && *otherExe != 0) {
+    _putenv((std::string("QUORLIN_E2E_EXE=") + otherExe).c_str());
+    other = e2e::StartQuorlin();
+    _putenv("QUORLIN_E2E_EXE=");
+    if (!other.dialog) {
+      std::printf("Paste: %s did not start\n", otherExe);
+      return;
+    }
+    e2e::FindTargets(other, found);
+    SetWindowPos(other.dialog, nullptr, 900, 700, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   // The dialog as the program has it, with its timer: a paste this long handles the window's
   // messages between characters, paints its bar and ticks the title as it goes. It stays clear
   // of Quorlin.exe's buttons.
@@ -351,10 +366,20 @@ void BenchPaste(WinSys& sys, const char* what, const std::vector<std::string>& t
          {},
          true},
     };
-    for (int r = 0; r < rounds; ++r)
+    if (other.dialog)
+      sides.push_back({"the other Quorlin.exe, clicked",
+                       [&] { e2e::ClickControl(other.dialog, IDC_PASTE); },
+                       {},
+                       true});
+    // A first round that is not counted: in the first minute or two of a new rig every side's
+    // first paste took up to nine times as long as its later ones.
+    for (int r = -1; r < rounds; ++r) {
       for (std::size_t k = 0; k < sides.size(); ++k)
-        TimeAtTheTerminals(sides[(static_cast<std::size_t>(r) + k) % sides.size()], standins,
+        TimeAtTheTerminals(sides[(static_cast<std::size_t>(r + 1) + k) % sides.size()], standins,
                            unicode, expected);
+      if (r < 0)
+        for (PasteSide& side : sides) side.seconds.clear();
+    }
 
     std::printf(
         "Paste, %zu KiB of %s to %d views (%d Unicode, %d ANSI), at the terminals, "
@@ -369,6 +394,10 @@ void BenchPaste(WinSys& sys, const char* what, const std::vector<std::string>& t
     PrintRatio("OnPaste / console program", sides[1], sides[3]);
     PrintRatio("OnPaste / bare loop in-process", sides[1], sides[2]);
     PrintRatio("bare loop in-process / console program", sides[2], sides[3]);
+    if (other.dialog) {
+      PrintRatio("Quorlin.exe / the other Quorlin.exe", sides[0], sides[4]);
+      PrintRatio("the other Quorlin.exe / console program", sides[4], sides[3]);
+    }
     if (consoleViews != views)
       std::printf("  the console program found %d views, not %d\n", consoleViews, views);
     std::fflush(stdout);
@@ -506,7 +535,7 @@ int main(int argc, char** argv) {
     for (std::size_t size : PasteSizes()) texts.push_back(PasteText(size));
     BenchPaste(sys, "command lines", texts, 0, 10, PasteRounds());
   }
-  if (only.empty() || only == "paste" || only == "hangul") {
+  if (only.empty() || only == "hangul") {
     const std::vector<std::string> hangul = {HangulText(16 * 1024)};
     BenchPaste(sys, "Hangul", hangul, 10, 0, PasteRounds());
     BenchPaste(sys, "Hangul", hangul, 0, 10, PasteRounds());

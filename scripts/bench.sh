@@ -2,8 +2,9 @@
 # The relay benchmarks under Wine: builds the Windows preset and prints the figures, each beside
 # its baseline measured in the same run. Takes about an hour (the paste posts 20 million
 # messages).
-#   scripts/bench.sh [broadcast|paste|search]
+#   scripts/bench.sh [broadcast|paste|hangul|search]
 # The paste's sizes and rounds: QUORLIN_BENCH_PASTE_KIB=8,64 and QUORLIN_BENCH_ROUNDS=7 (the defaults).
+# QUORLIN_BENCH_OTHER_EXE='Z:\path\to\Quorlin.exe' adds another build to the paste's rounds.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
