@@ -13,7 +13,7 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows -j"$(nproc)" --target relay-bench startup-bench
 eval "$(bash scripts/wine-rig.sh start)"
 trap 'bash scripts/wine-rig.sh stop >/dev/null 2>&1' EXIT
-QUORLIN_WINE_TIMEOUT=1800 scripts/wine-run build/windows/bin/relay-bench.exe "$@"
+QUORLIN_WINE_TIMEOUT=7200 scripts/wine-run build/windows/bin/relay-bench.exe "$@"
 if [ $# -eq 0 ]; then
   scripts/wine-run build/windows/bin/startup-bench.exe
 fi
