@@ -11,6 +11,7 @@
 
 #include "app_fixture.h"
 #include "resource.h"
+#include "settings.h"
 #include "sim_text.h"
 
 namespace {

@@ -1,0 +1,285 @@
+// The paste: the clipboard's text typed into every receiving terminal, a
+// character at a time, from a thread of its own.
+#include <atomic>
+#include <cstdio>
+
+#include "clipboard_text.h"
+#include "quorlin_dlg.h"
+#include "relay.h"
+#include "settings.h"
+#include "texts.h"
+
+using relay::kPressLParam;
+
+namespace {
+
+bool IsHighSurrogate(WCHAR unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(WCHAR unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+}  // namespace
+
+// Posts a text to every view, one character at a time as its UTF-16 units,
+// every view before the next character; a character beyond the first 65,536
+// is a surrogate pair, whose two units go to one view one after the other. A
+// post refused because the view's queue is full is tried again until the
+// queue takes it, or until it has taken nothing for the bound; then every view
+// of that thread, which share the queue, is given up for the rest of the
+// paste. A view whose post fails for any other reason is given up at once: it
+// keeps the text's beginning, never the text with a character missing in its
+// middle. The paste goes on from where it stands, a character at a time, so
+// that its driver can do other work between characters, or stop it there.
+// While a post waits for a full queue, the driver is asked whether the paste
+// may go on, so that it can do that work during the wait too.
+class PasteRelay {
+public:
+  PasteRelay(WinSys& sys, const CArray<HWND, HWND>& views, const WCHAR* text)
+      : m_sys(sys), m_text(text), m_next(text) {
+    for (INT_PTR i = 0; i < views.GetSize(); ++i)
+      m_targets.Add(Target{views[i], sys.GetWindowThreadProcessId(views[i], nullptr)});
+    while (text[m_length] != 0) ++m_length;
+  }
+
+  bool Done() const { return *m_next == 0; }
+  // In UTF-16 units of the text.
+  std::size_t Sent() const { return static_cast<std::size_t>(m_next - m_text); }
+  std::size_t Length() const { return m_length; }
+  // Whether the last character that went out ended a line: LF, or CR with no
+  // LF after it (CR LF ends one line, with its LF).
+  bool EndedLine() const {
+    if (m_next == m_text) return false;
+    return m_next[-1] == '\n' || (m_next[-1] == '\r' && m_next[0] != '\n');
+  }
+
+  // `mayGoOn()` is asked while a post waits for a full queue; false stops
+  // the paste there.
+  template <typename MayGoOn>
+  void PostNextCharacter(MayGoOn& mayGoOn) {
+    const WCHAR* p = m_next;
+    std::size_t length = IsHighSurrogate(p[0]) && IsLowSurrogate(p[1]) ? 2 : 1;
+    for (INT_PTR i = 0; i < m_targets.GetSize(); ++i) {
+      if (m_targets[i].givenUp) continue;
+      // Stopped inside the character: the views before this one have it,
+      // the others end one character earlier.
+      if (!Post(m_targets[i], p, length, mayGoOn)) return Stop();
+    }
+    m_next = p + length;
+  }
+
+  // Nothing more goes out; every view misses the rest of the text.
+  void Stop() {
+    if (Done()) return;
+    for (INT_PTR i = 0; i < m_targets.GetSize(); ++i) m_targets[i].missed = true;
+    m_next = m_text + m_length;
+  }
+
+  // Views that still exist but did not get the whole text.
+  int IncompleteWindows() {
+    int count = 0;
+    for (INT_PTR i = 0; i < m_targets.GetSize(); ++i)
+      if (m_targets[i].missed && m_sys.IsWindow(m_targets[i].view)) ++count;
+    return count;
+  }
+
+private:
+  struct Target {
+    HWND view;
+    DWORD thread;  // 0 for a window gone before the paste
+    bool missed = false;
+    bool givenUp = false;
+  };
+
+  // False when the paste was stopped while the post waited.
+  template <typename MayGoOn>
+  bool Post(Target& t, const WCHAR* units, std::size_t length, MayGoOn& mayGoOn) {
+    std::size_t posted = 0;
+    bool waiting = false;
+    DWORD waitingSince = 0;
+    for (;;) {
+      while (posted < length &&
+             m_sys.PostMessageW(t.view, WM_CHAR, units[posted], kPressLParam) != FALSE)
+        ++posted;
+      if (posted == length) return true;
+      if (m_sys.GetLastError() != ERROR_NOT_ENOUGH_QUOTA) {  // gone, refuses us, out of memory
+        GiveUp(t);
+        return true;
+      }
+      DWORD now = m_sys.GetTickCount();
+      if (!waiting) {
+        waiting = true;
+        waitingSince = now;
+      } else if (now - waitingSince >= relay::kQueueStallBoundMs) {
+        GiveUpThreadOf(t);
+        return true;
+      }
+      m_sys.Sleep(relay::kQueueRetryMs);
+      // Once the first half of a surrogate pair is out, a stop waits for the
+      // second, so that no terminal is left with half a character.
+      if (!mayGoOn() && posted == 0) return false;
+    }
+  }
+
+  static void GiveUp(Target& t) {
+    t.missed = true;
+    t.givenUp = true;
+  }
+
+  // The views of one thread share its queue: when it takes nothing for the
+  // bound, it would take nothing for the next of them either, so a stalled
+  // program costs the bound once, not once per window.
+  void GiveUpThreadOf(Target& stalled) {
+    GiveUp(stalled);
+    if (stalled.thread == 0) return;
+    for (INT_PTR i = 0; i < m_targets.GetSize(); ++i)
+      if (m_targets[i].thread == stalled.thread) GiveUp(m_targets[i]);
+  }
+
+  WinSys& m_sys;
+  CArray<Target> m_targets;
+  const WCHAR* m_text;
+  const WCHAR* m_next;  // the first unit not yet posted
+  std::size_t m_length = 0;
+};
+
+void CQuorlinDlg::OnPaste() {
+  if (m_paste.running) return;
+  WinSys& sys = Sys();
+  if (!sys.OpenClipboard(m_hWnd)) {
+    MessageBox(texts::kClipboardOpenFailed);
+    return;
+  }
+  // The clipboard is let go before any box, so that other programs can use it
+  // while the user reads.
+  WCHAR* copy = CopyClipboardText(sys);
+  sys.CloseClipboard();
+  if (copy == nullptr) {
+    MessageBox(texts::kClipboardDataFailed);
+    return;
+  }
+
+  PasteRelay paste(sys, m_receivingViews, copy);
+  RelayPaste(paste);
+  sys.LocalFree(copy);
+
+  // "&X" or the system's close stopped it: the dialog ends now.
+  if (IsEnded()) return;
+  if (int incomplete = paste.IncompleteWindows()) {
+    char text[96];
+    std::snprintf(text, sizeof text, texts::kPasteIncompleteFormat, incomplete);
+    MessageBox(text);
+  }
+  GetDlgItem(IDC_INPUT).SetFocus();
+}
+
+namespace {
+
+// What the thread that posts the text shares with the dialog's thread: a
+// stop asked for, and how much of the text has gone out, for the bar.
+struct PasteRun {
+  PasteRelay& paste;
+  bool lineAtATime;  // each run of the thread ends with a line, for the pause
+  std::atomic<bool> stop{false};
+  std::atomic<std::size_t> sent{0};
+};
+
+// The text goes out from a thread of its own, which owns no window: under
+// Wine a post costs the dialog's thread more than a thread without windows
+// (measured, about a tenth). A stop takes effect between two characters, or
+// while a full queue holds the first unit of one up.
+DWORD WINAPI PostText(LPVOID parameter) {
+  PasteRun& run = *static_cast<PasteRun*>(parameter);
+  auto mayGoOn = [&run] { return !run.stop.load(); };
+  while (!run.paste.Done()) {
+    if (run.stop.load()) {
+      run.paste.Stop();
+      break;
+    }
+    run.paste.PostNextCharacter(mayGoOn);
+    run.sent.store(run.paste.Sent());
+    if (run.lineAtATime && run.paste.EndedLine()) break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// Once the paste has gone on for a moment, the dialog's thread handles the
+// window's messages as they come while the text goes out: the window paints,
+// the title cycles, other programs get their answers, and every 50 ms a bar
+// shows the share of the text that has gone out. A stop takes effect between
+// two characters, so every terminal holds the same beginning of the text,
+// give or take the one character that a full queue held up.
+//
+// With a pause set, every terminal has a whole line before the pause starts,
+// and the next line goes out after it; the last line waits for nothing. The
+// window's messages are handled during the pause every 50 ms, so a stop there
+// leaves every terminal with the same whole lines.
+void CQuorlinDlg::RelayPaste(PasteRelay& paste) {
+  WinSys& sys = Sys();
+  m_paste = PasteProgress();
+  m_paste.running = true;
+  PasteRun run{paste, m_pasteLinePause != 0};
+  DWORD start = sys.GetTickCount();
+  DWORD shown = start;
+  // False once the paste is to stop.
+  auto handleMessages = [&] {
+    DWORD now = sys.GetTickCount();
+    if (now - shown >= relay::kPasteLookMs) {
+      shown = now;
+      ShowPasteProgress(run.sent.load(), paste.Length());
+    }
+    return PumpWaitingMessages() && !m_paste.stopped;
+  };
+  auto pastMoment = [&] { return sys.GetTickCount() - start >= relay::kPasteMomentMs; };
+  // How long until the bar next shows, or until the moment has passed.
+  auto untilLook = [&] {
+    DWORD now = sys.GetTickCount();
+    DWORD since = now - start;
+    if (since < relay::kPasteMomentMs) return relay::kPasteMomentMs - since;
+    DWORD sinceShown = now - shown;
+    return sinceShown < relay::kPasteLookMs ? relay::kPasteLookMs - sinceShown : DWORD{1};
+  };
+  // One run of the posting thread, to the text's end or the line's.
+  auto goOut = [&] {
+    HANDLE poster = sys.CreateThread(nullptr, 0, PostText, &run, 0, nullptr);
+    if (poster == nullptr) {  // no thread to be had: the text goes out from here, unstoppable
+      PostText(&run);
+      return;
+    }
+    DWORD woke = pastMoment() ? WAIT_TIMEOUT : sys.WaitForSingleObject(poster, untilLook());
+    while (woke != WAIT_OBJECT_0 && woke != WAIT_FAILED) {
+      if (!handleMessages()) {
+        run.stop.store(true);
+        break;
+      }
+      woke = sys.MsgWaitForMultipleObjectsEx(1, &poster, untilLook(), QS_ALLINPUT,
+                                             MWMO_INPUTAVAILABLE);
+    }
+    sys.WaitForSingleObject(poster, INFINITE);
+    sys.CloseHandle(poster);
+  };
+  while (!paste.Done()) {
+    goOut();
+    if (paste.Done()) break;
+    DWORD from = sys.GetTickCount();
+    for (DWORD waited = 0; waited < m_pasteLinePause; waited = sys.GetTickCount() - from) {
+      if (pastMoment() && !handleMessages()) {
+        paste.Stop();
+        break;
+      }
+      DWORD rest = m_pasteLinePause - waited;
+      DWORD next = untilLook();
+      sys.Sleep(rest < next ? rest : next);
+    }
+  }
+  HidePasteProgress();
+  m_paste.running = false;
+}
+
+void CQuorlinDlg::OnPastePacing(DWORD ms) {
+  m_pasteLinePause = ms;
+  settings::SavePasteLinePause(Sys(), ms);
+}
+
+void CQuorlinDlg::StopPaste() {
+  if (m_paste.running) m_paste.stopped = true;
+}
