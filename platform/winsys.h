@@ -28,6 +28,8 @@ public:
   int GetClassNameA(HWND hwnd, LPSTR className, int size);
   BOOL IsWindow(HWND hwnd);
   BOOL IsWindowVisible(HWND hwnd);
+  // Nonzero when the window was disabled before.
+  BOOL EnableWindow(HWND hwnd, BOOL enable);
   BOOL IsIconic(HWND hwnd);
   BOOL IsChild(HWND parent, HWND hwnd);
   BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);
@@ -61,6 +63,8 @@ public:
   SHORT GetKeyState(int vk);
   int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR wide,
                           int wideLength);
+  int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideLength, LPSTR text,
+                          int length, LPCSTR defaultChar, BOOL* usedDefault);
   DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId);
   int GetLocaleInfoA(LCID locale, DWORD type, LPSTR data, int size);
 

@@ -280,6 +280,11 @@ void CQuorlinDlg::OnPastePacing(DWORD ms) {
   settings::SavePasteLinePause(Sys(), ms);
 }
 
+void CQuorlinDlg::OnPasteVariables() {
+  m_pasteVariables = !m_pasteVariables;
+  settings::SavePasteVariables(Sys(), m_pasteVariables);
+}
+
 void CQuorlinDlg::StopPaste() {
   if (m_paste.running) m_paste.stopped = true;
 }

@@ -28,12 +28,15 @@ CQuorlinDlg::CQuorlinDlg(WinSys& sys, CWnd* pParent)
       m_menuKeyF10(false),
       m_titleText(),
       m_pasteLinePause(0),
-      m_typingBox(sys) {
+      m_typingBox(sys),
+      m_choosePattern(),
+      m_pasteVariables(false) {
   for (std::size_t i = 0; i < sizeof texts::kTitle; ++i) m_titleText[i] = texts::kTitle[i];
   m_hIcon = Sys().LoadIconA(Sys().GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
   m_terminalType = settings::LoadTerminalType(Sys());
   m_activeTerminalType = m_terminalType;
   m_pasteLinePause = settings::LoadPasteLinePause(Sys());
+  m_pasteVariables = settings::LoadPasteVariables(Sys());
 }
 
 CQuorlinDlg::~CQuorlinDlg() {
@@ -45,6 +48,7 @@ CQuorlinDlg::~CQuorlinDlg() {
   m_leftOut.RemoveAll();
   m_receivingViews.RemoveAll();
   m_receivingFrames.RemoveAll();
+  m_menuGroups.RemoveAll();
 }
 
 const MessageMap* CQuorlinDlg::GetMessageMap() const {

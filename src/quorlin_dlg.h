@@ -3,7 +3,9 @@
 
 #include <cstddef>
 
+#include "choose_dlg.h"
 #include "framework.h"
+#include "groups.h"
 #include "resource.h"
 
 class PasteRelay;
@@ -105,6 +107,13 @@ public:
   DWORD m_pasteLinePause;
   // Subclassed while the typing box hides a password line.
   CTypingBox m_typingBox;
+  // The pattern that choosing by title last took, for the box's next opening.
+  char m_choosePattern[groups::kPatternSize];
+  // The groups as the menu lists them, by its commands' order.
+  CArray<groups::Group> m_menuGroups;
+  // "&Paste" gives each receiving terminal its own text: the setting
+  // "PasteVariables".
+  bool m_pasteVariables;
 
   // Handlers, by subsystem. Public so that the native tests can drive them
   // as the routing table does.
@@ -137,6 +146,10 @@ public:
   void OnTile();
   void OnBringToFront();
   void OnFlash();
+  void OnChooseByTitle();
+  void ChooseByPattern(const CArray<FrameTitle>& titles, const char* pattern);
+  void OnGroupCommand(UINT_PTR id);
+  void OnPasteVariables();
 
   // Presentation
   void OnTimer(UINT_PTR nIDEvent);
@@ -162,6 +175,8 @@ private:
   bool HandleMenuKey(const MSG* pMsg);
   HMENU BuildTerminalMenu();
   void AppendTerminalItems(HMENU menu);
+  void AppendChooseItems(HMENU menu);
+  void ReadFoundTitles(CArray<FrameTitle>& titles);
   void ApplyLeftOut();
   TerminalKey KeyOf(HWND frame);
   bool IsStillTerminal(const TerminalKey& key);

@@ -80,4 +80,14 @@ void SavePasteLinePause(WinSys& sys, DWORD ms) {
   WriteRegistryDword(sys, HKEY_CURRENT_USER, kSettingKey, kPasteLinePauseValue, ms);
 }
 
+bool LoadPasteVariables(WinSys& sys) {
+  DWORD on = 0;
+  return ReadRegistryExactDword(sys, HKEY_CURRENT_USER, kSettingKey, kPasteVariablesValue, on) &&
+         on == 1;
+}
+
+void SavePasteVariables(WinSys& sys, bool on) {
+  WriteRegistryDword(sys, HKEY_CURRENT_USER, kSettingKey, kPasteVariablesValue, on ? 1 : 0);
+}
+
 }  // namespace settings

@@ -2,6 +2,8 @@
 // the choice kept across searches, and arranging the receiving terminals.
 #include "terminal_menu.h"
 
+#include <cstdio>
+
 #include "quorlin_dlg.h"
 #include "texts.h"
 
@@ -74,6 +76,7 @@ HMENU CQuorlinDlg::BuildTerminalMenu() {
   UINT someReceive = m_receivingViews.GetSize() > 0 ? MF_STRING : MF_STRING | MF_GRAYED;
   sys.AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
   sys.AppendMenuA(menu, someLeftOut, ID_ALL_RECEIVE, texts::kMenuAllReceive);
+  AppendChooseItems(menu);
   sys.AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
   sys.AppendMenuA(menu, someReceive, ID_TILE, texts::kMenuTile);
   sys.AppendMenuA(menu, someReceive, ID_BRING_TO_FRONT, texts::kMenuBringToFront);
@@ -96,10 +99,11 @@ void CQuorlinDlg::AppendTerminalItems(HMENU menu) {
                     m_searched ? texts::kMenuNoneFound : texts::kMenuNotSearched);
     return;
   }
-  if (count > ID_TERMINAL_LAST - ID_TERMINAL_FIRST + 1)
-    count = ID_TERMINAL_LAST - ID_TERMINAL_FIRST + 1;
+  INT_PTR listed = count < ID_TERMINAL_LAST - ID_TERMINAL_FIRST + 1
+                       ? count
+                       : ID_TERMINAL_LAST - ID_TERMINAL_FIRST + 1;
   auto isLead = [&sys](unsigned char b) { return sys.IsDBCSLeadByte(b) != FALSE; };
-  for (INT_PTR i = 0; i < count; ++i) {
+  for (INT_PTR i = 0; i < listed; ++i) {
     char title[256];
     if (sys.GetWindowTextA(m_viewFrames[i], title, sizeof title) <= 0) title[0] = 0;
     char label[menu::kLabelSize];
@@ -108,11 +112,21 @@ void CQuorlinDlg::AppendTerminalItems(HMENU menu) {
     UINT state = m_viewReceives[i] ? MF_CHECKED : MF_UNCHECKED;
     sys.AppendMenuA(menu, MF_STRING | state, static_cast<UINT_PTR>(ID_TERMINAL_FIRST + i), label);
   }
+  // Those the menu has no room for are still chosen by title.
+  if (listed < count) {
+    char more[32];
+    std::snprintf(more, sizeof more, texts::kMenuMoreFormat, static_cast<int>(count - listed));
+    sys.AppendMenuA(menu, MF_STRING | MF_GRAYED, 0, more);
+  }
 }
 
 void CQuorlinDlg::OnTerminalMenuCommand(UINT_PTR id) {
   if (id >= ID_TERMINAL_FIRST && id <= ID_TERMINAL_LAST) {
     FlipReceiving(static_cast<INT_PTR>(id - ID_TERMINAL_FIRST));
+    return;
+  }
+  if (id >= ID_GROUP_FIRST && id <= ID_GROUP_DELETE_LAST) {
+    OnGroupCommand(id);
     return;
   }
   switch (id) {
@@ -121,6 +135,8 @@ void CQuorlinDlg::OnTerminalMenuCommand(UINT_PTR id) {
     case ID_BRING_TO_FRONT: OnBringToFront(); break;
     case ID_FLASH: OnFlash(); break;
     case ID_PASSWORD_LINE: OnPasswordLine(); break;
+    case ID_CHOOSE_BY_TITLE: OnChooseByTitle(); break;
+    case ID_PASTE_VARIABLES: OnPasteVariables(); break;
     default: OnTypingCommand(id); break;
   }
 }

@@ -67,5 +67,52 @@ inline constexpr char kMenuPause200[] = "\xC1\xD9\xB8\xB6\xB4\xD9 0.2\xC3\xCA(&2
 inline constexpr char kMenuPause1000[] = "\xC1\xD9\xB8\xB6\xB4\xD9 1\xC3\xCA(&3)";
 // 비밀번호 입력(&W)  (type a password)
 inline constexpr char kMenuPasswordLine[] = "\xBA\xF1\xB9\xD0\xB9\xF8\xC8\xA3 \xC0\xD4\xB7\xC2(&W)";
+// 제목으로 고르기(&S)...  (choose by title)
+inline constexpr char kMenuChooseByTitle[] =
+    "\xC1\xA6\xB8\xF1\xC0\xB8\xB7\xCE \xB0\xED\xB8\xA3\xB1\xE2(&S)...";
+// 그룹(&R)  (groups)
+inline constexpr char kMenuGroups[] = "\xB1\xD7\xB7\xEC(&R)";
+// 저장된 그룹 없음  (no group saved)
+inline constexpr char kMenuGroupsNone[] =
+    "\xC0\xFA\xC0\xE5\xB5\xC8 \xB1\xD7\xB7\xEC \xBE\xF8\xC0\xBD";
+// 지우기(&D)  (delete), the level that deletes a group
+inline constexpr char kMenuGroupsDelete[] = "\xC1\xF6\xBF\xEC\xB1\xE2(&D)";
+// … 외 %d개  (… and %d more), after the last terminal the menu lists
+inline constexpr char kMenuMoreFormat[] = "\xA1\xA6 \xBF\xDC %d\xB0\xB3";
+// 붙여넣기에 변수 쓰기(&V)  (use variables in the paste)
+inline constexpr char kMenuPasteVariables[] =
+    "\xBA\xD9\xBF\xA9\xB3\xD6\xB1\xE2\xBF\xA1 \xBA\xAF\xBC\xF6 \xBE\xB2\xB1\xE2(&V)";
+
+// The box of choosing by title
+
+// 찾은 윈도우 %d개 중 %d개  (%d of %d windows found): how many the pattern matches
+inline constexpr char kChooseCountFormat[] =
+    "\xC3\xA3\xC0\xBA \xC0\xA9\xB5\xB5\xBF\xEC %d\xB0\xB3 \xC1\xDF %d\xB0\xB3";
+// 그룹 이름은 1자에서 32자까지 쓸 수 있습니다  (a group's name is 1 to 32 characters)
+inline constexpr char kGroupBadName[] =
+    "\xB1\xD7\xB7\xEC \xC0\xCC\xB8\xA7\xC0\xBA 1\xC0\xDA\xBF\xA1\xBC\xAD "
+    "32\xC0\xDA\xB1\xEE\xC1\xF6 "
+    "\xBE\xB5 \xBC\xF6 \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9";
+// 패턴은 260자까지 쓸 수 있습니다  (a pattern is at most 260 characters)
+inline constexpr char kGroupBadPattern[] =
+    "\xC6\xD0\xC5\xCF\xC0\xBA 260\xC0\xDA\xB1\xEE\xC1\xF6 \xBE\xB5 \xBC\xF6 "
+    "\xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9";
+// 그룹은 50개까지 저장할 수 있습니다  (at most 50 groups can be saved)
+inline constexpr char kGroupTooMany[] =
+    "\xB1\xD7\xB7\xEC\xC0\xBA 50\xB0\xB3\xB1\xEE\xC1\xF6 \xC0\xFA\xC0\xE5\xC7\xD2 \xBC\xF6 "
+    "\xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9";
+// 그룹을 저장하지 못했습니다  (the group could not be saved)
+inline constexpr char kGroupRefused[] =
+    "\xB1\xD7\xB7\xEC\xC0\xBB \xC0\xFA\xC0\xE5\xC7\xCF\xC1\xF6 "
+    "\xB8\xF8\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9";
+
+// The paste with variables
+
+// 받는 윈도우 %d개에 붙여넣을까요? 처음 세 윈도우가 받는 첫 줄:
+// (paste to %d receiving windows? the first line the first three get:)
+inline constexpr char kPreviewFormat[] =
+    "\xB9\xDE\xB4\xC2 \xC0\xA9\xB5\xB5\xBF\xEC %d\xB0\xB3\xBF\xA1 "
+    "\xBA\xD9\xBF\xA9\xB3\xD6\xC0\xBB\xB1\xEE\xBF\xE4? \xC3\xB3\xC0\xBD \xBC\xBC "
+    "\xC0\xA9\xB5\xB5\xBF\xEC\xB0\xA1 \xB9\xDE\xB4\xC2 \xC3\xB9 \xC1\xD9:";
 
 }  // namespace texts

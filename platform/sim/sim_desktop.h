@@ -373,7 +373,7 @@ public:
   // A user's click: the button takes the focus, an automatic check box or
   // radio button changes its state, and the parent's procedure gets
   // WM_COMMAND(MAKEWPARAM(id, BN_CLICKED), button). False for a hidden or
-  // disabled button.
+  // disabled button, or one of a disabled window.
   bool Click(HWND button);
   bool ClickDlgItem(HWND dialog, int id);
   // The system's close command on the window (Alt+F4, the system menu).
@@ -520,6 +520,8 @@ public:
   int GetClassNameA(HWND hwnd, LPSTR className, int size);
   BOOL IsWindow(HWND hwnd);
   BOOL IsWindowVisible(HWND hwnd);
+  // A disabled window takes no clicks, nor do its controls.
+  BOOL EnableWindow(HWND hwnd, BOOL enable);
   BOOL IsIconic(HWND hwnd);
   BOOL IsChild(HWND parent, HWND hwnd);
   BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);
@@ -566,6 +568,10 @@ public:
   // one "?", as in the window system's join.
   int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR wide,
                           int wideLength);
+  // Code page 949 only; what it lacks as the best fit that a post to an ANSI
+  // window gives, else "?". No default character of the caller's.
+  int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideLength, LPSTR text,
+                          int length, LPCSTR defaultChar, BOOL* usedDefault);
   // The window's thread; every thread is a process of its own, numbered as
   // its thread.
   DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId);

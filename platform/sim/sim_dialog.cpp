@@ -238,7 +238,43 @@ LRESULT ControlProc(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, 
         std::memcpy(buffer, w.text.data(), n);
         return static_cast<LRESULT>(n);
       }
+      if (msg == EM_SETSEL) {
+        // -1 as the start takes the selection away; -1 as the end is the text's end.
+        auto at = [&](LPARAM v) {
+          return v < 0 ? w.text.size() : std::min(w.text.size(), static_cast<std::size_t>(v));
+        };
+        w.selStart = static_cast<LONG>(wParam) < 0 ? 0 : at(static_cast<LONG>(wParam));
+        w.selEnd = static_cast<LONG>(wParam) < 0 ? 0 : at(lParam);
+        if (w.selStart > w.selEnd) std::swap(w.selStart, w.selEnd);
+        return 0;
+      }
+      if (msg == EM_GETSEL) {
+        if (wParam != 0) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(w.selStart);
+        if (lParam != 0) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(w.selEnd);
+        return static_cast<LRESULT>(MAKELONG(w.selStart, w.selEnd));
+      }
+      if (msg == EM_LIMITTEXT) {
+        w.textLimit = wParam;
+        return 0;
+      }
+      if (msg == WM_SETTEXT) {
+        SimDefaultText(w, msg, wParam, lParam, result);
+        w.selStart = w.selEnd = 0;
+        Notify(d, s, w, EN_CHANGE);
+        return result;
+      }
+      if (msg == WM_CHAR && w.selStart < w.selEnd && w.selEnd <= w.text.size() &&
+          (static_cast<BYTE>(wParam) == 0x08 || static_cast<BYTE>(wParam) >= 0x20)) {
+        // A character typed over the selection takes its place; Backspace takes it away.
+        w.text.erase(w.selStart, w.selEnd - w.selStart);
+        w.selStart = w.selEnd = 0;
+        if (static_cast<BYTE>(wParam) == 0x08) {
+          Notify(d, s, w, EN_CHANGE);
+          return 0;
+        }
+      }
       if (msg == WM_CHAR) {
+        std::string before = w.text;
         BYTE c = static_cast<BYTE>(wParam);
         if (c == 0x08) {
           // Backspace takes the last character, both bytes of a double-byte one.
@@ -248,9 +284,10 @@ LRESULT ControlProc(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, 
             i += SimIsLeadByte949(static_cast<BYTE>(w.text[i])) && i + 1 < w.text.size() ? 2 : 1;
           }
           if (!w.text.empty()) w.text.erase(last);
-        } else if (c >= 0x20) {
+        } else if (c >= 0x20 && (w.textLimit == 0 || w.text.size() < w.textLimit)) {
           w.text += static_cast<char>(c);
         }
+        if (w.text != before) Notify(d, s, w, EN_CHANGE);
         return 0;
       }
       break;

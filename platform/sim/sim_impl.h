@@ -51,6 +51,12 @@ struct SimWindow {
   SimControl control = SimControl::kNone;
   WNDPROC wndProc = nullptr;  // put in place of the built-in procedure by the program
   char16_t passwordChar = 0;  // an edit's, shown for each character while not 0
+  // An edit's selection, in bytes: typing takes its place, and otherwise goes
+  // at the end (the caret is not modelled). Its limit in bytes, 0 for the
+  // system's own.
+  std::size_t selStart = 0;
+  std::size_t selEnd = 0;
+  std::size_t textLimit = 0;
   int check = BST_UNCHECKED;
   std::vector<std::string> items;
   int cursel = -1;

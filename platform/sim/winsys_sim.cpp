@@ -27,6 +27,9 @@ int WinSys::GetClassNameA(HWND hwnd, LPSTR className, int size) {
 }
 BOOL WinSys::IsWindow(HWND hwnd) { return The(Desktop()).IsWindow(hwnd); }
 BOOL WinSys::IsWindowVisible(HWND hwnd) { return The(Desktop()).IsWindowVisible(hwnd); }
+BOOL WinSys::EnableWindow(HWND hwnd, BOOL enable) {
+  return The(Desktop()).EnableWindow(hwnd, enable);
+}
 BOOL WinSys::IsIconic(HWND hwnd) { return The(Desktop()).IsIconic(hwnd); }
 BOOL WinSys::IsChild(HWND parent, HWND hwnd) { return The(Desktop()).IsChild(parent, hwnd); }
 BOOL WinSys::GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
@@ -91,6 +94,11 @@ SHORT WinSys::GetKeyState(int vk) { return The(Desktop()).GetKeyState(vk); }
 int WinSys::MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR wide,
                                 int wideLength) {
   return The(Desktop()).MultiByteToWideChar(codePage, flags, text, length, wide, wideLength);
+}
+int WinSys::WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideLength,
+                                LPSTR text, int length, LPCSTR defaultChar, BOOL* usedDefault) {
+  return The(Desktop()).WideCharToMultiByte(codePage, flags, wide, wideLength, text, length,
+                                            defaultChar, usedDefault);
 }
 DWORD WinSys::GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
   return The(Desktop()).GetWindowThreadProcessId(hwnd, processId);

@@ -11,6 +11,7 @@ int WinSys::GetClassNameA(HWND hwnd, LPSTR className, int size) {
 }
 BOOL WinSys::IsWindow(HWND hwnd) { return ::IsWindow(hwnd); }
 BOOL WinSys::IsWindowVisible(HWND hwnd) { return ::IsWindowVisible(hwnd); }
+BOOL WinSys::EnableWindow(HWND hwnd, BOOL enable) { return ::EnableWindow(hwnd, enable); }
 BOOL WinSys::IsIconic(HWND hwnd) { return ::IsIconic(hwnd); }
 BOOL WinSys::IsChild(HWND parent, HWND hwnd) { return ::IsChild(parent, hwnd); }
 BOOL WinSys::GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
@@ -67,6 +68,11 @@ SHORT WinSys::GetKeyState(int vk) { return ::GetKeyState(vk); }
 int WinSys::MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR wide,
                                 int wideLength) {
   return ::MultiByteToWideChar(codePage, flags, text, length, wide, wideLength);
+}
+int WinSys::WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideLength,
+                                LPSTR text, int length, LPCSTR defaultChar, BOOL* usedDefault) {
+  return ::WideCharToMultiByte(codePage, flags, wide, wideLength, text, length, defaultChar,
+                               usedDefault);
 }
 DWORD WinSys::GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
   return ::GetWindowThreadProcessId(hwnd, processId);

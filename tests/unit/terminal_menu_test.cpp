@@ -42,17 +42,21 @@ std::vector<std::string> Describe(const std::vector<SimMenuItem>& items) {
 }
 
 // Quorlin's own items after the terminals', with the arranging ones enabled
-// or not, and the typing items at the end.
+// or not, and the typing items at the end. Choosing by title needs some
+// terminal found, here one that receives or is left out.
 std::vector<std::string> OwnItems(bool someLeftOut, bool someReceive) {
   auto state = [](bool on, const std::string& t) { return on ? t : "(" + t + ")"; };
   return {"---",
           state(someLeftOut, "모두 받기(&A)"),
+          state(someLeftOut || someReceive, "제목으로 고르기(&S)..."),
+          "그룹(&R)",
           "---",
           state(someReceive, "바둑판식 배열(&T)"),
           state(someReceive, "앞으로 가져오기(&B)"),
           state(someReceive, "깜박여 표시(&F)"),
           "---",
           "붙여넣기 간격(&P)",
+          "붙여넣기에 변수 쓰기(&V)",
           "비밀번호 입력(&W)"};
 }
 
