@@ -412,6 +412,8 @@ public:
   void FailCreateThread(bool fail);
   // Threads the program started whose handles it has not closed.
   int OpenThreadHandles() const;
+  // Threads the program has started since the desktop began.
+  std::size_t StartedThreads() const;
 
   // Another program sends the message to one of our windows at tick `at`
   // (now, when it has passed) and waits: our thread handles it the next time
