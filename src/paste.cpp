@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "clipboard_text.h"
+#include "paste_tokens.h"
 #include "quorlin_dlg.h"
 #include "relay.h"
 #include "settings.h"
@@ -18,58 +19,93 @@ bool IsLowSurrogate(WCHAR unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 }  // namespace
 
-// Posts a text to every view, one character at a time as its UTF-16 units,
-// every view before the next character; a character beyond the first 65,536
-// is a surrogate pair, whose two units go to one view one after the other. A
-// post refused because the view's queue is full is tried again until the
-// queue takes it, or until it has taken nothing for the bound; then every view
-// of that thread, which share the queue, is given up for the rest of the
-// paste. A view whose post fails for any other reason is given up at once: it
-// keeps the text's beginning, never the text with a character missing in its
-// middle. The paste goes on from where it stands, a character at a time, so
-// that its driver can do other work between characters, or stop it there.
-// While a post waits for a full queue, the driver is asked whether the paste
-// may go on, so that it can do that work during the wait too.
+// Posts to every view its text, one character at a time as its UTF-16 units:
+// the same text to every view, or each view a text of its own. Every view
+// gets its next character before any gets the one after; a character beyond
+// the first 65,536 is a surrogate pair, whose two units go to one view one
+// after the other. A view whose line has ended waits until every view has
+// ended that line, so that the lines go out together however long each
+// view's are. A post refused because the view's queue is full is tried again
+// until the queue takes it, or until it has taken nothing for the bound; then
+// every view of that thread, which share the queue, is given up for the rest
+// of the paste. A view whose post fails for any other reason is given up at
+// once: it keeps its text's beginning, never the text with a character missing
+// in its middle. The paste goes on from where it stands, a character at a
+// time, so that its driver can do other work between characters, or stop it
+// there. While a post waits for a full queue, the driver is asked whether the
+// paste may go on, so that it can do that work during the wait too.
 class PasteRelay {
 public:
-  PasteRelay(WinSys& sys, const CArray<HWND, HWND>& views, const WCHAR* text)
-      : m_sys(sys), m_text(text), m_next(text) {
-    for (INT_PTR i = 0; i < views.GetSize(); ++i)
-      m_targets.Add(Target{views[i], sys.GetWindowThreadProcessId(views[i], nullptr)});
-    while (text[m_length] != 0) ++m_length;
+  // `texts[i]` for `views[i]`.
+  PasteRelay(WinSys& sys, const CArray<HWND, HWND>& views, const CArray<const WCHAR*>& texts)
+      : m_sys(sys) {
+    for (INT_PTR i = 0; i < views.GetSize() && i < texts.GetSize(); ++i) {
+      Target t{views[i], sys.GetWindowThreadProcessId(views[i], nullptr), texts[i], texts[i]};
+      while (t.text[t.length] != 0) ++t.length;
+      if (t.length > m_length) m_length = t.length;
+      m_targets.Add(t);
+    }
   }
 
-  bool Done() const { return *m_next == 0; }
-  // In UTF-16 units of the text.
-  std::size_t Sent() const { return static_cast<std::size_t>(m_next - m_text); }
-  std::size_t Length() const { return m_length; }
-  // Whether the last character that went out ended a line: LF, or CR with no
-  // LF after it (CR LF ends one line, with its LF).
-  bool EndedLine() const {
-    if (m_next == m_text) return false;
-    return m_next[-1] == '\n' || (m_next[-1] == '\r' && m_next[0] != '\n');
+  bool Done() const {
+    for (INT_PTR i = 0; i < m_targets.GetSize(); ++i)
+      if (!m_targets[i].givenUp && *m_targets[i].next != 0) return false;
+    return true;
   }
+  // In UTF-16 units of the longest text.
+  std::size_t Sent() const {
+    std::size_t sent = 0;
+    for (INT_PTR i = 0; i < m_targets.GetSize(); ++i) {
+      const Target& t = m_targets.GetData()[i];
+      if (static_cast<std::size_t>(t.next - t.text) > sent)
+        sent = static_cast<std::size_t>(t.next - t.text);
+    }
+    return sent;
+  }
+  std::size_t Length() const { return m_length; }
+  // Whether the last character that went out completed a line in every view
+  // that has more to come.
+  bool EndedLine() const { return m_lineEnded; }
 
   // `mayGoOn()` is asked while a post waits for a full queue; false stops
   // the paste there.
   template <typename MayGoOn>
   void PostNextCharacter(MayGoOn& mayGoOn) {
-    const WCHAR* p = m_next;
-    std::size_t length = IsHighSurrogate(p[0]) && IsLowSurrogate(p[1]) ? 2 : 1;
+    if (m_lineEnded) {
+      for (INT_PTR i = 0; i < m_targets.GetSize(); ++i) m_targets[i].atLineEnd = false;
+      m_lineEnded = false;
+    }
+    bool posted = false;
     for (INT_PTR i = 0; i < m_targets.GetSize(); ++i) {
-      if (m_targets[i].givenUp) continue;
+      Target& t = m_targets.ElementAt(i);
+      if (t.givenUp || *t.next == 0 || t.atLineEnd) continue;
+      const WCHAR* p = t.next;
+      std::size_t length = IsHighSurrogate(p[0]) && IsLowSurrogate(p[1]) ? 2 : 1;
       // Stopped inside the character: the views before this one have it,
       // the others end one character earlier.
-      if (!Post(m_targets[i], p, length, mayGoOn)) return Stop();
+      if (!Post(t, p, length, mayGoOn)) return Stop();
+      if (t.givenUp) continue;
+      t.next = p + length;
+      // LF, or CR with no LF after it (CR LF ends one line, with its LF).
+      t.atLineEnd = p[length - 1] == '\n' || (p[length - 1] == '\r' && *t.next != '\n');
+      posted = true;
     }
-    m_next = p + length;
+    m_lineEnded = posted;
+    for (INT_PTR i = 0; i < m_targets.GetSize(); ++i) {
+      const Target& t = m_targets.GetData()[i];
+      if (!t.givenUp && *t.next != 0 && !t.atLineEnd) m_lineEnded = false;
+    }
   }
 
-  // Nothing more goes out; every view misses the rest of the text.
+  // Nothing more goes out; every view that has not had its whole text misses
+  // the rest.
   void Stop() {
-    if (Done()) return;
-    for (INT_PTR i = 0; i < m_targets.GetSize(); ++i) m_targets[i].missed = true;
-    m_next = m_text + m_length;
+    for (INT_PTR i = 0; i < m_targets.GetSize(); ++i) {
+      Target& t = m_targets.ElementAt(i);
+      if (*t.next == 0) continue;
+      t.missed = true;
+      t.next = t.text + t.length;
+    }
   }
 
   // Views that still exist but did not get the whole text.
@@ -84,8 +120,12 @@ private:
   struct Target {
     HWND view;
     DWORD thread;  // 0 for a window gone before the paste
+    const WCHAR* text;
+    const WCHAR* next;  // the first unit not yet posted
+    std::size_t length = 0;
     bool missed = false;
     bool givenUp = false;
+    bool atLineEnd = false;  // waits for the other views to end the line
   };
 
   // False when the paste was stopped while the post waited.
@@ -130,14 +170,13 @@ private:
     GiveUp(stalled);
     if (stalled.thread == 0) return;
     for (INT_PTR i = 0; i < m_targets.GetSize(); ++i)
-      if (m_targets[i].thread == stalled.thread) GiveUp(m_targets[i]);
+      if (m_targets[i].thread == stalled.thread) GiveUp(m_targets.ElementAt(i));
   }
 
   WinSys& m_sys;
   CArray<Target> m_targets;
-  const WCHAR* m_text;
-  const WCHAR* m_next;  // the first unit not yet posted
   std::size_t m_length = 0;
+  bool m_lineEnded = false;
 };
 
 void CQuorlinDlg::OnPaste() {
@@ -156,13 +195,28 @@ void CQuorlinDlg::OnPaste() {
     return;
   }
 
-  PasteRelay paste(sys, m_receivingViews, copy);
-  RelayPaste(paste);
+  int incomplete = 0;
+  // With the variables on and a token in the text, each terminal its own.
+  CArray<const WCHAR*> texts;
+  bool ownTexts = m_pasteVariables && tokens::HasToken(copy) && m_receivingViews.GetSize() > 0;
+  bool go = true;
+  if (ownTexts) {
+    go = MakeOwnTexts(copy, texts) && ConfirmOwnTexts(texts);
+  } else {
+    for (INT_PTR i = 0; i < m_receivingViews.GetSize(); ++i) texts.Add(copy);
+  }
+  if (go) {
+    PasteRelay paste(sys, m_receivingViews, texts);
+    RelayPaste(paste);
+    incomplete = paste.IncompleteWindows();
+  }
+  if (ownTexts)
+    for (INT_PTR i = 0; i < texts.GetSize(); ++i) sys.LocalFree(const_cast<WCHAR*>(texts[i]));
   sys.LocalFree(copy);
 
   // "&X" or the system's close stopped it: the dialog ends now.
   if (IsEnded()) return;
-  if (int incomplete = paste.IncompleteWindows()) {
+  if (incomplete != 0) {
     char text[96];
     std::snprintf(text, sizeof text, texts::kPasteIncompleteFormat, incomplete);
     MessageBox(text);

@@ -193,6 +193,8 @@ private:
   void BroadcastCharacter(WCHAR unit);
   void CloseTerminal(HWND frame);
   void RelayPaste(PasteRelay& paste);
+  bool MakeOwnTexts(const WCHAR* text, CArray<const WCHAR*>& texts);
+  bool ConfirmOwnTexts(const CArray<const WCHAR*>& texts);
   void StopPaste();
   void UndoToggle(int id);
   void ShowPasteProgress(std::size_t sent, std::size_t length);
