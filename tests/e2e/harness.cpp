@@ -755,6 +755,8 @@ void PressOk(HWND box) {
 // The setting
 
 void DeleteSettingKey() {
+  // The groups of choosing by title first: a key with a subkey is not deleted.
+  RegDeleteKeyA(HKEY_CURRENT_USER, "SOFTWARE\\Delcamo\\QUORLIN\\Groups");
   RegDeleteKeyA(HKEY_CURRENT_USER, kSettingKey);
   RegDeleteKeyA(HKEY_CURRENT_USER, kSettingParent);
   ASSERT_FALSE(SettingKeyExists());
