@@ -19,8 +19,9 @@
 // what other programs have sent to our windows by then.
 //
 // Left out: erasing and focus notifications (WM_ERASEBKGND, WM_SETFOCUS...),
-// mouse input but the right button's context menu, the shift state in key
-// translation, a message box's and a menu's own loops (the test's answer
+// mouse input but the right button's context menu and the middle button's
+// press, the shift state in key translation (Ctrl with a letter does make its
+// control character), an edit control's caret keys, lines and drawing, a message box's and a menu's own loops (the test's answer
 // stands in for them), the result slot of dialog procedures
 // (a send to our dialog returns what its procedure returned), and any text
 // conversion beyond code page 949.
@@ -399,6 +400,13 @@ public:
   void RightClick(HWND hwnd, POINT client = {2, 2});
   // How often the edit control showed its own menu.
   int EditMenusShown(HWND edit) const;
+  // Chooses from an edit control's own menu while it is open: the message
+  // its command sends to the edit (WM_UNDO, WM_CUT, WM_COPY, WM_PASTE,
+  // WM_CLEAR, or EM_SETSEL for selecting all), 0 for none, as the default does.
+  using EditMenuHook = std::function<UINT(HWND edit)>;
+  void OnEditMenu(EditMenuHook hook);
+  // The middle button pressed and released over `hwnd` at a point of its client area.
+  void MiddleClick(HWND hwnd, POINT client = {2, 2});
   // Called when GetMessageA, PeekMessageA or GetQueueStatus finds our queue
   // empty; returning true (after queueing more input) lets it look again.
   // False ends GetMessageA's loop; the others return that nothing waits.
@@ -427,6 +435,9 @@ public:
   int CheckState(HWND button) const;
   // The character an edit shows for each of its own (EM_SETPASSWORDCHAR); 0 when it shows them.
   char16_t PasswordChar(HWND edit) const;
+  // What the edit shows on the screen, in code page 949: its text, or its
+  // password character once for each character of it.
+  std::string ShownText(HWND edit) const;
   std::vector<std::string> ComboItems(HWND combo) const;
   int ComboSelection(HWND combo) const;
 
@@ -468,6 +479,9 @@ public:
   // Both, as a program puts them that puts CF_TEXT first.
   void SetClipboardTextAndUnicode(const std::string& bytes, const std::u16string& text);
   void ClearClipboard();  // no text on it
+  // The text as another program reads CF_TEXT, up to its zero; none when the
+  // clipboard holds no text.
+  std::optional<std::string> ClipboardText() const;
   // Another program holds the clipboard open: OpenClipboard fails.
   void HoldClipboard(bool held = true);
   bool ClipboardOpen() const;  // by us

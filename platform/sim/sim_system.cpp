@@ -444,6 +444,21 @@ SimBlock* ClipboardBlock(SimDesktop::Impl& s, HGLOBAL mem) {
 }
 }  // namespace
 
+void SimPutClipboardText(SimDesktop::Impl& s, const std::string& bytes) {
+  PutOnClipboard(s, CF_TEXT, bytes + std::string(1, '\0'));
+}
+
+std::optional<std::string> SimClipboardText(SimDesktop::Impl& s) {
+  if (s.clipboardFormat == 0) return std::nullopt;
+  MakeOtherText(s);
+  const SimBlock& b = *s.clipboard;
+  std::string bytes;
+  for (std::size_t i = 0; i < b.size && b.bytes[i] != 0; ++i) bytes += static_cast<char>(b.bytes[i]);
+  return bytes;
+}
+
+std::optional<std::string> SimDesktop::ClipboardText() const { return SimClipboardText(*m); }
+
 void SimDesktop::SetClipboardText(const std::string& bytes) {
   PutOnClipboard(*m, CF_TEXT, bytes + std::string(1, '\0'));
 }
