@@ -96,7 +96,8 @@ void CQuorlinDlg::ShowMarks(std::size_t count) {
   WinSys& sys = Sys();
   char* marks = static_cast<char*>(sys.LocalAlloc(LMEM_FIXED, count * kMarkBytes + 1));
   if (marks == nullptr) return;
-  for (std::size_t i = 0; i < count * kMarkBytes; ++i) marks[i] = texts::kPasswordMark[i % kMarkBytes];
+  for (std::size_t i = 0; i < count * kMarkBytes; ++i)
+    marks[i] = texts::kPasswordMark[i % kMarkBytes];
   marks[count * kMarkBytes] = 0;
   GetDlgItem(IDC_INPUT).SendMessage(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(marks));
   sys.LocalFree(marks);

@@ -18,13 +18,12 @@
 // window with an update region and WM_TIMER for a timer whose period has passed, and they answer
 // what other programs have sent to our windows by then.
 //
-// Left out: erasing and focus notifications (WM_ERASEBKGND, WM_SETFOCUS...),
-// mouse input but the right button's context menu and the middle button's
-// press, the shift state in key translation (Ctrl with a letter does make its
-// control character), an edit control's caret keys, lines and drawing, a message box's and a menu's own loops (the test's answer
-// stands in for them), the result slot of dialog procedures
-// (a send to our dialog returns what its procedure returned), and any text
-// conversion beyond code page 949.
+// Left out: erasing and focus notifications (WM_ERASEBKGND, WM_SETFOCUS...), mouse input but the
+// right button's context menu and the middle button's press, the shift state in key translation
+// (Ctrl with a letter does make its control character), an edit control's caret keys, lines and
+// drawing, a message box's and a menu's own loops (the test's answer stands in for them), the
+// result slot of dialog procedures (a send to our dialog returns what its procedure returned), and
+// any text conversion beyond code page 949.
 #pragma once
 
 #include <cstddef>

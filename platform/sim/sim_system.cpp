@@ -453,7 +453,8 @@ std::optional<std::string> SimClipboardText(SimDesktop::Impl& s) {
   MakeOtherText(s);
   const SimBlock& b = *s.clipboard;
   std::string bytes;
-  for (std::size_t i = 0; i < b.size && b.bytes[i] != 0; ++i) bytes += static_cast<char>(b.bytes[i]);
+  for (std::size_t i = 0; i < b.size && b.bytes[i] != 0; ++i)
+    bytes += static_cast<char>(b.bytes[i]);
   return bytes;
 }
 
