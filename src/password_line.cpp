@@ -111,6 +111,8 @@ LRESULT CTypingBox::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (m_dialog.HidesPasswordLine() && !Sys().InSendMessage()) m_dialog.PastePasswordLine();
       return 0;
     case WM_MBUTTONDOWN:
+      // Windows' edit does nothing on the middle button, Wine's pastes: the
+      // password line pastes on both, and outside it the click does nothing.
       if (m_dialog.HidesPasswordLine()) m_dialog.PastePasswordLine();
       return 0;
     case WM_KEYDOWN:
