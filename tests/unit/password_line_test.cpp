@@ -13,10 +13,7 @@
 
 namespace {
 
-constexpr LPARAM kPress = 0x00180001;
-const LPARAM kRelease = static_cast<LONG>(0xC0180001u);
 constexpr WPARAM kMark = 0x25CF;  // ●
-using Messages = std::vector<SimMessage>;
 
 class PasswordLineTest : public AppFixture {
 protected:
@@ -79,15 +76,14 @@ TEST_F(PasswordLineTest, TheBoxHidesUntilEnterOrEscapeAndKeepsNothing) {
     Type("ls");
     EXPECT_EQ(ReadFromAnotherProgram().text, "ls");
 
-    dlg->OnPasswordLine();
-    EXPECT_TRUE(dlg->HidesPasswordLine());
+    Choose(ID_PASSWORD_LINE);
     EXPECT_EQ(desktop.WindowText(Box()), "");
     EXPECT_EQ(Mark(), kMark);
     EXPECT_EQ(desktop.Focus(), Box());
     Type("pw");
     desktop.PressKey(VK_TAB);  // keys go on as always, and end nothing
     RunQueue();
-    EXPECT_TRUE(dlg->HidesPasswordLine());
+    EXPECT_EQ(Mark(), kMark);
     EXPECT_EQ(desktop.WindowText(Box()), "pw");
     Read hidden = ReadFromAnotherProgram();
     EXPECT_EQ(hidden.textResult, 0);
@@ -101,7 +97,6 @@ TEST_F(PasswordLineTest, TheBoxHidesUntilEnterOrEscapeAndKeepsNothing) {
 
     desktop.PressKey(endKey);
     RunQueue();
-    EXPECT_FALSE(dlg->HidesPasswordLine());
     EXPECT_EQ(desktop.WindowText(Box()), "");
     EXPECT_EQ(Mark(), 0u);
     Type("id");
@@ -136,7 +131,6 @@ TEST_F(PasswordLineTest, TheMenuItemStartsItAndIsTickedWhileItHides) {
   };
   sys.SetFocus(Item(IDC_FIND));
   EXPECT_FALSE(choose(ID_PASSWORD_LINE));
-  EXPECT_TRUE(dlg->HidesPasswordLine());
   EXPECT_EQ(Mark(), kMark);
   EXPECT_EQ(desktop.Focus(), Box());
   Type("pw");
@@ -155,22 +149,37 @@ TEST_F(PasswordLineTest, TheMenuItemStartsItAndIsTickedWhileItHides) {
 // it from starting. The dialog may end while it hides.
 TEST_F(PasswordLineTest, ItStartsOnceAndNotDuringAPaste) {
   ASSERT_NO_FATAL_FAILURE(FindNewTerminals(1));
-  dlg->OnPasswordLine();
+  Choose(ID_PASSWORD_LINE);
   Type("pw");
-  dlg->OnPasswordLine();
+  Choose(ID_PASSWORD_LINE);
   EXPECT_EQ(desktop.WindowText(Box()), "pw");
   EXPECT_EQ(ReadFromAnotherProgram().text, "");
   desktop.PressKey(VK_RETURN);
   RunQueue();
 
-  dlg->m_paste.running = true;
-  dlg->OnPasswordLine();
-  dlg->m_paste.running = false;
-  EXPECT_FALSE(dlg->HidesPasswordLine());
+  // A paste of about 1.5 s that handles the window's messages from 200 ms on:
+  // the item chosen at 400 ms.
+  desktop.SetPostQuota(10);
+  desktop.SetDrainRate(terminals[0].thread, 1.0);
+  desktop.SetClipboardText(std::string(1500, 'x'));
+  DWORD start = desktop.Now();
+  bool chosen = false;
+  desktop.OnPopupMenu([](const SimPopup&) { return ID_PASSWORD_LINE; });
+  desktop.OnIdle([&] {
+    if (chosen || desktop.Now() - start < 400) return false;
+    chosen = true;
+    desktop.RightClick(Dialog());
+    return true;
+  });
+  Click(IDC_PASTE);
+  desktop.OnIdle(nullptr);
+  EXPECT_TRUE(chosen);
+  EXPECT_GT(desktop.Now() - start, 1000u);
   EXPECT_EQ(Mark(), 0u);
   EXPECT_EQ(ReadFromAnotherProgram().text, "");
 
-  dlg->OnPasswordLine();
+  Choose(ID_PASSWORD_LINE);
+  EXPECT_EQ(Mark(), kMark);
   HWND box = Box();
   dlg.reset();
   EXPECT_FALSE(desktop.Exists(box));
