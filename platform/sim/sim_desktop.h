@@ -23,7 +23,7 @@
 // translation, a message box's and a menu's own loops (the test's answer
 // stands in for them), the result slot of dialog procedures
 // (a send to our dialog returns what its procedure returned), and any text
-// conversion beyond code page 949.
+// conversion beyond code pages 949 and 1252.
 #pragma once
 
 #include <cstddef>
@@ -458,17 +458,27 @@ public:
   // ---- Clipboard and memory -------------------------------------------------
 
   // CF_TEXT as an ANSI program puts it: CF_UNICODETEXT is made from it on
-  // request, through code page 949 (a lead byte and the byte after it that
-  // make no character become one "?", as Wine converts them).
+  // request, through the code page of the copy's locale, by default 949 (a
+  // lead byte and the byte after it that make no character become one "?",
+  // as Wine converts them).
   void SetClipboardText(const std::string& bytes);   // a block of the text and a zero
   void SetClipboardBlock(const std::string& block);  // exactly these bytes
   // CF_UNICODETEXT as a Unicode program puts it: CF_TEXT is made from it on
-  // request, what code page 949 lacks as "?". The locale of the copy
-  // (CF_LOCALE) is not modelled.
+  // request in the code page of the copy's locale, what the code page lacks
+  // as "?".
   void SetClipboardUnicodeText(const std::u16string& text);  // the text and a zero unit
   void SetClipboardUnicodeBlock(const std::string& block);   // exactly these bytes
   // Both, as a program puts them that puts CF_TEXT first.
   void SetClipboardTextAndUnicode(const std::string& bytes, const std::u16string& text);
+  // CF_LOCALE beside the text now on the clipboard, as the system records
+  // the keyboard's language at the copy: listed after the text put, before
+  // the text format the system makes, whose conversion follows its code page
+  // (0x0409: 1252, 0x0412: 949). Without it, as after each new text, the
+  // clipboard holds no CF_LOCALE and the conversion is through 949.
+  void SetClipboardLocale(LCID locale);
+  // From the next text on, each of the clipboard's blocks starts at an odd
+  // address, as no WCHAR may be read from.
+  void MisalignClipboardBlocks(bool odd = true);
   void ClearClipboard();  // no text on it
   // Another program holds the clipboard open: OpenClipboard fails.
   void HoldClipboard(bool held = true);
@@ -562,7 +572,8 @@ public:
   UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);
   BOOL IsDBCSLeadByte(BYTE byte);
   SHORT GetKeyState(int vk);
-  // Code page 949 only (CP_ACP is 949). MB_ERR_INVALID_CHARS makes a byte
+  // Code pages 949 (CP_ACP is 949) and 1252, in which every byte is a
+  // character. MB_ERR_INVALID_CHARS makes a byte
   // sequence that is no text of it fail with ERROR_NO_UNICODE_TRANSLATION;
   // without it a lead byte and the byte after it that make no character are
   // one "?", as in the window system's join.
@@ -644,7 +655,7 @@ public:
   BOOL CloseHandle(HANDLE handle);
 
   BOOL OpenClipboard(HWND owner);
-  // CF_TEXT and CF_UNICODETEXT; no CF_LOCALE is ever on the clipboard.
+  // CF_TEXT, CF_UNICODETEXT and CF_LOCALE.
   HANDLE GetClipboardData(UINT format);
   // The text format its program put, then the one the system makes of it.
   UINT EnumClipboardFormats(UINT format);

@@ -135,8 +135,10 @@ struct SimRegHandle {
 
 struct SimBlock {
   std::unique_ptr<BYTE[]> bytes;
+  std::size_t offset = 0;  // where the block starts in `bytes`
   std::size_t size = 0;
   int locks = 0;
+  BYTE* Data() const { return bytes.get() + offset; }
 };
 
 // A thread the program starts in its own process. It runs on a thread of the
@@ -233,6 +235,9 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   UINT clipboardFormat = 0;
   std::unique_ptr<SimBlock> clipboard;         // CF_TEXT
   std::unique_ptr<SimBlock> clipboardUnicode;  // CF_UNICODETEXT
+  LCID clipboardLocale = 0;                    // CF_LOCALE beside the text; 0 for none
+  std::unique_ptr<SimBlock> clipboardLocaleBlock;
+  bool clipboardOddBlocks = false;  // each block starts at an odd address
   bool clipboardHeld = false;
   bool clipboardOpen = false;
   std::uintptr_t clipboardGeneration = 0;  // a new handle for each new text
