@@ -17,6 +17,7 @@
 #include "quorlin_dlg.h"
 #include "relay.h"
 #include "texts.h"
+#include "win32/win32_sys.h"
 
 namespace {
 
@@ -526,7 +527,7 @@ bool BenchSearch(WinSys& sys) {
 
 int main(int argc, char** argv) {
   std::string only = argc > 1 ? argv[1] : "";
-  WinSys sys;
+  Win32Sys sys;
   e2e::SweepDesktop();
   std::printf("Quorlin relay benchmarks (Wine, stand-in terminals in other processes)\n");
   if (only.empty() || only == "broadcast") BenchBroadcast(sys);

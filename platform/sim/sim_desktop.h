@@ -2,10 +2,10 @@
 // relies on in Windows, written from the behaviour the program needs and kept
 // true to Windows by the Wine tests.
 //
-// Each test makes its own SimDesktop and a WinSys bound to it
-// (`WinSys sys(&desktop)`); the program's calls through that WinSys act on
-// the desktop, and the test arranges windows, answers message boxes, lets
-// terminals consume their queues and reads back what happened.
+// Each test makes its own SimDesktop, which is the WinSys the program is given
+// (`WinSys& sys = desktop`): the program's calls act on the desktop, and the
+// test arranges windows, answers message boxes, lets terminals consume their
+// queues and reads back what happened.
 //
 // The thread that runs the program is kOurThread; every other window runs on
 // a thread of its own unless a test puts several on one. Threads the program
@@ -197,7 +197,7 @@ struct SimRegValue {
   std::string data;
 };
 
-class SimDesktop {
+class SimDesktop final : public WinSys {
 public:
   static constexpr DWORD kOurThread = 1;
   static constexpr std::size_t kDefaultPostQuota = 10000;
@@ -597,17 +597,17 @@ public:
   BOOL TranslateMessage(const MSG* msg);
   LRESULT DispatchMessageA(const MSG* msg);
   BOOL IsDialogMessageA(HWND dialog, MSG* msg);
-  // GWLP_WNDPROC of our own windows only: the procedure that gets the
-  // window's messages from now on. The window's built-in procedure (its
-  // control's, or the dialog manager's) is given back as a stand-in that only
-  // CallWindowProcA can call.
-  LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value);
-  LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  // Of our own windows only. Each procedure put in, by its procedure and id,
+  // gets the window's messages before those put in earlier; a second put of
+  // the same pair changes its data. DefSubclassProc, called by one of them
+  // as it handles a message, hands it to the next earlier one, and after the
+  // first to the window's built-in procedure (its control's, or the dialog
+  // manager's). A procedure removed while it runs keeps the rest in place.
+  BOOL SetWindowSubclass(HWND hwnd, SUBCLASSPROC proc, UINT_PTR id, DWORD_PTR refData);
+  BOOL RemoveWindowSubclass(HWND hwnd, SUBCLASSPROC proc, UINT_PTR id);
+  LRESULT DefSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   // True while our thread handles a message that another program sent.
   BOOL InSendMessage();
-  BOOL SetPropA(HWND hwnd, LPCSTR name, HANDLE data);
-  HANDLE GetPropA(HWND hwnd, LPCSTR name);
-  HANDLE RemovePropA(HWND hwnd, LPCSTR name);
   int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
   HMENU CreatePopupMenu();

@@ -49,12 +49,19 @@ struct SimWindow {
   DLGPROC proc = nullptr;
   bool isDialog = false;
   SimControl control = SimControl::kNone;
-  WNDPROC wndProc = nullptr;  // put in place of the built-in procedure by the program
+  // Procedures put in by SetWindowSubclass, the first put first; and for each
+  // call of one running now, how many come below it (DefSubclassProc's next).
+  struct Subclass {
+    SUBCLASSPROC proc = nullptr;
+    UINT_PTR id = 0;
+    DWORD_PTR refData = 0;
+  };
+  std::vector<Subclass> subclasses;
+  std::vector<std::size_t> subclassCalls;
   char16_t passwordChar = 0;  // an edit's, shown for each character while not 0
   int check = BST_UNCHECKED;
   std::vector<std::string> items;
   int cursel = -1;
-  std::map<std::string, HANDLE> props;  // names upper-cased
   HICON bigIcon = nullptr;
   HICON smallIcon = nullptr;
 
@@ -323,9 +330,6 @@ bool SimDefaultContextMenu(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UIN
 // A message sent to one of our own windows, handled at once by its procedure (sim_dialog.cpp).
 LRESULT SimSendOwn(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, WPARAM wParam,
                    LPARAM lParam);
-// The stand-in for a window's built-in procedure that SetWindowLongPtrA gives
-// back; called directly, it does nothing (sim_dialog.cpp).
-LRESULT CALLBACK SimBuiltInProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // A message handled by the window's built-in procedure, whatever replaced it (sim_dialog.cpp).
 LRESULT SimCallBuiltIn(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, WPARAM wParam,
                        LPARAM lParam);

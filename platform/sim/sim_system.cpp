@@ -410,7 +410,9 @@ std::string Utf16Block(const std::u16string& text) {
 
 // The code page in which the system converts between the two text formats:
 // that of the copy's locale.
-UINT ConversionCodePage(const SimDesktop::Impl& s) { return s.clipboardLocale == 0x0409 ? 1252 : 949; }
+UINT ConversionCodePage(const SimDesktop::Impl& s) {
+  return s.clipboardLocale == 0x0409 ? 1252 : 949;
+}
 
 // The other text format, made from the one on the clipboard up to its first
 // zero and within its block, as the system makes it when it is first asked.

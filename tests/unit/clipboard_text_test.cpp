@@ -69,7 +69,7 @@ TEST(ClipboardText, EachBlockGivesTheTextItsProgramPut) {
     for (const Case& c : kCases) {
       SCOPED_TRACE(std::string(c.name) + (odd ? ", at an odd address" : ""));
       SimDesktop desktop;
-      WinSys sys{&desktop};
+      WinSys& sys = desktop;
       desktop.MisalignClipboardBlocks(odd);
       c.put(desktop);
       ASSERT_TRUE(sys.OpenClipboard(nullptr));
@@ -97,7 +97,7 @@ TEST(ClipboardText, ABlockThatCannotBeHadGivesNoText) {
   for (bool failLock : {true, false}) {
     SCOPED_TRACE(failLock ? "GlobalLock fails" : "LocalAlloc fails");
     SimDesktop desktop;
-    WinSys sys{&desktop};
+    WinSys& sys = desktop;
     desktop.SetClipboardText("ab");
     desktop.FailGlobalLock(failLock);
     desktop.FailLocalAlloc(!failLock);

@@ -21,7 +21,7 @@ SimMessage Char(WPARAM c, LPARAM lParam = kPress) { return {WM_CHAR, c, lParam};
 class SimMessages : public ::testing::Test {
 protected:
   SimDesktop desktop;
-  WinSys sys{&desktop};
+  WinSys& sys = desktop;
 };
 
 TEST_F(SimMessages, QuotaIsPerThreadAndDrainingFreesIt) {

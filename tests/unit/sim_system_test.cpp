@@ -15,7 +15,7 @@ const char kKey[] = "SOFTWARE\\Delcamo\\QUORLIN";
 class SimSystem : public ::testing::Test {
 protected:
   SimDesktop desktop;
-  WinSys sys{&desktop};
+  WinSys& sys = desktop;
 };
 
 TEST_F(SimSystem, RegQueryValueExGivesWhatWindowsGivesForEverySize) {

@@ -35,7 +35,7 @@ protected:
   HWND Named(const std::string& name) { return name.empty() ? nullptr : w.at(name); }
 
   SimDesktop desktop;
-  WinSys sys{&desktop};
+  WinSys& sys = desktop;
   std::map<std::string, HWND> w;
 };
 
@@ -193,7 +193,7 @@ TEST_F(FindWindowWalk, ReportsVisibilityAndShowState) {
 
 TEST(SimWindows, SetWindowPosChangesOnlyWhatItIsAskedTo) {
   SimDesktop desktop;
-  WinSys sys(&desktop);
+  WinSys& sys = desktop;
   HWND a = desktop.AddWindow("A");
   HWND b = desktop.AddWindow("B");
   RECT before = desktop.WindowRect(b);
@@ -228,7 +228,7 @@ namespace {
 // of another program; a gone window has none.
 TEST(SimWindows, GetWindowThreadProcessIdNamesTheWindowsThread) {
   SimDesktop desktop;
-  WinSys sys{&desktop};
+  WinSys& sys = desktop;
   DWORD shared = desktop.NewThread();
   HWND a = desktop.AddWindow(SimDesktop::kCrtFrame, "", shared);
   HWND b = desktop.AddWindow(SimDesktop::kCrtFrame, "", shared);
