@@ -34,7 +34,6 @@ public:
   LRESULT SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags,
                               UINT timeoutMs, DWORD_PTR* result);
   DWORD GetLastError();
-  void SetLastError(DWORD error);
   BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
   BOOL ShowWindow(HWND hwnd, int cmdShow);
   // For another program's window: the request is posted to its thread, so a

@@ -40,7 +40,6 @@ LRESULT WinSys::SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
   return The(this).SendMessageTimeoutA(hwnd, msg, wParam, lParam, flags, timeoutMs, result);
 }
 DWORD WinSys::GetLastError() { return The(this).GetLastError(); }
-void WinSys::SetLastError(DWORD error) { The(this).SetLastError(error); }
 BOOL WinSys::SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
   return The(this).SetWindowPos(hwnd, insertAfter, x, y, cx, cy, flags);
 }

@@ -33,7 +33,6 @@ LRESULT WinSys::SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
   return ::SendMessageTimeoutA(hwnd, msg, wParam, lParam, flags, timeoutMs, result);
 }
 DWORD WinSys::GetLastError() { return ::GetLastError(); }
-void WinSys::SetLastError(DWORD error) { ::SetLastError(error); }
 BOOL WinSys::SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
   return ::SetWindowPos(hwnd, insertAfter, x, y, cx, cy, flags);
 }

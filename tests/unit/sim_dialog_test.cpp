@@ -58,7 +58,7 @@ TEST(SimResources, ResFileEntriesAreFoundByNumberAndByName) {
       EXPECT_EQ(std::string(bytes, sys.SizeofResource(module, res)), c.data);
     }
   }
-  sys.SetLastError(0);
+  desktop.SetLastError(0);
   EXPECT_EQ(sys.FindResourceA(module, MAKEINTRESOURCEA(102), RT_DIALOG), nullptr);
   EXPECT_EQ(sys.GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
   EXPECT_EQ(sys.FindResourceA(module, MAKEINTRESOURCEA(128), RT_GROUP_ICON), nullptr);

@@ -74,7 +74,7 @@ TEST_F(FindWindowWalk, FollowsTheZOrderAsItChanges) {
   desktop.Destroy(w["B"]);
   EXPECT_EQ(sys.FindWindowExA(nullptr, nullptr, kCrt, nullptr), w["E"]);
   // A window that is gone names no place to start from.
-  sys.SetLastError(0);
+  desktop.SetLastError(0);
   EXPECT_EQ(sys.FindWindowExA(nullptr, w["B"], kCrt, nullptr), nullptr);
   EXPECT_EQ(sys.GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
 }
@@ -126,7 +126,7 @@ TEST_F(FindWindowWalk, GetClassNameGivesTheClassAsRegistered) {
   EXPECT_EQ(sys.GetClassNameA(w["D"], name, 4), 3);
   EXPECT_STREQ(name, "Not");
   desktop.Destroy(w["B"]);
-  sys.SetLastError(0);
+  desktop.SetLastError(0);
   EXPECT_EQ(sys.GetClassNameA(w["B"], name, sizeof name), 0);
   EXPECT_EQ(sys.GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
 
