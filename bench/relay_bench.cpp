@@ -19,6 +19,7 @@
 #include "resource.h"
 #include "terminal_list.h"
 #include "texts.h"
+#include "win32/win32_sys.h"
 
 namespace {
 
@@ -537,7 +538,7 @@ bool BenchSearch(WinSys& sys) {
 
 int main(int argc, char** argv) {
   std::string only = argc > 1 ? argv[1] : "";
-  WinSys sys;
+  Win32Sys sys;
   e2e::SweepDesktop();
   std::printf("Quorlin relay benchmarks (Wine, stand-in terminals in other processes)\n");
   if (only.empty() || only == "broadcast") BenchBroadcast(sys);
