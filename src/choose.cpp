@@ -13,7 +13,7 @@
 // level that deletes one.
 void CQuorlinDlg::AppendChooseItems(HMENU menu) {
   WinSys& sys = Sys();
-  UINT someFound = m_targetViews.GetSize() > 0 ? MF_STRING : MF_STRING | MF_GRAYED;
+  UINT someFound = m_terminals.Count() > 0 ? MF_STRING : MF_STRING | MF_GRAYED;
   sys.AppendMenuA(menu, someFound, ID_CHOOSE_BY_TITLE, texts::kMenuChooseByTitle);
 
   groups::Load(sys, m_menuGroups);
@@ -41,11 +41,10 @@ void CQuorlinDlg::AppendChooseItems(HMENU menu) {
 // Every found terminal's frame title as it reads now, listed in the menu or
 // not.
 void CQuorlinDlg::ReadFoundTitles(CArray<FrameTitle>& titles) {
-  WinSys& sys = Sys();
   titles.RemoveAll();
-  for (INT_PTR i = 0; i < m_viewFrames.GetSize(); ++i) {
+  for (INT_PTR i = 0; i < m_terminals.Count(); ++i) {
     FrameTitle t;
-    if (sys.GetWindowTextA(m_viewFrames[i], t.text, sizeof t.text) <= 0) t.text[0] = 0;
+    m_terminals.TitleOf(i, t.text, sizeof t.text);
     if (titles.Add(t) < 0) break;
   }
 }
@@ -64,10 +63,9 @@ void CQuorlinDlg::OnChooseByTitle() {
 void CQuorlinDlg::ChooseByPattern(const CArray<FrameTitle>& titles, const char* pattern) {
   WinSys& sys = Sys();
   auto isLead = [&sys](unsigned char b) { return sys.IsDBCSLeadByte(b) != FALSE; };
-  for (INT_PTR i = 0; i < m_viewReceives.GetSize() && i < titles.GetSize(); ++i) {
-    bool receives = pattern::Matches(pattern, titles.GetData()[i].text, isLead);
-    if (receives != m_viewReceives[i]) FlipReceiving(i);
-  }
+  for (INT_PTR i = 0; i < m_terminals.Count() && i < titles.GetSize(); ++i)
+    m_terminals.SetLeftOut(i, !pattern::Matches(pattern, titles.GetData()[i].text, isLead));
+  UpdateTitleText();
 }
 
 void CQuorlinDlg::OnGroupCommand(UINT_PTR id) {

@@ -36,11 +36,13 @@ bool IsLowSurrogate(WCHAR unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 // paste may go on, so that it can do that work during the wait too.
 class PasteRelay {
 public:
-  // `texts[i]` for `views[i]`.
-  PasteRelay(WinSys& sys, const CArray<HWND, HWND>& views, const CArray<const WCHAR*>& texts)
+  // `texts[k]` for the k-th receiver.
+  PasteRelay(WinSys& sys, const TerminalList& terminals, const CArray<const WCHAR*>& texts)
       : m_sys(sys) {
-    for (INT_PTR i = 0; i < views.GetSize() && i < texts.GetSize(); ++i) {
-      Target t{views[i], sys.GetWindowThreadProcessId(views[i], nullptr), texts[i], texts[i]};
+    for (const TerminalRecord& r : terminals) {
+      if (!r.Receives() || m_targets.GetSize() >= texts.GetSize()) continue;
+      const WCHAR* text = texts[m_targets.GetSize()];
+      Target t{r.view, sys.GetWindowThreadProcessId(r.view, nullptr), text, text};
       while (t.text[t.length] != 0) ++t.length;
       if (t.length > m_length) m_length = t.length;
       m_targets.Add(t);
@@ -77,7 +79,7 @@ public:
     }
     bool posted = false;
     for (INT_PTR i = 0; i < m_targets.GetSize(); ++i) {
-      Target& t = m_targets.ElementAt(i);
+      Target& t = m_targets[i];
       if (t.givenUp || *t.next == 0 || t.atLineEnd) continue;
       const WCHAR* p = t.next;
       std::size_t length = IsHighSurrogate(p[0]) && IsLowSurrogate(p[1]) ? 2 : 1;
@@ -101,7 +103,7 @@ public:
   // the rest.
   void Stop() {
     for (INT_PTR i = 0; i < m_targets.GetSize(); ++i) {
-      Target& t = m_targets.ElementAt(i);
+      Target& t = m_targets[i];
       if (*t.next == 0) continue;
       t.missed = true;
       t.next = t.text + t.length;
@@ -170,7 +172,7 @@ private:
     GiveUp(stalled);
     if (stalled.thread == 0) return;
     for (INT_PTR i = 0; i < m_targets.GetSize(); ++i)
-      if (m_targets[i].thread == stalled.thread) GiveUp(m_targets.ElementAt(i));
+      if (m_targets[i].thread == stalled.thread) GiveUp(m_targets[i]);
   }
 
   WinSys& m_sys;
@@ -198,15 +200,16 @@ void CQuorlinDlg::OnPaste() {
   int incomplete = 0;
   // With the variables on and a token in the text, each terminal its own.
   CArray<const WCHAR*> texts;
-  bool ownTexts = m_pasteVariables && tokens::HasToken(copy) && m_receivingViews.GetSize() > 0;
+  INT_PTR receivers = m_terminals.ReceivingCount();
+  bool ownTexts = m_pasteVariables && tokens::HasToken(copy) && receivers > 0;
   bool go = true;
   if (ownTexts) {
     go = MakeOwnTexts(copy, texts) && ConfirmOwnTexts(texts);
   } else {
-    for (INT_PTR i = 0; i < m_receivingViews.GetSize(); ++i) texts.Add(copy);
+    for (INT_PTR i = 0; i < receivers; ++i) texts.Add(copy);
   }
   if (go) {
-    PasteRelay paste(sys, m_receivingViews, texts);
+    PasteRelay paste(sys, m_terminals, texts);
     RelayPaste(paste);
     incomplete = paste.IncompleteWindows();
   }

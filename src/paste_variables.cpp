@@ -21,13 +21,15 @@ constexpr INT_PTR kPreviewTerminals = 3;
 // text cannot be had: `texts` holds those made, and nothing goes out.
 bool CQuorlinDlg::MakeOwnTexts(const WCHAR* text, CArray<const WCHAR*>& texts) {
   WinSys& sys = Sys();
-  for (INT_PTR i = 0; i < m_receivingViews.GetSize(); ++i) {
+  int place = 0;
+  for (INT_PTR i = 0; i < m_terminals.Count(); ++i) {
+    if (!m_terminals[i].Receives()) continue;
+    ++place;
     char title[256];
-    if (sys.GetWindowTextA(m_receivingFrames[i], title, sizeof title) <= 0) title[0] = 0;
+    m_terminals.TitleOf(i, title, sizeof title);
     WCHAR wide[256];
     int units = sys.MultiByteToWideChar(CP_ACP, 0, title, -1, wide, 256);
     if (units <= 0) wide[0] = 0;
-    int place = static_cast<int>(i + 1);
     std::size_t length = tokens::Expand(text, place, wide, nullptr);
     auto* own = static_cast<WCHAR*>(sys.LocalAlloc(LMEM_FIXED, (length + 1) * sizeof(WCHAR)));
     if (own == nullptr) return false;
@@ -47,7 +49,9 @@ bool CQuorlinDlg::ConfirmOwnTexts(const CArray<const WCHAR*>& texts) {
   char box[2048];
   int used =
       std::snprintf(box, sizeof box, texts::kPreviewFormat, static_cast<int>(texts.GetSize()));
-  for (INT_PTR i = 0; i < texts.GetSize() && i < kPreviewTerminals && used > 0; ++i) {
+  INT_PTR record = 0;
+  for (INT_PTR i = 0; i < texts.GetSize() && i < kPreviewTerminals && used > 0; ++i, ++record) {
+    while (record < m_terminals.Count() && !m_terminals[record].Receives()) ++record;
     const WCHAR* own = texts[i];
     std::size_t units = 0;
     while (own[units] != 0 && own[units] != '\r' && own[units] != '\n' && units < kPreviewUnits)
@@ -61,7 +65,7 @@ bool CQuorlinDlg::ConfirmOwnTexts(const CArray<const WCHAR*>& texts) {
                                                      sizeof line - 1, nullptr, nullptr);
     line[bytes > 0 ? bytes : 0] = 0;
     char title[256];
-    if (sys.GetWindowTextA(m_receivingFrames[i], title, sizeof title) <= 0) title[0] = 0;
+    m_terminals.TitleOf(record, title, sizeof title);
     int n =
         std::snprintf(box + used, sizeof box - static_cast<std::size_t>(used), "\n%d  %s:  %s%s",
                       static_cast<int>(i + 1), title, line, cut ? texts::kMenuEllipsis : "");

@@ -14,11 +14,8 @@
 
 namespace {
 
-using Messages = std::vector<SimMessage>;
 using Strings = std::vector<std::string>;
-constexpr LPARAM kPress = 0x00180001;
 
-std::string Cp(const std::string& utf8) { return SimCp949FromUtf8(utf8); }
 std::string Utf8(const std::string& cp949) { return SimUtf8FromCp949(cp949); }
 
 class ChooseTest : public AppFixture {
@@ -192,7 +189,7 @@ TEST_F(ChooseTest, TheChoiceIsKeptAcrossASearch) {
          {[&](HWND) { Type("web*"); }, [&](HWND) { desktop.PressKey(VK_RETURN); }});
   SimDesktop::Terminal added = desktop.AddTerminal();
   sys.SetWindowTextA(added.frame, "db03");
-  dlg->OnFind();
+  Click(IDC_FIND);
   EXPECT_EQ(Ticks(), (Strings{"[x] web01", "[ ] db01", "[ ] db02", "[x] db03"}));
   Choose(ID_ALL_RECEIVE);
   EXPECT_EQ(Ticks(), (Strings{"[x] web01", "[x] db01", "[x] db02", "[x] db03"}));
@@ -207,7 +204,7 @@ TEST_F(ChooseTest, NothingFoundNothingToChoose) {
     return false;
   };
   EXPECT_TRUE(grayed()) << "before a search";
-  dlg->OnFind();
+  Click(IDC_FIND);
   EXPECT_TRUE(grayed()) << "after a search that found none";
   ASSERT_NO_FATAL_FAILURE(Terminals({"web01"}));
   EXPECT_FALSE(grayed());

@@ -16,22 +16,7 @@
 
 namespace {
 
-constexpr LPARAM kPress = 0x00180001;
-using Messages = std::vector<SimMessage>;
 using Strings = std::vector<std::string>;
-
-std::string Cp(const std::string& utf8) { return SimCp949FromUtf8(utf8); }
-
-Messages CharsOf(const std::string& bytes) {
-  Messages out;
-  for (char c : bytes) out.push_back({WM_CHAR, static_cast<BYTE>(c), kPress});
-  return out;
-}
-
-// 붙여넣기를 다 받지 못한 윈도우 %d개
-std::string Incomplete(int n) {
-  return Cp("붙여넣기를 다 받지 못한 윈도우 ") + std::to_string(n) + Cp("개");
-}
 
 std::string Preview(int receivers, const Strings& lines) {
   std::string text = Cp("받는 윈도우 ") + std::to_string(receivers) +
@@ -89,7 +74,7 @@ TEST_F(PasteVariablesTest, EachReceiverGetsItsOwnTextAfterThePreview) {
   ASSERT_NO_FATAL_FAILURE(Begin(true, 0, kServers));
   Answer(IDOK);
   desktop.SetClipboardText("hostname node{n}\r\nuname -n\r\n");
-  dlg->OnPaste();
+  Click(IDC_PASTE);
   std::vector<SimEvent> boxes = desktop.MessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], SimEvent::MessageBox(
@@ -110,7 +95,7 @@ TEST_F(PasteVariablesTest, CancelInThePreviewSendsNothing) {
   ASSERT_NO_FATAL_FAILURE(Begin(true, 0, kServers));
   Answer(IDCANCEL);
   desktop.SetClipboardText("hostname node{n}\r\n");
-  dlg->OnPaste();
+  Click(IDC_PASTE);
   EXPECT_EQ(desktop.MessageBoxes().size(), 1u);
   for (HWND v : views) EXPECT_EQ(desktop.Posted(v), Messages());
   EXPECT_EQ(desktop.Events({SimEvent::kPost}), std::vector<SimEvent>());
@@ -179,7 +164,7 @@ TEST_F(PasteVariablesTest, TheTextsThatGoOut) {
     desktop.ClearEvents();
     Answer(IDOK);
     desktop.SetClipboardText(Cp(c.text));
-    dlg->OnPaste();
+    Click(IDC_PASTE);
     std::vector<SimEvent> boxes = desktop.MessageBoxes();
     if (c.preview.empty()) {
       EXPECT_EQ(boxes.size(), 0u);
@@ -199,7 +184,7 @@ TEST_F(PasteVariablesTest, TextsOfDifferentLengthsGoOutInStepLineByLine) {
   ASSERT_NO_FATAL_FAILURE(Begin(true, 0, {"a", "bbb", "", "cc"}));
   Answer(IDOK);
   desktop.SetClipboardText("{title}!\r\n{n}\n\nend");
-  dlg->OnPaste();
+  Click(IDC_PASTE);
   // The order as a model of the rule: line by line, character by character,
   // view by view.
   Strings texts = {"a!\r\n1\n\nend", "bbb!\r\n2\n\nend", "!\r\n3\n\nend", "cc!\r\n4\n\nend"};
@@ -235,7 +220,7 @@ TEST_F(PasteVariablesTest, PacingWaitsForTheLongestLine) {
   Answer(IDOK);
   desktop.SetClipboardText("cd {title}\r\nhostname n{n}\r\nexit");
   DWORD start = desktop.Now();
-  dlg->OnPaste();
+  Click(IDC_PASTE);
   // Each view's characters by the tick they went out at.
   std::map<HWND, std::map<DWORD, std::string>> byTick;
   for (const SimEvent& e : desktop.Events({SimEvent::kPost}))
@@ -270,7 +255,7 @@ TEST_F(PasteVariablesTest, EscapeLeavesEachAWholeBeginningOfItsOwnText) {
     desktop.PressKey(VK_ESCAPE);
     return true;
   });
-  dlg->OnPaste();
+  Click(IDC_PASTE);
   desktop.OnIdle(nullptr);
   ASSERT_TRUE(pressed);
   for (const SimDesktop::Terminal& t : terminals)
@@ -314,7 +299,7 @@ TEST_F(PasteVariablesTest, AStopCountsOnlyTheTextsNotGoneOutWhole) {
     desktop.PressKey(VK_ESCAPE);
     return true;
   });
-  dlg->OnPaste();
+  Click(IDC_PASTE);
   desktop.OnIdle(nullptr);
   ASSERT_TRUE(pressed);
   for (const SimDesktop::Terminal& t : terminals)
