@@ -317,6 +317,7 @@ int SimDesktop::WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR wide, int wide
     m->Fail(ERROR_INSUFFICIENT_BUFFER);
     return 0;
   }
+  // NOLINTNEXTLINE(bugprone-not-null-terminated-result): a counted text gets no zero.
   std::memcpy(text, bytes.data(), bytes.size());
   return needed;
 }
