@@ -134,7 +134,7 @@ windows_tests() {
   took "Windows build" "$t0"
   # Two rigs for every processor, at most eight: each test has a desktop of its own, and spends
   # most of its time waiting for the programs it drives, so that rigs beyond the processors still
-  # shorten the suite (on two processors, four rigs take a quarter of one rig's time).
+  # shorten the suite (on two processors, four rigs take about a third of one rig's time).
   rigs=$((jobs * 2))
   [ "$rigs" -le 8 ] || rigs=8
   t0=$(date +%s)
