@@ -8,10 +8,10 @@
 #   scripts/test.sh --all    every check, whatever the machine (.ci/run)
 #   scripts/test.sh --small  the smaller machine's set, whatever the machine
 #
-# The smaller set runs the unit tests under the sanitizers (not also plain), the Windows build and
-# the Wine tests of its Quorlin.exe, the layout check and the reproducibility check; it leaves out
-# the plain unit tests, the clang build with the Wine tests of its Quorlin.exe, and the static
-# analysis, each of which runs alone as the README says.
+# The smaller set runs the unit tests (plain, not also under the sanitizers), the Windows build of
+# Quorlin.exe and its Wine tests, the layout check and the reproducibility check; it leaves out the
+# unit tests under the sanitizers, the clang build with the Wine tests of its Quorlin.exe, the
+# benchmarks' build, and the static analysis, each of which runs alone as the README says.
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -68,12 +68,14 @@ build_windows_clang() {
 # configured here first; the builds after it only build. Units unchanged since they were found
 # clean are not analysed again (scripts/clang-tidy.sh).
 tidy_pid=""
+tidy_configured=""
 start_static_analysis() {
   tidy_began=$(date +%s)
   if cmake --preset native >"$log/tidy-configure.txt" 2>&1 &&
     cmake --preset windows-clang >>"$log/tidy-configure.txt" 2>&1; then
     QUORLIN_TIDY_CONFIGURED=1 bash scripts/clang-tidy.sh >"$log/tidy.txt" 2>&1 &
     tidy_pid=$!
+    tidy_configured=" native "
   else
     cat "$log/tidy-configure.txt" >"$log/tidy.txt"
   fi
@@ -93,7 +95,9 @@ finish_static_analysis() {
 unit_tests() {
   step "native $2"
   local t0=$(date +%s)
-  if cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j "$jobs"; then
+  # A build that the static analysis reads is not configured again while it runs.
+  if { [[ $tidy_configured == *" $1 "* ]] || cmake --preset "$1" >/dev/null; } &&
+    cmake --build --preset "$1" -j "$jobs"; then
     if [ -f tests/unit/CMakeLists.txt ]; then
       ctest --preset "$1" --no-tests=error -j "$jobs" 2>&1 | tee "$log/$1.txt"
       [ "${PIPESTATUS[0]}" -eq 0 ] || fail "native $2 failed"
@@ -124,26 +128,38 @@ wine_suite() {
   ) || fail "Wine tests of $what failed"
   took "Wine tests of $what" "$t0"
 }
+# Two rigs for every processor, at most eight: each test has a desktop of its own, and spends
+# most of its time waiting for the programs it drives, so that rigs beyond the processors still
+# shorten the suite (on two processors, four rigs take about a third of one rig's time). They
+# start, and a fresh checkout makes its Wine prefix, beside the builds.
+rigs=$((jobs * 2))
+[ "$rigs" -le 8 ] || rigs=8
+start_rigs() {
+  rigs_began=$(date +%s)
+  scripts/wine-rigs.sh start "$rigs" >"$log/rigs.txt" 2>&1 &
+  rigs_pid=$!
+  trap 'wait "$rigs_pid" 2>/dev/null; scripts/wine-rigs.sh stop >/dev/null 2>&1' EXIT
+}
 windows_tests() {
   step "Windows build"
-  local t0=$(date +%s)
-  if ! { cmake --preset windows && cmake --build --preset windows -j "$jobs"; }; then
+  local t0=$(date +%s) targets=()
+  # The smaller set builds what the Wine tests run; the benchmarks are built by the whole set.
+  [ "$set_" = all ] || targets=(--target quorlin-e2e)
+  if ! { cmake --preset windows && cmake --build --preset windows -j "$jobs" "${targets[@]}"; }; then
     fail "Windows build failed"
     return
   fi
   took "Windows build" "$t0"
-  # Two rigs for every processor, at most eight: each test has a desktop of its own, and spends
-  # most of its time waiting for the programs it drives, so that rigs beyond the processors still
-  # shorten the suite (on two processors, four rigs take about a third of one rig's time).
-  rigs=$((jobs * 2))
-  [ "$rigs" -le 8 ] || rigs=8
-  t0=$(date +%s)
-  if ! spec=$(scripts/wine-rigs.sh start "$rigs"); then
+  step "Wine rigs"
+  local rc=0
+  wait "$rigs_pid" || rc=$?
+  cat "$log/rigs.txt"
+  if [ "$rc" -ne 0 ]; then
     fail "the Wine rigs did not start"
     return
   fi
-  trap 'scripts/wine-rigs.sh stop >/dev/null 2>&1' EXIT
-  took "Wine rigs started" "$t0"
+  spec=$(tail -n 1 "$log/rigs.txt")
+  took "Wine rigs started, beside the builds" "$rigs_began"
   wine_suite windows "gcc's Quorlin.exe"
   # The same suite against the Quorlin.exe that clang and lld built.
   clang_exe=$root/build/windows-clang/bin/Quorlin.exe
@@ -154,12 +170,13 @@ windows_tests() {
 }
 
 check_format
+start_rigs
+[ "$set_" = all ] && start_static_analysis
+unit_tests native "unit tests"
 if [ "$set_" = all ]; then
-  start_static_analysis
-  unit_tests native "unit tests"
   build_windows_clang
+  unit_tests native-sanitize "unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 fi
-unit_tests native-sanitize "unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 check_reproducible
 windows_tests
 if [ "$set_" = all ]; then finish_static_analysis; fi
@@ -183,9 +200,10 @@ printf '%s\n' "${times[@]}"
 if [ "$set_" = small ]; then
   echo
   echo "Left out on $jobs processors (scripts/test.sh --all runs them, as .ci/run does):"
-  echo "  the plain unit tests:             cmake --preset native && cmake --build --preset native && ctest --preset native"
-  echo "  the clang build and its Wine tests: see README.md, \"Tests and checks\""
-  echo "  the static analysis:              bash scripts/clang-tidy.sh"
+  echo "  the unit tests under the sanitizers: cmake --preset native-sanitize &&"
+  echo "                                      cmake --build --preset native-sanitize && ctest --preset native-sanitize"
+  echo "  the clang build and its Wine tests:  README.md, \"Building by hand\""
+  echo "  the static analysis:                 bash scripts/clang-tidy.sh"
 fi
 for p in "${problems[@]}"; do echo "failed: $p"; done
 echo "test.sh ($set_) took $(($(date +%s) - began)) s"
