@@ -153,3 +153,5 @@ int SimDesktop::OpenThreadHandles() const {
   for (const std::unique_ptr<SimOwnThread>& t : m->own.threads) open += t->closed ? 0 : 1;
   return open;
 }
+
+std::size_t SimDesktop::StartedThreads() const { return m->own.threads.size(); }
