@@ -24,6 +24,7 @@ import shlex
 import subprocess
 import sys
 import tempfile
+import time
 
 HEADER_FILTER = "^{root}/(src|platform)/"
 
@@ -114,25 +115,28 @@ def key_of(unit, root, common, memo):
 
 
 def analyse(unit, root, common, cache, memo):
-    """Returns (state, text): state is "cached", "clean" or "findings"."""
+    """Returns (state, text, seconds): state is "cached", "clean" or "findings"; seconds is how
+    long clang-tidy took, 0 when it did not run."""
     key, err = key_of(unit, root, common, memo)
     if key is None:
-        return "findings", "clang++ could not list what %s reads:\n%s" % (unit["file"], err)
+        return "findings", "clang++ could not list what %s reads:\n%s" % (unit["file"], err), 0
     entry = os.path.join(cache, key[:2], key)
     if os.path.exists(entry):
-        return "cached", ""
+        return "cached", "", 0
+    began = time.monotonic()
     r = subprocess.run(["clang-tidy", "-p", unit["build"], "--quiet",
                         "--header-filter=" + HEADER_FILTER.format(root=root), unit["file"]],
                        capture_output=True, text=True, check=False)
     text = r.stdout + r.stderr
+    seconds = time.monotonic() - began
     # clang-tidy tells how many warnings it left out of system headers; only findings matter.
     if r.returncode != 0 or "warning:" in text or "error:" in text:
-        return "findings", text
+        return "findings", text, seconds
     os.makedirs(os.path.dirname(entry), exist_ok=True)
     with tempfile.NamedTemporaryFile("w", dir=os.path.dirname(entry), delete=False) as f:
         f.write(os.path.relpath(unit["file"], root) + "\n")
     os.replace(f.name, entry)
-    return "clean", ""
+    return "clean", "", seconds
 
 
 def main():
@@ -155,10 +159,14 @@ def main():
     memo = {}
     counts = {"cached": 0, "clean": 0, "findings": 0}
     failed = []
+    took = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         results = pool.map(lambda u: analyse(u, root, common, cache, memo), units)
-        for unit, (state, text) in zip(units, results):
+        for unit, (state, text, seconds) in zip(units, results):
             counts[state] += 1
+            if seconds > 0:
+                took.append((seconds, os.path.relpath(unit["build"], root) + " " +
+                             os.path.relpath(unit["file"], root)))
             if state == "findings":
                 sys.stdout.write(text)
                 failed.append(os.path.relpath(unit["build"], root) + " " + unit["file"])
@@ -169,6 +177,10 @@ def main():
     print("clang-tidy: %d translation units checked, %d of them analysed now, %d unchanged since "
           "found clean (cache %s)" % (len(units), counts["clean"] + counts["findings"],
                                       counts["cached"], cache))
+    if took:
+        took.sort(reverse=True)
+        print("clang-tidy: the longest: " +
+              ", ".join("%s %.0f s" % (name, seconds) for seconds, name in took[:3]))
     return 1 if failed else 0
 
 

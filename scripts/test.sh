@@ -128,11 +128,11 @@ wine_suite() {
   ) || fail "Wine tests of $what failed"
   took "Wine tests of $what" "$t0"
 }
-# Two rigs for every processor, at most eight: each test has a desktop of its own, and spends
-# most of its time waiting for the programs it drives, so that rigs beyond the processors still
-# shorten the suite (on two processors, four rigs take about a third of one rig's time). They
+# One rig more than the processors, at most eight: each test has a desktop of its own, and spends
+# most of its time waiting for the programs it drives, so that a rig beyond the processors still
+# shortens the suite (on two processors three rigs take about a third of one rig's time). They
 # start, and a fresh checkout makes its Wine prefix, beside the builds.
-rigs=$((jobs * 2))
+rigs=$((jobs + 1))
 [ "$rigs" -le 8 ] || rigs=8
 start_rigs() {
   rigs_began=$(date +%s)
