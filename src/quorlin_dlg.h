@@ -176,6 +176,7 @@ private:
   void RelayCharacter(WPARAM code);
   void BroadcastCharacter(WCHAR unit);
   void CloseTerminal(HWND frame);
+  WCHAR* ReadClipboardForPaste();
   void RelayPaste(PasteRelay& paste);
   void StopPaste();
   void UndoToggle(int id);

@@ -389,6 +389,7 @@ std::unique_ptr<SimBlock> Block(const std::string& bytes) {
 }
 
 void PutOnClipboard(SimDesktop::Impl& s, UINT format, const std::string& block) {
+  s.clipboardPromisedBy = nullptr;
   s.clipboardFormat = format;
   s.clipboard = format == CF_TEXT ? Block(block) : nullptr;
   s.clipboardUnicode = format == CF_UNICODETEXT ? Block(block) : nullptr;
@@ -465,9 +466,16 @@ void SimDesktop::SetClipboardTextAndUnicode(const std::string& bytes, const std:
 
 void SimDesktop::ClearClipboard() { PutOnClipboard(*m, 0, std::string()); }
 
+void SimDesktop::PromiseClipboardUnicodeText(HWND owner, const std::u16string& text) {
+  PutOnClipboard(*m, CF_UNICODETEXT, std::string());
+  m->clipboardUnicode = nullptr;
+  m->clipboardPromisedBy = owner;
+  m->clipboardPromised = text;
+}
+
 void SimDesktop::HoldClipboard(bool held) { m->clipboardHeld = held; }
 
-bool SimDesktop::ClipboardOpen() const { return m->clipboardOpen; }
+bool SimDesktop::ClipboardOpen() const { return m->clipboardOpenBy != 0; }
 
 void SimDesktop::FailGlobalLock(bool fail) { m->failGlobalLock = fail; }
 
@@ -484,29 +492,42 @@ BOOL SimDesktop::OpenClipboard(HWND owner) {
   DWORD error = 0;
   if (owner != nullptr && m->Find(owner) == nullptr)
     error = ERROR_INVALID_WINDOW_HANDLE;
-  else if (m->clipboardHeld)
+  else if (m->clipboardHeld || (m->clipboardOpenBy != 0 && m->clipboardOpenBy != m->Caller()))
     error = ERROR_ACCESS_DENIED;
   m->Log(SimEvent::OpenClipboard(owner, error));
   if (error != 0) {
     m->Fail(error);
     return FALSE;
   }
-  m->clipboardOpen = true;
+  m->clipboardOpenBy = m->Caller();
   return TRUE;
 }
 
 HANDLE SimDesktop::GetClipboardData(UINT format) {
-  if (!m->clipboardOpen) {
+  if (m->clipboardOpenBy != m->Caller()) {
     m->Fail(ERROR_CLIPBOARD_NOT_OPEN);
     return nullptr;
   }
   if ((format != CF_TEXT && format != CF_UNICODETEXT) || m->clipboardFormat == 0) return nullptr;
+  if (HWND owner = m->clipboardPromisedBy) {
+    m->WaitForThreadOf(owner);  // WM_RENDERFORMAT
+    SimWindow* w = m->Find(owner);
+    if (w == nullptr) {
+      PutOnClipboard(*m, 0, std::string());
+      return nullptr;
+    }
+    if (m->Thread(w->thread).stalled) return nullptr;  // our thread's call, which never returns
+    if (m->clipboardPromisedBy == owner) {
+      m->clipboardUnicode = Block(Utf16Block(m->clipboardPromised + u'\0'));
+      m->clipboardPromisedBy = nullptr;
+    }
+  }
   MakeOtherText(*m);
   return ClipboardHandle(*m, format);
 }
 
 UINT SimDesktop::EnumClipboardFormats(UINT format) {
-  if (!m->clipboardOpen) {
+  if (m->clipboardOpenBy != m->Caller()) {
     m->Fail(ERROR_CLIPBOARD_NOT_OPEN);
     return 0;
   }
@@ -517,13 +538,13 @@ UINT SimDesktop::EnumClipboardFormats(UINT format) {
 }
 
 BOOL SimDesktop::CloseClipboard() {
-  DWORD error = m->clipboardOpen ? 0 : ERROR_CLIPBOARD_NOT_OPEN;
+  DWORD error = m->clipboardOpenBy == m->Caller() ? 0 : ERROR_CLIPBOARD_NOT_OPEN;
   m->Log(SimEvent::CloseClipboard(error));
   if (error != 0) {
     m->Fail(error);
     return FALSE;
   }
-  m->clipboardOpen = false;
+  m->clipboardOpenBy = 0;
   return TRUE;
 }
 
