@@ -31,8 +31,11 @@ WCHAR* CQuorlinDlg::ReadClipboardForPaste() {
     while (woke != WAIT_OBJECT_0 && woke != WAIT_FAILED) {
       DWORD waited = sys.GetTickCount() - start;
       if (waited >= ClipboardRead::kGiveUpMs || !PumpWaitingMessages() || m_paste.stopped) break;
-      woke = sys.MsgWaitForMultipleObjectsEx(1, &reader, ClipboardRead::kGiveUpMs - waited,
-                                             QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      // It looks every 50 ms, as the paste does, whether it is to stop.
+      DWORD rest = ClipboardRead::kGiveUpMs - waited;
+      woke = sys.MsgWaitForMultipleObjectsEx(
+          1, &reader, rest < relay::kPasteLookMs ? rest : relay::kPasteLookMs, QS_ALLINPUT,
+          MWMO_INPUTAVAILABLE);
     }
     m_paste.running = false;
     over = woke == WAIT_OBJECT_0;
