@@ -46,7 +46,12 @@ WCHAR* CQuorlinDlg::ReadClipboardForPaste() {
   ClipboardRead::Outcome outcome = over ? read->Result() : ClipboardRead::kReading;
   WCHAR* text = outcome == ClipboardRead::kText ? read->TakeText() : nullptr;
   read->Release();
-  if (m_paste.stopped || IsEnded()) return nullptr;
+  if (IsEnded()) return nullptr;
+  // Stopped by Escape: nothing went out, and what is typed next goes out.
+  if (m_paste.stopped) {
+    GetDlgItem(IDC_INPUT).SetFocus();
+    return nullptr;
+  }
   if (outcome == ClipboardRead::kOpenFailed)
     MessageBox(texts::kClipboardOpenFailed);
   else if (text == nullptr)

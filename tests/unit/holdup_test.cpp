@@ -145,6 +145,9 @@ TEST_F(HoldUpTest, AClipboardOwnerThatDoesNotRenderHoldsUpNothing) {
     std::size_t posts = c.answersAt != 0 ? 2 : 0;
     for (HWND v : views) EXPECT_EQ(PostsTo(v), posts);
     EXPECT_EQ(desktop.OpenThreadHandles(), 0);
+    if (c.ended == 0 && c.box.empty()) {
+      EXPECT_EQ(desktop.Focus(), Item(IDC_INPUT));
+    }
 
     // The owner answers or ends after the paste has stopped waiting: what was
     // left waiting lets the clipboard and its copy go, and sends nothing.
