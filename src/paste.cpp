@@ -159,21 +159,48 @@ void CQuorlinDlg::OnPaste() {
   GetDlgItem(IDC_INPUT).SetFocus();
 }
 
-namespace {
-
-// What the thread that posts the text shares with the dialog's thread: a
-// stop asked for, and how much of the text has gone out, for the bar.
+// What the dialog's thread and the paste's thread share. The dialog's thread
+// makes it and starts the paste's thread on it; both threads use it until the
+// paste's thread has ended, and only then does the dialog's thread read the
+// relay's outcome or let the run go.
 struct PasteRun {
+  // Set by the dialog's thread before the paste's thread starts, read by the
+  // paste's thread alone while it runs.
+  WinSys& sys;
   PasteRelay& paste;
-  bool lineAtATime;  // each run of the thread ends with a line, for the pause
+  DWORD linePause;  // ms after each line that does not end the text; 0 for none
+  // The one stop: written by the dialog's thread when the user stops the paste
+  // (Escape, "&X", the system's close) or the dialog ends; read by the paste's
+  // thread before each character, during a line's pause and while a full queue
+  // holds a character up. Once true it stays true.
   std::atomic<bool> stop{false};
+  // The progress: the UTF-16 units of the text gone out, written by the paste's
+  // thread after each character, read by the dialog's thread for the bar.
   std::atomic<std::size_t> sent{0};
 };
 
-// The text goes out from a thread of its own, which owns no window: under
-// Wine a post costs the dialog's thread more than a thread without windows
-// (measured, about a tenth). A stop takes effect between two characters, or
-// while a full queue holds the first unit of one up.
+namespace {
+
+// During a line's pause the paste's thread looks at the stop this often, so
+// that a stop there takes effect at once as a user sees it.
+constexpr DWORD kPauseStopLookMs = 10;
+
+// The pause after a line; cut short by a stop.
+void PauseAfterLine(PasteRun& run) {
+  WinSys& sys = run.sys;
+  DWORD from = sys.GetTickCount();
+  for (DWORD waited = 0; waited < run.linePause && !run.stop.load();
+       waited = sys.GetTickCount() - from) {
+    DWORD rest = run.linePause - waited;
+    sys.Sleep(rest < kPauseStopLookMs ? rest : kPauseStopLookMs);
+  }
+}
+
+// The whole paste, its lines' pauses included, from a thread of its own that
+// owns no window: under Wine a post costs the dialog's thread more than a
+// thread without windows (measured, about a tenth). A stop takes effect
+// between two characters, during a pause, or while a full queue holds the
+// first unit of a character up.
 DWORD WINAPI PostText(LPVOID parameter) {
   PasteRun& run = *static_cast<PasteRun*>(parameter);
   auto mayGoOn = [&run] { return !run.stop.load(); };
@@ -184,7 +211,7 @@ DWORD WINAPI PostText(LPVOID parameter) {
     }
     run.paste.PostNextCharacter(mayGoOn);
     run.sent.store(run.paste.Sent());
-    if (run.lineAtATime && run.paste.EndedLine()) break;
+    if (run.linePause != 0 && run.paste.EndedLine() && !run.paste.Done()) PauseAfterLine(run);
   }
   return 0;
 }
@@ -192,33 +219,23 @@ DWORD WINAPI PostText(LPVOID parameter) {
 }  // namespace
 
 // Once the paste has gone on for a moment, the dialog's thread handles the
-// window's messages as they come while the text goes out: the window paints,
-// the title cycles, other programs get their answers, and every 50 ms a bar
-// shows the share of the text that has gone out. A stop takes effect between
-// two characters, so every terminal holds the same beginning of the text,
-// give or take the one character that a full queue held up.
+// window's messages as they come while the text goes out, pauses included:
+// the window paints, the title cycles, other programs get their answers, and
+// every 50 ms a bar shows the share of the text that has gone out. A stop
+// takes effect between two characters, so every terminal holds the same
+// beginning of the text, give or take the one character that a full queue
+// held up; in a pause, every terminal holds the same whole lines.
 //
 // With a pause set, every terminal has a whole line before the pause starts,
-// and the next line goes out after it; the last line waits for nothing. The
-// window's messages are handled during the pause every 50 ms, so a stop there
-// leaves every terminal with the same whole lines.
+// and the next line goes out after it; the last line waits for nothing.
 void CQuorlinDlg::RelayPaste(PasteRelay& paste) {
   WinSys& sys = Sys();
+  PasteRun run{sys, paste, m_pasteLinePause};
   m_paste = PasteProgress();
   m_paste.running = true;
-  PasteRun run{paste, m_pasteLinePause != 0};
+  m_paste.run = &run;
   DWORD start = sys.GetTickCount();
   DWORD shown = start;
-  // False once the paste is to stop.
-  auto handleMessages = [&] {
-    DWORD now = sys.GetTickCount();
-    if (now - shown >= relay::kPasteLookMs) {
-      shown = now;
-      ShowPasteProgress(run.sent.load(), paste.Length());
-    }
-    return PumpWaitingMessages() && !m_paste.stopped;
-  };
-  auto pastMoment = [&] { return sys.GetTickCount() - start >= relay::kPasteMomentMs; };
   // How long until the bar next shows, or until the moment has passed.
   auto untilLook = [&] {
     DWORD now = sys.GetTickCount();
@@ -227,39 +244,27 @@ void CQuorlinDlg::RelayPaste(PasteRelay& paste) {
     DWORD sinceShown = now - shown;
     return sinceShown < relay::kPasteLookMs ? relay::kPasteLookMs - sinceShown : DWORD{1};
   };
-  // One run of the posting thread, to the text's end or the line's.
-  auto goOut = [&] {
-    HANDLE poster = sys.CreateThread(nullptr, 0, PostText, &run, 0, nullptr);
-    if (poster == nullptr) {  // no thread to be had: the text goes out from here, unstoppable
-      PostText(&run);
-      return;
-    }
-    DWORD woke = pastMoment() ? WAIT_TIMEOUT : sys.WaitForSingleObject(poster, untilLook());
+  HANDLE poster = sys.CreateThread(nullptr, 0, PostText, &run, 0, nullptr);
+  if (poster == nullptr) {
+    // No thread to be had: the text goes out from here, pauses included, unstoppable.
+    PostText(&run);
+  } else {
+    DWORD woke = sys.WaitForSingleObject(poster, untilLook());
     while (woke != WAIT_OBJECT_0 && woke != WAIT_FAILED) {
-      if (!handleMessages()) {
-        run.stop.store(true);
-        break;
+      DWORD now = sys.GetTickCount();
+      if (now - shown >= relay::kPasteLookMs) {
+        shown = now;
+        ShowPasteProgress(run.sent.load(), paste.Length());
       }
+      if (!PumpWaitingMessages()) StopPaste();
+      if (run.stop.load()) break;
       woke = sys.MsgWaitForMultipleObjectsEx(1, &poster, untilLook(), QS_ALLINPUT,
                                              MWMO_INPUTAVAILABLE);
     }
     sys.WaitForSingleObject(poster, INFINITE);
     sys.CloseHandle(poster);
-  };
-  while (!paste.Done()) {
-    goOut();
-    if (paste.Done()) break;
-    DWORD from = sys.GetTickCount();
-    for (DWORD waited = 0; waited < m_pasteLinePause; waited = sys.GetTickCount() - from) {
-      if (pastMoment() && !handleMessages()) {
-        paste.Stop();
-        break;
-      }
-      DWORD rest = m_pasteLinePause - waited;
-      DWORD next = untilLook();
-      sys.Sleep(rest < next ? rest : next);
-    }
   }
+  m_paste.run = nullptr;
   HidePasteProgress();
   m_paste.running = false;
 }
@@ -271,4 +276,5 @@ void CQuorlinDlg::OnPastePacing(DWORD ms) {
 
 void CQuorlinDlg::StopPaste() {
   if (m_paste.running) m_paste.stopped = true;
+  if (m_paste.run != nullptr) m_paste.run->stop.store(true);
 }

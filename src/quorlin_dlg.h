@@ -7,6 +7,7 @@
 #include "resource.h"
 
 class PasteRelay;
+struct PasteRun;
 
 // A terminal as the search found it, told apart from a window that the system
 // later gives the same handle: its frame, and the frame's thread and process.
@@ -20,13 +21,14 @@ struct TerminalKey {
   }
 };
 
-// A paste while it goes out: whether the user has stopped it, and how much of
-// the text the bar over the frame's bottom edge shows as gone out.
+// A paste while it goes out: what its thread and the dialog's share, and how
+// much of the text the bar over the frame's bottom edge shows as gone out.
 struct PasteProgress {
   bool running = false;
-  bool stopped = false;  // by Escape, "&X" or the system's close
-  bool shown = false;    // the bar is drawn
-  std::size_t sent = 0;  // UTF-16 units of the text
+  PasteRun* run = nullptr;  // while its thread runs (paste.cpp)
+  bool stopped = false;     // by the user while the clipboard is read
+  bool shown = false;       // the bar is drawn
+  std::size_t sent = 0;     // UTF-16 units of the text
   std::size_t length = 0;
 };
 

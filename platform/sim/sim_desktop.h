@@ -422,6 +422,8 @@ public:
   // message and finds none (GetMessageA): each runs until it ends or lets
   // time pass (a call that waits on a stalled thread does).
   void RunOwnThreads();
+  // Threads the program has started since the desktop began.
+  std::size_t StartedThreads() const;
 
   // Another program sends the message to one of our windows at tick `at`
   // (now, when it has passed) and waits: our thread handles it the next time
@@ -683,6 +685,12 @@ public:
   LONG RegCreateKeyA(HKEY root, LPCSTR subKey, HKEY* result);
   LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE* data,
                       DWORD size);
+  // In the order the values were made. A name or data that does
+  // not fit gives ERROR_MORE_DATA, the buffers' contents undefined (the model
+  // leaves them untouched), and the sizes needed.
+  LONG RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameChars, LPDWORD reserved,
+                     LPDWORD type, LPBYTE data, LPDWORD dataSize);
+  LONG RegDeleteValueA(HKEY key, LPCSTR name);
   LONG RegCloseKey(HKEY key);
 
   HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,

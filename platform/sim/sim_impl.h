@@ -123,8 +123,22 @@ struct SimMenu {
   bool destroyed = false;
 };
 
+std::string SimUpper(const std::string& s);
+
 struct SimRegKey {
   std::map<std::string, std::pair<std::string, SimRegValue>> values;  // upper-cased name
+  std::vector<std::string> order;  // the upper-cased names, in the order the values were made
+  // Stores the value; one made anew goes after the others, as Windows lists them.
+  void Set(const std::string& name, const SimRegValue& value) {
+    std::string upper = SimUpper(name);
+    auto it = values.find(upper);
+    if (it == values.end()) {
+      values[upper] = {name, value};
+      order.push_back(upper);
+    } else {
+      it->second.second = value;  // the name keeps the case it was made with
+    }
+  }
   bool denied = false;
 };
 

@@ -186,3 +186,4 @@ void SimDesktop::Impl::RunDetachedThreads() {
 }
 
 void SimDesktop::RunOwnThreads() { m->RunDetachedThreads(); }
+std::size_t SimDesktop::StartedThreads() const { return m->own.threads.size(); }

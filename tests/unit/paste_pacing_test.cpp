@@ -203,9 +203,12 @@ TEST_F(PastePacingTest, ALineGoesToEveryViewThenThePauseThenTheNext) {
     dlg->m_pasteLinePause = c.pause;
     desktop.SetClipboardText(c.text);
     DWORD start = desktop.Now();
+    std::size_t threads = desktop.StartedThreads();
 
     dlg->OnPaste();
 
+    // One reads the clipboard, one posts the whole paste.
+    EXPECT_EQ(desktop.StartedThreads() - threads, 2u) << "one thread for the whole paste";
     EXPECT_EQ(PostsByTick(start), c.lines);
     EXPECT_EQ(desktop.Now() - start, c.lines.back().first);
     if (c.pause == 0) {
@@ -215,6 +218,31 @@ TEST_F(PastePacingTest, ALineGoesToEveryViewThenThePauseThenTheNext) {
     EXPECT_EQ(desktop.MessageBoxes(), Events());
     EXPECT_EQ(desktop.Focus(), Item(IDC_INPUT));
   }
+}
+
+// A paced paste over within 200 ms handles nothing in between, pauses
+// included, like an unpaced one: another program's send waits for its end, and
+// a key typed before it is relayed after the text.
+TEST_F(PastePacingTest, APacedPasteWithinAMomentHandlesNothingInItsPauses) {
+  ASSERT_NO_FATAL_FAILURE(FindNewTerminals(2));
+  dlg->m_pasteLinePause = 50;
+  desktop.SetClipboardText("a\nb\nc");
+  DWORD start = desktop.Now();
+  char got[16] = {};
+  sys.SetDlgItemTextA(Dialog(), IDC_INPUT, "keep");
+  std::size_t send = desktop.SendFromAnotherProgram(Item(IDC_INPUT), WM_GETTEXT, sizeof got,
+                                                    reinterpret_cast<LPARAM>(got), start + 20);
+  desktop.TypeChar('q');
+
+  dlg->OnPaste();
+
+  EXPECT_EQ(desktop.Now() - start, 100u);
+  EXPECT_FALSE(desktop.AnswerTo(send).answered);
+  for (HWND v : views) EXPECT_EQ(Holds(v), "a\nb\nc");
+  RunQueue();
+  EXPECT_TRUE(desktop.AnswerTo(send).answered);
+  EXPECT_STREQ(got, "keep");
+  for (HWND v : views) EXPECT_EQ(Holds(v), "a\nb\ncq");
 }
 
 // During the pauses the window lives as during a long paste: other programs
