@@ -404,13 +404,19 @@ bool Overlap(const RECT& a, const RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// Where the window stands in the z-order from the top; -1 when it is not there.
+BOOL CALLBACK ListWindow(HWND hwnd, LPARAM list) {
+  reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+  return TRUE;
+}
+
+// Where the window stands in the z-order from the top; -1 when it is not there. EnumWindows lists
+// the windows as they stand when it starts: a walk window by window could pass over one that a
+// terminal's thread moves meanwhile, as it takes an arranging request.
 int ZPlace(HWND hwnd) {
-  int place = 0;
-  for (HWND w = FindWindowExA(nullptr, nullptr, nullptr, nullptr); w;
-       w = FindWindowExA(nullptr, w, nullptr, nullptr), ++place)
-    if (w == hwnd) return place;
-  return -1;
+  std::vector<HWND> windows;
+  EnumWindows(ListWindow, reinterpret_cast<LPARAM>(&windows));
+  auto at = std::find(windows.begin(), windows.end(), hwnd);
+  return at == windows.end() ? -1 : static_cast<int>(at - windows.begin());
 }
 
 RECT RectOf(HWND hwnd) {
