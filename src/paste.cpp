@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstdio>
 
-#include "clipboard_text.h"
 #include "quorlin_dlg.h"
 #include "relay.h"
 #include "settings.h"
@@ -144,18 +143,8 @@ private:
 void CQuorlinDlg::OnPaste() {
   if (m_paste.running) return;
   WinSys& sys = Sys();
-  if (!sys.OpenClipboard(m_hWnd)) {
-    MessageBox(texts::kClipboardOpenFailed);
-    return;
-  }
-  // The clipboard is let go before any box, so that other programs can use it
-  // while the user reads.
-  WCHAR* copy = CopyClipboardText(sys);
-  sys.CloseClipboard();
-  if (copy == nullptr) {
-    MessageBox(texts::kClipboardDataFailed);
-    return;
-  }
+  WCHAR* copy = ReadClipboardForPaste();
+  if (copy == nullptr) return;
 
   PasteRelay paste(sys, m_terminals, copy);
   RelayPaste(paste);
@@ -287,5 +276,6 @@ void CQuorlinDlg::OnPastePacing(DWORD ms) {
 }
 
 void CQuorlinDlg::StopPaste() {
+  if (m_paste.running) m_paste.stopped = true;
   if (m_paste.run != nullptr) m_paste.run->stop.store(true);
 }

@@ -15,6 +15,7 @@ struct PasteRun;
 struct PasteProgress {
   bool running = false;
   PasteRun* run = nullptr;  // while its thread runs (paste.cpp)
+  bool stopped = false;     // by the user while the clipboard is read
   bool shown = false;       // the bar is drawn
   std::size_t sent = 0;     // UTF-16 units of the text
   std::size_t length = 0;
@@ -121,6 +122,7 @@ private:
   void RelayCharacter(WPARAM code);
   void BroadcastCharacter(WCHAR unit);
   void CloseTerminal(HWND frame);
+  WCHAR* ReadClipboardForPaste();
   void RelayPaste(PasteRelay& paste);
   void StopPaste();
   void UndoToggle(int id);

@@ -221,7 +221,8 @@ TEST_F(PastePacingTest, ALineGoesToEveryViewThenThePauseThenTheNext) {
 
     Click(IDC_PASTE);
 
-    EXPECT_EQ(desktop.StartedThreads() - threads, 1u) << "one thread for the whole paste";
+    // One reads the clipboard, one posts the whole paste.
+    EXPECT_EQ(desktop.StartedThreads() - threads, 2u) << "one thread for the whole paste";
     EXPECT_EQ(PostsByTick(start), c.lines);
     EXPECT_EQ(desktop.Now() - start, c.lines.back().first);
     if (c.pause == 0) {
