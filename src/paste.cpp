@@ -143,7 +143,7 @@ private:
 void CQuorlinDlg::OnPaste() {
   if (m_paste.running) return;
   WinSys& sys = Sys();
-  WCHAR* copy = ReadClipboardForPaste();
+  WCHAR* copy = ReadClipboardForPaste(true);
   if (copy == nullptr) return;
 
   PasteRelay paste(sys, m_terminals, copy);

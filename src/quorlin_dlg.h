@@ -122,7 +122,9 @@ private:
   void RelayCharacter(WPARAM code);
   void BroadcastCharacter(WCHAR unit);
   void CloseTerminal(HWND frame);
-  WCHAR* ReadClipboardForPaste();
+  // The clipboard's text, read where its owner's delay holds nothing up; with
+  // `showFailures`, a box tells why when there is none.
+  WCHAR* ReadClipboardForPaste(bool showFailures);
   void RelayPaste(PasteRelay& paste);
   void StopPaste();
   void UndoToggle(int id);
