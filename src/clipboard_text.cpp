@@ -48,11 +48,17 @@ BYTE* CopyAnsiText(WinSys& sys, HANDLE data, std::size_t& length) {
 // the language recorded with the copy (CF_LOCALE), by default the system's.
 UINT ClipboardCodePage(WinSys& sys) {
   HANDLE data = sys.GetClipboardData(CF_LOCALE);
-  const LCID* locale = data != nullptr ? static_cast<const LCID*>(sys.GlobalLock(data)) : nullptr;
-  if (locale == nullptr) return CP_ACP;
-  char number[8] = {};
-  int got = sys.GetLocaleInfoA(*locale, LOCALE_IDEFAULTANSICODEPAGE, number, sizeof number);
+  const BYTE* block = data != nullptr ? static_cast<const BYTE*>(sys.GlobalLock(data)) : nullptr;
+  if (block == nullptr) return CP_ACP;
+  // Read byte by byte, as the block need not be aligned for an LCID.
+  bool whole = sys.GlobalSize(data) >= sizeof(LCID);
+  LCID locale = whole ? static_cast<LCID>(block[0] | block[1] << 8 | block[2] << 16 |
+                                          static_cast<LCID>(block[3]) << 24)
+                      : 0;
   sys.GlobalUnlock(data);
+  if (!whole) return CP_ACP;
+  char number[8] = {};
+  int got = sys.GetLocaleInfoA(locale, LOCALE_IDEFAULTANSICODEPAGE, number, sizeof number);
   UINT codePage = 0;
   for (int i = 0; got > 0 && number[i] >= '0' && number[i] <= '9'; ++i)
     codePage = codePage * 10 + static_cast<UINT>(number[i] - '0');

@@ -31,10 +31,11 @@ bool IsLowSurrogate(WCHAR unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 // may go on, so that it can do that work during the wait too.
 class PasteRelay {
 public:
-  PasteRelay(WinSys& sys, const CArray<HWND, HWND>& views, const WCHAR* text)
+  PasteRelay(WinSys& sys, const TerminalList& terminals, const WCHAR* text)
       : m_sys(sys), m_text(text), m_next(text) {
-    for (INT_PTR i = 0; i < views.GetSize(); ++i)
-      m_targets.Add(Target{views[i], sys.GetWindowThreadProcessId(views[i], nullptr)});
+    for (const TerminalRecord& t : terminals)
+      if (t.Receives())
+        m_targets.Add(Target{t.view, sys.GetWindowThreadProcessId(t.view, nullptr)});
     while (text[m_length] != 0) ++m_length;
   }
 
@@ -142,10 +143,10 @@ private:
 void CQuorlinDlg::OnPaste() {
   if (m_paste.running) return;
   WinSys& sys = Sys();
-  WCHAR* copy = ReadClipboardForPaste();
+  WCHAR* copy = ReadClipboardForPaste(true);
   if (copy == nullptr) return;
 
-  PasteRelay paste(sys, m_receivingViews, copy);
+  PasteRelay paste(sys, m_terminals, copy);
   RelayPaste(paste);
   sys.LocalFree(copy);
 

@@ -14,12 +14,12 @@
 // paste gives up. The clipboard is let go before any box, so that other
 // programs can use it while the user reads, unless its owner still holds the
 // read up. Null when there is nothing to paste, its box shown if any.
-WCHAR* CQuorlinDlg::ReadClipboardForPaste() {
+WCHAR* CQuorlinDlg::ReadClipboardForPaste(bool showFailures) {
   WinSys& sys = Sys();
   HANDLE reader = nullptr;
   ClipboardRead* read = ClipboardRead::Start(sys, m_hWnd, reader);
   if (read == nullptr) {
-    MessageBox(texts::kClipboardDataFailed);
+    if (showFailures) MessageBox(texts::kClipboardDataFailed);
     return nullptr;
   }
   bool over = true;
@@ -46,15 +46,15 @@ WCHAR* CQuorlinDlg::ReadClipboardForPaste() {
   ClipboardRead::Outcome outcome = over ? read->Result() : ClipboardRead::kReading;
   WCHAR* text = outcome == ClipboardRead::kText ? read->TakeText() : nullptr;
   read->Release();
-  if (IsEnded()) return nullptr;
-  // Stopped by Escape: nothing went out, and what is typed next goes out.
-  if (m_paste.stopped) {
-    GetDlgItem(IDC_INPUT).SetFocus();
+  // Stopped by Escape, "&X" or the system's close: nothing goes out, and
+  // what is typed next does.
+  if (IsEnded() || m_paste.stopped) {
+    if (text != nullptr) sys.LocalFree(text);
+    if (!IsEnded()) GetDlgItem(IDC_INPUT).SetFocus();
     return nullptr;
   }
-  if (outcome == ClipboardRead::kOpenFailed)
-    MessageBox(texts::kClipboardOpenFailed);
-  else if (text == nullptr)
-    MessageBox(texts::kClipboardDataFailed);
+  if (!showFailures || text != nullptr) return text;
+  MessageBox(outcome == ClipboardRead::kOpenFailed ? texts::kClipboardOpenFailed
+                                                   : texts::kClipboardDataFailed);
   return text;
 }

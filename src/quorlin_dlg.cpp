@@ -12,6 +12,7 @@ constexpr UINT kTitleTimerMs = 50;
 
 CQuorlinDlg::CQuorlinDlg(WinSys& sys, CWnd* pParent)
     : CDialog(sys, IDD_MAIN_DIALOG, pParent),
+      m_terminals(sys),
       m_activeTerminalType(0),
       m_titleRed(0),
       m_titleGreen(0),
@@ -24,11 +25,11 @@ CQuorlinDlg::CQuorlinDlg(WinSys& sys, CWnd* pParent)
       m_hIcon(nullptr),
       m_alwaysOnTop(1),
       m_pendingLeadByte(0),
-      m_searched(false),
       m_menuKeyF10(false),
       m_titleText(),
       m_pasteLinePause(0),
-      m_typingBox(sys) {
+      m_typingBox(sys, *this),
+      m_passwordLine(false) {
   for (std::size_t i = 0; i < sizeof texts::kTitle; ++i) m_titleText[i] = texts::kTitle[i];
   m_hIcon = Sys().LoadIconA(Sys().GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
   m_terminalType = settings::LoadTerminalType(Sys());
@@ -36,16 +37,7 @@ CQuorlinDlg::CQuorlinDlg(WinSys& sys, CWnd* pParent)
   m_pasteLinePause = settings::LoadPasteLinePause(Sys());
 }
 
-CQuorlinDlg::~CQuorlinDlg() {
-  m_targetViews.RemoveAll();
-  m_targetFrames.RemoveAll();
-  m_viewFrames.RemoveAll();
-  m_viewKeys.RemoveAll();
-  m_viewReceives.RemoveAll();
-  m_leftOut.RemoveAll();
-  m_receivingViews.RemoveAll();
-  m_receivingFrames.RemoveAll();
-}
+CQuorlinDlg::~CQuorlinDlg() = default;
 
 const MessageMap* CQuorlinDlg::GetMessageMap() const {
   using R = Route<CQuorlinDlg>;
@@ -88,6 +80,7 @@ BOOL CQuorlinDlg::OnInitDialog() {
   m_titleBlue = 128;
   SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   SetWindowText(texts::kTitle);
+  m_typingBox.SubclassWindow(GetDlgItem(IDC_INPUT).m_hWnd);
   return TRUE;
 }
 

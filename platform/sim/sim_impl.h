@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -49,12 +50,26 @@ struct SimWindow {
   DLGPROC proc = nullptr;
   bool isDialog = false;
   SimControl control = SimControl::kNone;
-  WNDPROC wndProc = nullptr;  // put in place of the built-in procedure by the program
+  // Procedures put in by SetWindowSubclass, the first put first; and for each
+  // call of one running now, how many come below it (DefSubclassProc's next).
+  struct Subclass {
+    SUBCLASSPROC proc = nullptr;
+    UINT_PTR id = 0;
+    DWORD_PTR refData = 0;
+  };
+  std::vector<Subclass> subclasses;
+  std::vector<std::size_t> subclassCalls;
   char16_t passwordChar = 0;  // an edit's, shown for each character while not 0
+  // An edit's selection in characters, the caret at its end; the text before
+  // its last change that can be undone; a typed lead byte waiting for its trail.
+  std::size_t selStart = 0;
+  std::size_t selEnd = 0;
+  std::string undoText;
+  bool canUndo = false;
+  BYTE pendingLead = 0;
   int check = BST_UNCHECKED;
   std::vector<std::string> items;
   int cursel = -1;
-  std::map<std::string, HANDLE> props;  // names upper-cased
   HICON bigIcon = nullptr;
   HICON smallIcon = nullptr;
 
@@ -149,8 +164,10 @@ struct SimRegHandle {
 
 struct SimBlock {
   std::unique_ptr<BYTE[]> bytes;
+  std::size_t offset = 0;  // where the block starts in `bytes`
   std::size_t size = 0;
   int locks = 0;
+  BYTE* Data() const { return bytes.get() + offset; }
 };
 
 // A thread the program starts in its own process. It runs on a thread of the
@@ -237,6 +254,7 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   SimDesktop::PopupHook popupHook;
   std::vector<SimPopup> popups;
   std::map<std::uintptr_t, int> editMenus;
+  SimDesktop::EditMenuHook editMenuHook;
   std::map<UINT, bool> keysDown;
   std::vector<SimMonitor> monitors;
   std::vector<FLASHWINFO> flashes;
@@ -248,6 +266,9 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   UINT clipboardFormat = 0;
   std::unique_ptr<SimBlock> clipboard;         // CF_TEXT
   std::unique_ptr<SimBlock> clipboardUnicode;  // CF_UNICODETEXT
+  LCID clipboardLocale = 0;                    // CF_LOCALE beside the text; 0 for none
+  std::unique_ptr<SimBlock> clipboardLocaleBlock;
+  bool clipboardOddBlocks = false;  // each block starts at an odd address
   bool clipboardHeld = false;
   DWORD clipboardOpenBy = 0;  // the thread of ours that has it open, 0 for none
   // CF_UNICODETEXT promised by another program's window and not yet rendered.
@@ -346,11 +367,16 @@ bool SimDefaultContextMenu(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UIN
 // A message sent to one of our own windows, handled at once by its procedure (sim_dialog.cpp).
 LRESULT SimSendOwn(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, WPARAM wParam,
                    LPARAM lParam);
-// The stand-in for a window's built-in procedure that SetWindowLongPtrA gives
-// back; called directly, it does nothing (sim_dialog.cpp).
-LRESULT CALLBACK SimBuiltInProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // A message handled by the window's built-in procedure, whatever replaced it (sim_dialog.cpp).
 LRESULT SimCallBuiltIn(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, WPARAM wParam,
                        LPARAM lParam);
+// What an edit control does with a message; false for one it leaves to the
+// default handling (sim_edit.cpp).
+bool SimEditProc(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, WPARAM wParam,
+                 LPARAM lParam, LRESULT& result);
+// The clipboard's text as CF_TEXT, put by one of our windows, or read as
+// another program reads it; none when it holds no text (sim_system.cpp).
+void SimPutClipboardText(SimDesktop::Impl& s, const std::string& bytes);
+std::optional<std::string> SimClipboardText(SimDesktop::Impl& s);
 // What a clicked button does once it has the focus (sim_dialog.cpp).
 void SimButtonClicked(SimDesktop& d, SimDesktop::Impl& s, SimWindow& b);

@@ -15,7 +15,7 @@ const char kKey[] = "SOFTWARE\\Delcamo\\QUORLIN";
 class SimSystem : public ::testing::Test {
 protected:
   SimDesktop desktop;
-  WinSys sys{&desktop};
+  WinSys& sys = desktop;
 };
 
 TEST_F(SimSystem, RegQueryValueExGivesWhatWindowsGivesForEverySize) {
@@ -104,7 +104,7 @@ TEST_F(SimSystem, ClipboardCanBeHeldEmptyOrUnterminated) {
   HWND owner = desktop.AddWindow("Owner", "", SimDesktop::kOurThread);
 
   desktop.HoldClipboard();
-  sys.SetLastError(0);
+  desktop.SetLastError(0);
   EXPECT_FALSE(sys.OpenClipboard(owner));
   EXPECT_EQ(sys.GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
   desktop.HoldClipboard(false);
@@ -194,7 +194,7 @@ TEST_F(SimSystem, APromisedTextWaitsForItsOwnersAnswer) {
   EXPECT_EQ(desktop.Now() - start, 1000u);
   EXPECT_TRUE(r.opened);
   EXPECT_TRUE(desktop.ClipboardOpen());
-  sys.SetLastError(0);
+  desktop.SetLastError(0);
   EXPECT_FALSE(sys.OpenClipboard(ours));
   EXPECT_EQ(sys.GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
   EXPECT_EQ(sys.GetClipboardData(CF_TEXT), nullptr);
@@ -253,7 +253,7 @@ TEST_F(SimSystem, LocalMemoryIsTrackedAndCanRunOut) {
   EXPECT_EQ(sys.LocalFree(&other), &other);  // not ours to free
 
   desktop.FailLocalAlloc();
-  sys.SetLastError(0);
+  desktop.SetLastError(0);
   EXPECT_EQ(sys.LocalAlloc(LMEM_FIXED, 5), nullptr);
   EXPECT_EQ(sys.GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
 }
@@ -319,7 +319,7 @@ TEST_F(SimSystem, ShellAndModule) {
   desktop.SetModuleFileName("D:\\Tools\\Renamed.exe");
   EXPECT_EQ(sys.GetModuleHandleA("renamed.exe"), sys.GetModuleHandleA(nullptr));
   char small[8];
-  sys.SetLastError(0);
+  desktop.SetLastError(0);
   EXPECT_EQ(sys.GetModuleFileNameA(nullptr, small, sizeof small), 8u);
   EXPECT_STREQ(small, "D:\\Tool");
   EXPECT_EQ(sys.GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
