@@ -141,6 +141,12 @@ public:
   LONG RegCreateKeyA(HKEY root, LPCSTR subKey, HKEY* result);
   LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE* data,
                       DWORD size);
+  // Names in `nameChars` and data in `dataSize` bytes as RegQueryValueExA
+  // gives them; ERROR_MORE_DATA when either does not fit, ERROR_NO_MORE_ITEMS
+  // past the last value.
+  LONG RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameChars, LPDWORD reserved,
+                     LPDWORD type, LPBYTE data, LPDWORD dataSize);
+  LONG RegDeleteValueA(HKEY key, LPCSTR name);
   LONG RegCloseKey(HKEY key);
 
   // Shell

@@ -31,14 +31,22 @@ struct PasteProgress {
   std::size_t length = 0;
 };
 
-// The typing box while it hides a password: other programs read nothing of
-// it, and it cannot be copied out.
+class CQuorlinDlg;
+
+// The typing box, whose messages pass through the program from the dialog's
+// start. Its own paste never puts into it a text that no terminal got: in the
+// password line it types the clipboard's first line to the terminals, outside
+// it it does nothing. While the line hides, its copying, cutting, clearing and
+// undoing do nothing, so that it keeps exactly the marks of what went out.
 class CTypingBox : public CSubclassedWnd {
 public:
-  explicit CTypingBox(WinSys& sys) : CSubclassedWnd(sys) {}
+  CTypingBox(WinSys& sys, CQuorlinDlg& dialog) : CSubclassedWnd(sys), m_dialog(dialog) {}
 
 protected:
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+  CQuorlinDlg& m_dialog;
 };
 
 class CQuorlinDlg : public CDialog {
@@ -104,8 +112,9 @@ public:
   // The pause after each line of a paste, in ms; 0 pastes in one go. The
   // setting "PasteLinePause".
   DWORD m_pasteLinePause;
-  // Subclassed while the typing box hides a password line.
+  // The typing box's own procedure, and whether it hides a password line.
   CTypingBox m_typingBox;
+  bool m_passwordLine;
 
   // Handlers, by subsystem. Public so that the native tests can drive them
   // as the routing table does.
@@ -124,10 +133,13 @@ public:
   // The pause after each line of the next pastes, kept as the setting.
   void OnPastePacing(DWORD ms);
 
-  // The password line: until the next Enter or Escape the typing box shows a
-  // mark for each character typed, and holds nothing of them afterwards.
+  // The password line: until the next Enter or Escape the typing box holds a
+  // mark for each character relayed and nothing of the characters themselves.
   void OnPasswordLine();
-  bool HidesPasswordLine() const { return m_typingBox.IsSubclassed(); }
+  bool HidesPasswordLine() const { return m_passwordLine; }
+  // In the password line: the clipboard's text up to its first line end,
+  // typed into every receiving terminal, with a mark for each character.
+  void PastePasswordLine();
 
   // The menu of terminals
   void OnContextMenu(HWND clicked, POINT screen);
@@ -172,6 +184,8 @@ private:
   bool IsRelayedPress(const MSG& msg);
   void KeepInTypingBox(MSG* pMsg);
   void EndPasswordLine();
+  bool TakePasswordInput(MSG* pMsg);
+  void ShowMarks(std::size_t count);
   void AppendTypingItems(HMENU menu);
   void OnTypingCommand(UINT_PTR id);
   void RelayCharacter(WPARAM code);

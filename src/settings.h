@@ -5,6 +5,8 @@
 
 // The registry key of the program's settings, and their values.
 inline constexpr char kSettingKey[] = "SOFTWARE\\Delcamo\\QUORLIN";
+// The groups of choosing by title, one value each.
+inline constexpr char kGroupsKey[] = "SOFTWARE\\Delcamo\\QUORLIN\\Groups";
 inline constexpr char kTerminalTypeValue[] = "TerminalType";
 inline constexpr char kPasteLinePauseValue[] = "PasteLinePause";
 

@@ -18,12 +18,12 @@
 // window with an update region and WM_TIMER for a timer whose period has passed, and they answer
 // what other programs have sent to our windows by then.
 //
-// Left out: erasing and focus notifications (WM_ERASEBKGND, WM_SETFOCUS...),
-// mouse input but the right button's context menu, the shift state in key
-// translation, a message box's and a menu's own loops (the test's answer
-// stands in for them), the result slot of dialog procedures
-// (a send to our dialog returns what its procedure returned), and any text
-// conversion beyond code pages 949 and 1252.
+// Left out: erasing and focus notifications (WM_ERASEBKGND, WM_SETFOCUS...), mouse input but the
+// right button's context menu and the middle button's press, the shift state in key translation
+// (Ctrl with a letter does make its control character), an edit control's caret keys, lines and
+// drawing, a message box's and a menu's own loops (the test's answer stands in for them), the
+// result slot of dialog procedures (a send to our dialog returns what its procedure returned), and
+// any text conversion beyond code pages 949 and 1252.
 #pragma once
 
 #include <cstddef>
@@ -399,6 +399,13 @@ public:
   void RightClick(HWND hwnd, POINT client = {2, 2});
   // How often the edit control showed its own menu.
   int EditMenusShown(HWND edit) const;
+  // Chooses from an edit control's own menu while it is open: the message
+  // its command sends to the edit (WM_UNDO, WM_CUT, WM_COPY, WM_PASTE,
+  // WM_CLEAR, or EM_SETSEL for selecting all), 0 for none, as the default does.
+  using EditMenuHook = std::function<UINT(HWND edit)>;
+  void OnEditMenu(EditMenuHook hook);
+  // The middle button pressed and released over `hwnd` at a point of its client area.
+  void MiddleClick(HWND hwnd, POINT client = {2, 2});
   // Called when GetMessageA, PeekMessageA or GetQueueStatus finds our queue
   // empty; returning true (after queueing more input) lets it look again.
   // False ends GetMessageA's loop; the others return that nothing waits.
@@ -429,6 +436,9 @@ public:
   int CheckState(HWND button) const;
   // The character an edit shows for each of its own (EM_SETPASSWORDCHAR); 0 when it shows them.
   char16_t PasswordChar(HWND edit) const;
+  // What the edit shows on the screen, in code page 949: its text, or its
+  // password character once for each character of it.
+  std::string ShownText(HWND edit) const;
   std::vector<std::string> ComboItems(HWND combo) const;
   int ComboSelection(HWND combo) const;
 
@@ -480,6 +490,9 @@ public:
   // address, as no WCHAR may be read from.
   void MisalignClipboardBlocks(bool odd = true);
   void ClearClipboard();  // no text on it
+  // The text as another program reads CF_TEXT, up to its zero; none when the
+  // clipboard holds no text.
+  std::optional<std::string> ClipboardText() const;
   // Another program holds the clipboard open: OpenClipboard fails.
   void HoldClipboard(bool held = true);
   bool ClipboardOpen() const;  // by us
@@ -672,6 +685,12 @@ public:
   LONG RegCreateKeyA(HKEY root, LPCSTR subKey, HKEY* result);
   LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE* data,
                       DWORD size);
+  // In the order the values were made. A name or data that does
+  // not fit gives ERROR_MORE_DATA, the buffers' contents undefined (the model
+  // leaves them untouched), and the sizes needed.
+  LONG RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameChars, LPDWORD reserved,
+                     LPDWORD type, LPBYTE data, LPDWORD dataSize);
+  LONG RegDeleteValueA(HKEY key, LPCSTR name);
   LONG RegCloseKey(HKEY key);
 
   HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,

@@ -220,39 +220,7 @@ LRESULT ControlProc(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, 
       break;
     }
     case SimControl::kEdit:
-      if (msg == EM_SETPASSWORDCHAR) {
-        // Through the ANSI procedure the character is one byte of the code
-        // page: a byte that is no character of its own becomes "?".
-        w.passwordChar = wParam == 0 ? 0 : wParam < 0x80 ? static_cast<char16_t>(wParam) : u'?';
-        w.style = w.passwordChar != 0 ? w.style | ES_PASSWORD : w.style & ~ES_PASSWORD;
-        return 0;
-      }
-      if (msg == EM_GETPASSWORDCHAR) return w.passwordChar < 0x80 ? w.passwordChar : 0;
-      if (msg == EM_GETLINE) {
-        // One line: as much of it as the size in the buffer's first word allows, no zero.
-        if (lParam == 0) return 0;
-        char* buffer = reinterpret_cast<char*>(lParam);
-        std::size_t room = static_cast<BYTE>(buffer[0]) | static_cast<BYTE>(buffer[1]) << 8;
-        std::size_t n = std::min(room, w.text.size());
-        // NOLINTNEXTLINE(bugprone-not-null-terminated-result): EM_GETLINE adds no zero.
-        std::memcpy(buffer, w.text.data(), n);
-        return static_cast<LRESULT>(n);
-      }
-      if (msg == WM_CHAR) {
-        BYTE c = static_cast<BYTE>(wParam);
-        if (c == 0x08) {
-          // Backspace takes the last character, both bytes of a double-byte one.
-          std::size_t i = 0, last = 0;
-          while (i < w.text.size()) {
-            last = i;
-            i += SimIsLeadByte949(static_cast<BYTE>(w.text[i])) && i + 1 < w.text.size() ? 2 : 1;
-          }
-          if (!w.text.empty()) w.text.erase(last);
-        } else if (c >= 0x20) {
-          w.text += static_cast<char>(c);
-        }
-        return 0;
-      }
+      if (SimEditProc(d, s, w, msg, wParam, lParam, result)) return result;
       break;
     default: break;
   }

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -59,6 +60,13 @@ struct SimWindow {
   std::vector<Subclass> subclasses;
   std::vector<std::size_t> subclassCalls;
   char16_t passwordChar = 0;  // an edit's, shown for each character while not 0
+  // An edit's selection in characters, the caret at its end; the text before
+  // its last change that can be undone; a typed lead byte waiting for its trail.
+  std::size_t selStart = 0;
+  std::size_t selEnd = 0;
+  std::string undoText;
+  bool canUndo = false;
+  BYTE pendingLead = 0;
   int check = BST_UNCHECKED;
   std::vector<std::string> items;
   int cursel = -1;
@@ -130,8 +138,22 @@ struct SimMenu {
   bool destroyed = false;
 };
 
+std::string SimUpper(const std::string& s);
+
 struct SimRegKey {
   std::map<std::string, std::pair<std::string, SimRegValue>> values;  // upper-cased name
+  std::vector<std::string> order;  // the upper-cased names, in the order the values were made
+  // Stores the value; one made anew goes after the others, as Windows lists them.
+  void Set(const std::string& name, const SimRegValue& value) {
+    std::string upper = SimUpper(name);
+    auto it = values.find(upper);
+    if (it == values.end()) {
+      values[upper] = {name, value};
+      order.push_back(upper);
+    } else {
+      it->second.second = value;  // the name keeps the case it was made with
+    }
+  }
   bool denied = false;
 };
 
@@ -232,6 +254,7 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   SimDesktop::PopupHook popupHook;
   std::vector<SimPopup> popups;
   std::map<std::uintptr_t, int> editMenus;
+  SimDesktop::EditMenuHook editMenuHook;
   std::map<UINT, bool> keysDown;
   std::vector<SimMonitor> monitors;
   std::vector<FLASHWINFO> flashes;
@@ -333,5 +356,13 @@ LRESULT SimSendOwn(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, W
 // A message handled by the window's built-in procedure, whatever replaced it (sim_dialog.cpp).
 LRESULT SimCallBuiltIn(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, WPARAM wParam,
                        LPARAM lParam);
+// What an edit control does with a message; false for one it leaves to the
+// default handling (sim_edit.cpp).
+bool SimEditProc(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, WPARAM wParam,
+                 LPARAM lParam, LRESULT& result);
+// The clipboard's text as CF_TEXT, put by one of our windows, or read as
+// another program reads it; none when it holds no text (sim_system.cpp).
+void SimPutClipboardText(SimDesktop::Impl& s, const std::string& bytes);
+std::optional<std::string> SimClipboardText(SimDesktop::Impl& s);
 // What a clicked button does once it has the focus (sim_dialog.cpp).
 void SimButtonClicked(SimDesktop& d, SimDesktop::Impl& s, SimWindow& b);

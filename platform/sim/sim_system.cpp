@@ -469,6 +469,22 @@ std::vector<UINT> ClipboardFormats(const SimDesktop::Impl& s) {
 }
 }  // namespace
 
+void SimPutClipboardText(SimDesktop::Impl& s, const std::string& bytes) {
+  PutOnClipboard(s, CF_TEXT, bytes + std::string(1, '\0'));
+}
+
+std::optional<std::string> SimClipboardText(SimDesktop::Impl& s) {
+  if (s.clipboardFormat == 0) return std::nullopt;
+  MakeOtherText(s);
+  const SimBlock& b = *s.clipboard;
+  std::string bytes;
+  for (std::size_t i = 0; i < b.size && b.bytes[i] != 0; ++i)
+    bytes += static_cast<char>(b.bytes[i]);
+  return bytes;
+}
+
+std::optional<std::string> SimDesktop::ClipboardText() const { return SimClipboardText(*m); }
+
 void SimDesktop::SetClipboardText(const std::string& bytes) {
   PutOnClipboard(*m, CF_TEXT, bytes + std::string(1, '\0'));
 }
@@ -703,7 +719,7 @@ void SimDesktop::SetRegValue(HKEY root, const std::string& path, const std::stri
   if (!RootPath(*m, root, base)) return;
   std::string full = JoinPath(base, path.c_str());
   MakeKey(*m, full);
-  m->keys[full].values[SimUpper(name)] = {name, SimRegValue{type, data}};
+  m->keys[full].Set(name, SimRegValue{type, data});
 }
 
 void SimDesktop::SetRegDword(HKEY root, const std::string& path, const std::string& name,
@@ -802,8 +818,53 @@ LONG SimDesktop::RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD typ
   if (reserved != 0 || (data == nullptr && size != 0)) return ERROR_INVALID_PARAMETER;
   std::string n = name != nullptr ? name : "";
   MakeKey(*m, path);
-  m->keys[path].values[SimUpper(n)] = {
-      n, SimRegValue{type, std::string(reinterpret_cast<const char*>(data), size)}};
+  m->keys[path].Set(n, SimRegValue{type, std::string(reinterpret_cast<const char*>(data), size)});
+  return ERROR_SUCCESS;
+}
+
+LONG SimDesktop::RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameChars,
+                               LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD dataSize) {
+  auto handle = m->regHandles.find(Key(key));
+  std::string path;
+  if (!RootPath(*m, key, path)) return ERROR_INVALID_HANDLE;
+  if (handle != m->regHandles.end() && !(handle->second.access & KEY_QUERY_VALUE))
+    return ERROR_ACCESS_DENIED;
+  if (reserved != nullptr || name == nullptr || nameChars == nullptr ||
+      (data != nullptr && dataSize == nullptr))
+    return ERROR_INVALID_PARAMETER;
+  auto k = m->keys.find(path);
+  if (k == m->keys.end() || index >= k->second.order.size()) return ERROR_NO_MORE_ITEMS;
+  auto v = k->second.values.find(k->second.order[index]);
+  const std::string& n = v->second.first;
+  const SimRegValue& value = v->second.second;
+  DWORD length = static_cast<DWORD>(value.data.size());
+  bool nameFits = n.size() < *nameChars;
+  bool dataFits = data == nullptr || *dataSize >= length;
+  if (type != nullptr) *type = value.type;
+  if (dataSize != nullptr) *dataSize = length;
+  if (!nameFits || !dataFits) {
+    if (!nameFits) *nameChars = static_cast<DWORD>(n.size());
+    return ERROR_MORE_DATA;
+  }
+  std::memcpy(name, n.c_str(), n.size() + 1);
+  *nameChars = static_cast<DWORD>(n.size());
+  // NOLINTNEXTLINE(bugprone-not-null-terminated-result): registry data, bytes as stored.
+  if (data != nullptr) std::memcpy(data, value.data.data(), length);
+  return ERROR_SUCCESS;
+}
+
+LONG SimDesktop::RegDeleteValueA(HKEY key, LPCSTR name) {
+  auto handle = m->regHandles.find(Key(key));
+  std::string path;
+  if (!RootPath(*m, key, path)) return ERROR_INVALID_HANDLE;
+  if (handle != m->regHandles.end() && !(handle->second.access & KEY_SET_VALUE))
+    return ERROR_ACCESS_DENIED;
+  auto k = m->keys.find(path);
+  if (k == m->keys.end()) return ERROR_FILE_NOT_FOUND;
+  std::string upper = SimUpper(name != nullptr ? name : "");
+  if (k->second.values.erase(upper) == 0) return ERROR_FILE_NOT_FOUND;
+  auto& order = k->second.order;
+  order.erase(std::find(order.begin(), order.end(), upper));
   return ERROR_SUCCESS;
 }
 

@@ -207,6 +207,11 @@ LONG WinSys::RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, c
                             DWORD size) {
   return The(this).RegSetValueExA(key, name, reserved, type, data, size);
 }
+LONG WinSys::RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameChars, LPDWORD reserved,
+                           LPDWORD type, LPBYTE data, LPDWORD dataSize) {
+  return The(this).RegEnumValueA(key, index, name, nameChars, reserved, type, data, dataSize);
+}
+LONG WinSys::RegDeleteValueA(HKEY key, LPCSTR name) { return The(this).RegDeleteValueA(key, name); }
 LONG WinSys::RegCloseKey(HKEY key) { return The(this).RegCloseKey(key); }
 HINSTANCE WinSys::ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
                                 LPCSTR directory, int showCmd) {

@@ -184,6 +184,11 @@ LONG WinSys::RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, c
                             DWORD size) {
   return ::RegSetValueExA(key, name, reserved, type, data, size);
 }
+LONG WinSys::RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameChars, LPDWORD reserved,
+                           LPDWORD type, LPBYTE data, LPDWORD dataSize) {
+  return ::RegEnumValueA(key, index, name, nameChars, reserved, type, data, dataSize);
+}
+LONG WinSys::RegDeleteValueA(HKEY key, LPCSTR name) { return ::RegDeleteValueA(key, name); }
 LONG WinSys::RegCloseKey(HKEY key) { return ::RegCloseKey(key); }
 // The shell is loaded when it is first needed, not with the program: loading it and what it
 // brings along is most of what start-up would otherwise cost beyond the dialog itself.

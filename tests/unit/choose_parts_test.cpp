@@ -1,0 +1,298 @@
+// Choosing terminals by title, groups and a paste's tokens, as steps of their
+// own: the title pattern, the paste's per-terminal text, and the groups kept
+// in the registry of the simulated desktop.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "groups.h"
+#include "paste_tokens.h"
+#include "settings.h"
+#include "sim_desktop.h"
+#include "sim_text.h"
+#include "title_pattern.h"
+#include "winsys.h"
+
+namespace {
+
+std::string Cp(const std::string& utf8) { return SimCp949FromUtf8(utf8); }
+bool IsLead949(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+
+// ---------------------------------------------------------------------------
+// The title pattern
+
+struct PatternCase {
+  const char* pattern;  // UTF-8
+  const char* title;
+  bool matches;
+};
+
+const PatternCase kPatternCases[] = {
+    // Whole title, wildcards.
+    {"web01", "web01", true},
+    {"web0", "web01", false},
+    {"eb01", "web01", false},
+    {"web*", "web01", true},
+    {"web*", "web", true},
+    {"web*", "db01", false},
+    {"*01", "web01", true},
+    {"*01", "web012", false},
+    {"*", "", true},
+    {"*", "anything", true},
+    {"?", "", false},
+    {"web??", "web01", true},
+    {"web??", "web1", false},
+    {"web??", "web001", false},
+    {"w*b*1", "web01", true},
+    {"w*b*1", "wb1", true},
+    {"w*b*2", "web01", false},
+    {"*a*a*a", "aaaa", true},
+    {"*a*a*b", "aaaa", false},
+    {"**", "x", true},
+    {"*?", "", false},
+    {"*?", "x", true},
+    // ASCII letters without regard to case; nothing else folded.
+    {"WEB*", "web01", true},
+    {"web*", "WeB01", true},
+    {"[A]", "[a]", true},
+    {"Ａ", "ａ", false},
+    // A double-byte character is one character for `?`, and compared whole.
+    {"?서버", "웹서버", true},
+    {"??서버", "웹서버", false},
+    {"웹?", "웹a", true},
+    {"웹?", "웹서", true},
+    {"웹*", "웹서버 01", true},
+    {"서버", "섭버", false},
+    {"*버", "웹서버", true},
+    // Alternatives.
+    {"web*;db*", "db01", true},
+    {"web*;db*", "web02", true},
+    {"web*;db*", "sw01", false},
+    {"web*; db*", "db01", true},
+    {" web01 ", "web01", true},
+    {"sw*;;db01", "db01", true},
+    {"web*;", "db01", false},
+    // Empty: every title.
+    {"", "db01", true},
+    {"", "", true},
+    {";", "web01", true},
+    {" ; ", "web01", true},
+    // No match.
+    {"mail*", "web01", false},
+    {"web01", "", false},
+};
+
+TEST(TitlePatternTest, MatchesTheTable) {
+  for (const PatternCase& c : kPatternCases) {
+    std::string pattern = Cp(c.pattern), title = Cp(c.title);
+    EXPECT_EQ(pattern::Matches(pattern.c_str(), title.c_str(), IsLead949), c.matches)
+        << "pattern \"" << c.pattern << "\", title \"" << c.title << "\"";
+  }
+}
+
+// The bytes of a double-byte character are never taken apart: a trail byte
+// that is an ASCII letter's byte (B0 41, a character of the code page's
+// extension) neither matches that letter nor counts as a character of its own.
+TEST(TitlePatternTest, TrailBytesAreNoLetters) {
+  const std::string title = "\xB0\x41";
+  EXPECT_FALSE(pattern::Matches("?A", title.c_str(), IsLead949));
+  EXPECT_FALSE(pattern::Matches("*a", title.c_str(), IsLead949));
+  EXPECT_TRUE(pattern::Matches("?", title.c_str(), IsLead949));
+  EXPECT_FALSE(pattern::Matches("??", title.c_str(), IsLead949));
+}
+
+// ---------------------------------------------------------------------------
+// The paste's tokens
+
+std::u16string Expand(const std::u16string& text, int place, const std::u16string& title) {
+  std::size_t length = tokens::Expand(text.c_str(), place, title.c_str(), nullptr);
+  std::u16string out(length + 1, u'#');
+  EXPECT_EQ(tokens::Expand(text.c_str(), place, title.c_str(), &out[0]), length);
+  EXPECT_EQ(out[length], 0) << "the zero after the text";
+  out.resize(length);
+  return out;
+}
+
+struct TokenCase {
+  std::u16string text;
+  int place;
+  std::u16string title;
+  std::u16string expected;
+  bool hasToken;
+};
+
+const TokenCase kTokenCases[] = {
+    {u"hostname node{n}\r\n", 3, u"web03", u"hostname node3\r\n", true},
+    {u"{n}{n}", 12, u"", u"1212", true},
+    {u"echo {title}", 1, u"web01", u"echo web01", true},
+    {u"{title}", 1, u"", u"", true},
+    {u"{{n}", 5, u"x", u"{n}", true},
+    {u"{{{n}", 5, u"x", u"{5", true},
+    {u"a{{b", 1, u"x", u"a{b", true},
+    // Braces that start no token go out as themselves.
+    {u"{x} {N} {Title} {ti}", 1, u"t", u"{x} {N} {Title} {ti}", false},
+    {u"{n", 1, u"t", u"{n", false},
+    {u"{title", 1, u"t", u"{title", false},
+    {u"{", 1, u"t", u"{", false},
+    {u"}}", 1, u"t", u"}}", false},
+    {u"for i in {1..3}; do echo $i; done", 1, u"t", u"for i in {1..3}; do echo $i; done", false},
+    {u"", 1, u"t", u"", false},
+    // A title with braces or Korean is put in as it reads, not read again.
+    {u"[{title}]", 2, u"{n} 웹서버 {{", u"[{n} 웹서버 {{]", true},
+    {u"{n}", 1000, u"", u"1000", true},
+    {u"{n}😀{title}", 7, u"é", u"7😀é", true},
+};
+
+TEST(PasteTokensTest, ExpandsTheTable) {
+  for (const TokenCase& c : kTokenCases) {
+    SCOPED_TRACE(SimUtf8FromUtf16(c.text));
+    EXPECT_EQ(Expand(c.text, c.place, c.title), c.expected);
+    EXPECT_EQ(tokens::HasToken(c.text.c_str()), c.hasToken);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Whole texts of the code page within a limit
+
+struct TextCase {
+  std::string data;  // with its zero, where it has one
+  std::size_t most;
+  bool empty;
+  bool whole;
+};
+
+TEST(GroupTextTest, WholeTextsWithinTheirLimits) {
+  const TextCase cases[] = {
+      {std::string("web*\0", 5), 260, true, true},
+      {std::string("web*", 4), 260, true, false},       // no terminating zero
+      {std::string("web*\0x", 6), 260, true, false},    // something after it
+      {std::string("web*\0\0", 6), 260, true, false},   // a second zero
+      {std::string("we\0b*\0", 6), 260, true, false},   // a zero inside
+      {std::string("\0", 1), 260, true, true},          // the empty pattern
+      {std::string("\0", 1), 32, false, false},         // no empty name
+      {std::string(), 260, true, false},                // no data at all
+      {std::string(32, 'a') + '\0', 32, false, true},   // 32 characters
+      {std::string(33, 'a') + '\0', 32, false, false},  // 33
+      {std::string("\xC0\xA5\0", 3), 1, false, true},   // one double-byte character
+      {std::string("\xC0\0", 2), 32, false, false},     // a lead byte with no trail byte
+      {std::string("\xC0\0\0", 3), 32, false, false},   // its trail byte a zero
+  };
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.data));
+    EXPECT_EQ(groups::IsWholeText(c.data.data(), c.data.size(), c.most, c.empty, IsLead949),
+              c.whole);
+  }
+  // 32 Korean characters are 64 bytes and within the name's limit; 33 are not.
+  std::string korean32, korean33;
+  for (int i = 0; i < 32; ++i) korean32 += Cp("웹");
+  korean33 = korean32 + Cp("웹");
+  EXPECT_TRUE(groups::IsWholeText(korean32.c_str(), korean32.size() + 1, 32, false, IsLead949));
+  EXPECT_FALSE(groups::IsWholeText(korean33.c_str(), korean33.size() + 1, 32, false, IsLead949));
+}
+
+// ---------------------------------------------------------------------------
+// Groups in the registry
+
+class GroupsTest : public ::testing::Test {
+public:
+  std::vector<std::string> Loaded() {
+    CArray<groups::Group> loaded;
+    groups::Load(sys, loaded);
+    std::vector<std::string> out;
+    for (INT_PTR i = 0; i < loaded.GetSize(); ++i)
+      out.push_back(SimUtf8FromCp949(loaded[i].name) + "=" + SimUtf8FromCp949(loaded[i].pattern));
+    return out;
+  }
+  void Store(const std::string& name, DWORD type, const std::string& data) {
+    desktop.SetRegValue(HKEY_CURRENT_USER, kGroupsKey, name, type, data);
+  }
+
+  SimDesktop desktop;
+  WinSys& sys = desktop;
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(GroupsTest, SavedGroupsAreListedInTheOrderOfTheirNames) {
+  EXPECT_EQ(Loaded(), Names{}) << "no key yet";
+  EXPECT_EQ(groups::Save(sys, "web", "web*"), groups::Saved::kSaved);
+  EXPECT_EQ(groups::Save(sys, Cp("데이터베이스").c_str(), "db*"), groups::Saved::kSaved);
+  EXPECT_EQ(groups::Save(sys, "All", ""), groups::Saved::kSaved);
+  EXPECT_EQ(groups::Save(sys, "switches", Cp("sw*;스위치?").c_str()), groups::Saved::kSaved);
+  EXPECT_EQ(Loaded(), (Names{"All=", "switches=sw*;스위치?", "web=web*", "데이터베이스=db*"}));
+
+  std::optional<SimRegValue> stored = desktop.RegValue(HKEY_CURRENT_USER, kGroupsKey, "web");
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->type, static_cast<DWORD>(REG_SZ));
+  EXPECT_EQ(stored->data, std::string("web*\0", 5));
+
+  // The same name, in any case of its letters, replaces the group.
+  EXPECT_EQ(groups::Save(sys, "WEB", "web0?"), groups::Saved::kSaved);
+  EXPECT_EQ(Loaded(), (Names{"All=", "switches=sw*;스위치?", "web=web0?", "데이터베이스=db*"}));
+
+  EXPECT_TRUE(groups::Delete(sys, "switches"));
+  EXPECT_FALSE(groups::Delete(sys, "switches")) << "gone already";
+  EXPECT_EQ(Loaded(), (Names{"All=", "web=web0?", "데이터베이스=db*"}));
+  EXPECT_EQ(desktop.OpenRegKeys(), 0u);
+}
+
+TEST_F(GroupsTest, SavingRefusesWhatCouldNotBeReadBack) {
+  EXPECT_EQ(groups::Save(sys, "", "web*"), groups::Saved::kBadName);
+  EXPECT_EQ(groups::Save(sys, std::string(33, 'n').c_str(), "web*"), groups::Saved::kBadName);
+  EXPECT_EQ(groups::Save(sys, std::string(32, 'n').c_str(), "web*"), groups::Saved::kSaved);
+  EXPECT_EQ(groups::Save(sys, "long", std::string(261, '?').c_str()), groups::Saved::kBadPattern);
+  EXPECT_EQ(groups::Save(sys, "long", std::string(260, '?').c_str()), groups::Saved::kSaved);
+  EXPECT_EQ(groups::Save(sys, "half", "web\xC0"), groups::Saved::kBadPattern);
+  EXPECT_EQ(Loaded().size(), 2u);
+
+  for (int i = 2; i < 50; ++i)
+    ASSERT_EQ(groups::Save(sys, ("g" + std::to_string(i)).c_str(), "x"), groups::Saved::kSaved);
+  EXPECT_EQ(groups::Save(sys, "one more", "x"), groups::Saved::kTooMany);
+  EXPECT_EQ(groups::Save(sys, "G2", "y"), groups::Saved::kSaved) << "replacing one is no more";
+  EXPECT_EQ(Loaded().size(), 50u);
+
+  desktop.DenyRegAccess(HKEY_CURRENT_USER, kGroupsKey);
+  EXPECT_EQ(groups::Save(sys, "G3", "y"), groups::Saved::kRefused);
+  EXPECT_EQ(desktop.OpenRegKeys(), 0u);
+}
+
+// What another program or a hand in the registry editor may have stored: the
+// values that are no group of Quorlin's are passed over, the others listed.
+TEST_F(GroupsTest, StoredValuesThatAreNoGroupArePassedOver) {
+  Store("web", REG_SZ, std::string("web*\0", 5));
+  Store("binary", REG_BINARY, std::string("web*\0", 5));
+  Store("dword", REG_DWORD, std::string("\x01\0\0\0", 4));
+  Store("expand", 2 /* REG_EXPAND_SZ */, std::string("web*\0", 5));
+  Store("odd", REG_SZ, std::string("web*\0\x77", 6));  // a stray byte after the text
+  Store("nozero", REG_SZ, std::string("web*", 4));
+  Store("empty data", REG_SZ, std::string());
+  Store("inner zero", REG_SZ, std::string("we\0b*\0", 6));
+  Store("half", REG_SZ, std::string("web\xC0\0", 5));
+  Store(std::string(33, 'n'), REG_SZ, std::string("x\0", 2));  // name too long
+  Store(std::string(64, 'n'), REG_SZ, std::string("x\0", 2));  // and longer than its room
+  Store("long", REG_SZ, std::string(261, '?') + '\0');         // pattern too long
+  Store("longer", REG_SZ, std::string(600, '?') + '\0');       // and longer than its room
+  Store("longest", REG_SZ, std::string(260, '?') + '\0');
+  Store("", REG_SZ, std::string("x\0", 2));  // the key's default value
+  Store(Cp("디비"), REG_SZ, Cp("db*") + '\0');
+  EXPECT_EQ(Loaded(), (Names{"longest=" + std::string(260, '?'), "web=web*", "디비=db*"}));
+  EXPECT_EQ(desktop.OpenRegKeys(), 0u);
+}
+
+TEST_F(GroupsTest, NoMoreThanFiftyAreListed) {
+  for (int i = 0; i < 60; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "g%02d", i);
+    Store(name, REG_SZ, std::string("x\0", 2));
+  }
+  Store("a bad one", REG_BINARY, "x");
+  std::vector<std::string> loaded = Loaded();
+  ASSERT_EQ(loaded.size(), 50u);
+  EXPECT_EQ(loaded.front(), "g00=x");
+  EXPECT_EQ(loaded.back(), "g49=x");
+}
+
+}  // namespace
