@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app_fixture.h"
-#include "relay.h"
 #include "resource.h"
 #include "sim_text.h"
 
@@ -282,10 +281,10 @@ TEST_F(PastePacingTest, APauseAnswersAndStopsLikeALongPaste) {
 
     SimAnswer answer = desktop.AnswerTo(send);
     EXPECT_TRUE(answer.answered);
-    EXPECT_LE(answer.answeredAt - (start + 1130), relay::kPasteLookMs);
+    EXPECT_LE(answer.answeredAt - (start + 1130), 50u);
     EXPECT_STREQ(got, "keep");
     ASSERT_NE(stoppedAt, 0u);
-    EXPECT_LE(stoppedAt - (start + 1570), relay::kPasteLookMs);
+    EXPECT_LE(stoppedAt - (start + 1570), 50u);
     EXPECT_EQ(desktop.Now(), stoppedAt);
     for (HWND v : views) EXPECT_EQ(Holds(v), "one\r\ntwo\r\n");
     EXPECT_EQ(dlg->IsEnded(), c.ends);
