@@ -1,5 +1,7 @@
 #include "clipboard_text.h"
 
+#include <new>
+
 #include "code_page.h"
 
 namespace {
@@ -141,4 +143,40 @@ WCHAR* CopyClipboardText(WinSys& sys) {
   }
   sys.LocalFree(bytes);
   return text;
+}
+
+ClipboardRead* ClipboardRead::Start(WinSys& sys, HWND owner, HANDLE& thread) {
+  thread = nullptr;
+  ClipboardRead* read = new (std::nothrow) ClipboardRead(sys, owner);
+  if (read == nullptr) return nullptr;
+  thread = sys.CreateThread(nullptr, 0, Run, read, 0, nullptr);
+  if (thread == nullptr) Run(read);
+  return read;
+}
+
+DWORD WINAPI ClipboardRead::Run(LPVOID parameter) {
+  ClipboardRead* read = static_cast<ClipboardRead*>(parameter);
+  WinSys& sys = read->m_sys;
+  Outcome outcome = kOpenFailed;
+  // The clipboard is open for this thread alone, which closes it.
+  if (sys.OpenClipboard(read->m_owner)) {
+    read->m_text = CopyClipboardText(sys);
+    sys.CloseClipboard();
+    outcome = read->m_text != nullptr ? kText : kNoText;
+  }
+  read->m_outcome.store(outcome);
+  read->Release();
+  return 0;
+}
+
+WCHAR* ClipboardRead::TakeText() {
+  WCHAR* text = m_text;
+  m_text = nullptr;
+  return text;
+}
+
+void ClipboardRead::Release() {
+  if (m_holders.fetch_sub(1) != 1) return;
+  if (m_text != nullptr) m_sys.LocalFree(m_text);
+  delete this;
 }

@@ -339,8 +339,13 @@ public:
   void CloseOnWmClose(HWND hwnd);
   // Each message sent to the window takes this long to handle.
   void SetSendDelay(HWND hwnd, DWORD ms);
-  // Sends without a time limit that went to a stalled thread: in Windows these
-  // never return. The model returns 0 at once and counts them here.
+  // Calls of our thread that wait for a stalled thread's answer: sends
+  // without a time limit, and the calls below that wait on another thread (a
+  // flash of a minimised window, a clipboard format that its owner renders,
+  // SetWindowPos and ShowWindow of another thread's window). In Windows these
+  // never return while the thread stays stalled. The model goes on at once
+  // and counts them here; from a thread the program started, such a call
+  // waits until the thread wakes or its window is gone.
   std::size_t SendsThatNeverReturn() const;
 
   // ---- Time and the event log ----------------------------------------------
@@ -419,6 +424,11 @@ public:
   void FailCreateThread(bool fail);
   // Threads the program started whose handles it has not closed.
   int OpenThreadHandles() const;
+  // The threads the program started and closed the handles of, which nobody
+  // can wait for, take their turns as when our thread waits for its next
+  // message and finds none (GetMessageA): each runs until it ends or lets
+  // time pass (a call that waits on a stalled thread does).
+  void RunOwnThreads();
   // Threads the program has started since the desktop began.
   std::size_t StartedThreads() const;
 
@@ -493,9 +503,16 @@ public:
   // The text as another program reads CF_TEXT, up to its zero; none when the
   // clipboard holds no text.
   std::optional<std::string> ClipboardText() const;
+  // A program has put CF_UNICODETEXT without its data (delayed rendering):
+  // the system asks its window `owner` for it when a program first requests
+  // a text format (WM_RENDERFORMAT, sent), and the request waits for that
+  // answer while the owner's thread is stalled. Once answered, `text` is on
+  // the clipboard as if put; an owner destroyed before it answers leaves no
+  // text.
+  void PromiseClipboardUnicodeText(HWND owner, const std::u16string& text);
   // Another program holds the clipboard open: OpenClipboard fails.
   void HoldClipboard(bool held = true);
-  bool ClipboardOpen() const;  // by us
+  bool ClipboardOpen() const;  // by a thread of ours
   void FailGlobalLock(bool fail = true);
   int GlobalLocks() const;  // locks of the clipboard's blocks not yet undone
   void FailLocalAlloc(bool fail = true);
@@ -563,12 +580,16 @@ public:
                               UINT timeoutMs, DWORD_PTR* result);
   DWORD GetLastError();
   void SetLastError(DWORD error);
+  // For another thread's window both wait for that thread (the system sends
+  // it the window's changes), but SetWindowPos with SWP_ASYNCWINDOWPOS.
   BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
   BOOL ShowWindow(HWND hwnd, int cmdShow);
   // Done at once, as the window's thread would do it when it next looks at
   // its queue.
   BOOL ShowWindowAsync(HWND hwnd, int cmdShow);
   int GetWindowTextA(HWND hwnd, LPSTR text, int size);
+  // The flash of a minimised window waits for the window's thread, as the
+  // system sends it WM_NCACTIVATE; that of any other does not.
   BOOL FlashWindowEx(PFLASHWINFO info);
   // The monitor that holds the largest part of the window; for one that
   // touches none, per `flags`.
@@ -667,6 +688,9 @@ public:
                                     DWORD wakeMask, DWORD flags);
   BOOL CloseHandle(HANDLE handle);
 
+  // The clipboard is open for the thread that opened it: another thread's
+  // OpenClipboard fails with ERROR_ACCESS_DENIED until it closes it, and only
+  // that thread reads it or closes it.
   BOOL OpenClipboard(HWND owner);
   // CF_TEXT, CF_UNICODETEXT and CF_LOCALE.
   HANDLE GetClipboardData(UINT format);

@@ -258,6 +258,7 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   std::map<UINT, bool> keysDown;
   std::vector<SimMonitor> monitors;
   std::vector<FLASHWINFO> flashes;
+  bool showingAsync = false;  // ShowWindow on behalf of ShowWindowAsync
 
   // Clipboard and memory
   // The text as its program put it (`clipboardFormat`, 0 for none), and the
@@ -269,7 +270,10 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   std::unique_ptr<SimBlock> clipboardLocaleBlock;
   bool clipboardOddBlocks = false;  // each block starts at an odd address
   bool clipboardHeld = false;
-  bool clipboardOpen = false;
+  DWORD clipboardOpenBy = 0;  // the thread of ours that has it open, 0 for none
+  // CF_UNICODETEXT promised by another program's window and not yet rendered.
+  HWND clipboardPromisedBy = nullptr;
+  std::u16string clipboardPromised;
   std::uintptr_t clipboardGeneration = 0;  // a new handle for each new text
   bool failGlobalLock = false;
   bool failLocalAlloc = false;
@@ -320,6 +324,16 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   // is over now, and if so the turn goes to it until it waits again.
   void LetOurThreadRun();
   SimOwnThread* OwnThread(HANDLE handle);
+  // The thread of ours that is making the call now.
+  DWORD Caller() const { return own.running; }
+  // A call that the window's thread must answer before it returns: a thread
+  // of ours waits while that thread is stalled (time passes meanwhile, and
+  // our thread's waits end as they come); ours, which nothing else would
+  // wake, is counted among the calls that never return and goes on.
+  void WaitForThreadOf(HWND hwnd);
+  // Threads of ours that nobody can wait for any more (their handles are
+  // closed) get the turn, each until it ends or lets time pass.
+  void RunDetachedThreads();
   bool Hung(const SimThread& t) const;
   void RemoveFromZOrder(HWND hwnd);
   void InsertZOrder(HWND hwnd, bool topmost, bool atBottom);
