@@ -230,6 +230,8 @@ DWORD WINAPI PostText(LPVOID parameter) {
 // With a pause set, every terminal has a whole line before the pause starts,
 // and the next line goes out after it; the last line waits for nothing.
 void CQuorlinDlg::RelayPaste(PasteRelay& paste) {
+  // An empty text has nothing to wait for: what is typed after it stays for after it.
+  if (paste.Done()) return;
   WinSys& sys = Sys();
   PasteRun run{sys, paste, m_pasteLinePause};
   m_paste = PasteProgress();
