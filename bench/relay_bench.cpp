@@ -16,7 +16,10 @@
 #include "harness_relay.h"
 #include "quorlin_dlg.h"
 #include "relay.h"
+#include "resource.h"
+#include "terminal_list.h"
 #include "texts.h"
+#include "win32/win32_sys.h"
 
 namespace {
 
@@ -79,8 +82,8 @@ void Print(const char* name, const Figure& f, double perUnit, const char* unit) 
 }
 
 // Waits until every stand-in has handled what was posted to it so far.
-void Settle(const std::vector<e2e::Standin>& standins) {
-  for (const e2e::Standin& s : standins) s.Settle();
+void WaitForMessageLoop(const std::vector<e2e::Standin>& standins) {
+  for (const e2e::Standin& s : standins) s.WaitForPostsHandled();
 }
 
 // ASCII lines with Korean words in them: code page 949 double-byte characters.
@@ -103,32 +106,41 @@ std::string HangulText(std::size_t size) {
   return text;
 }
 
+// Presses OK on the first message box this process shows.
+DWORD WINAPI AnswerOurReport(LPVOID) {
+  if (HWND box = e2e::WaitForMessageBox(GetCurrentProcessId())) e2e::PressOk(box);
+  return 0;
+}
+
 void BenchBroadcast(WinSys& sys) {
   std::vector<e2e::Standin> standins;
   for (int i = 0; i < 10; ++i) {
-    e2e::StandinSpec spec;
+    e2e::StandinOptions spec;
     spec.views.assign(10, e2e::kView42);
     standins.push_back(e2e::StartStandin(spec));
   }
   for (int n : {1, 10, 100}) {
-    CQuorlinDlg dlg(sys);
+    // The list as a search would fill it, had each view a frame of its own.
+    TerminalList list(sys);
+    std::vector<HWND> views;
+    list.BeginSearch();
     for (int i = 0; i < n; ++i) {
       const e2e::Standin& s = standins[static_cast<std::size_t>(i % 10)];
-      dlg.m_targetViews.Add(s.views[static_cast<std::size_t>(i / 10)]);
+      views.push_back(s.views[static_cast<std::size_t>(i / 10)]);
+      list.Add(s.frame, views.back());
     }
-    dlg.UpdateReceivers();
+    list.EndSearch();
     const int calls = 20000 / n;
     Figure f = Compare(
         7,
         [&] {
-          for (int c = 0; c < calls; ++c) dlg.BroadcastToViews(WM_CHAR, 'a', relay::kPressLParam);
+          for (int c = 0; c < calls; ++c) list.PostToReceivers(WM_CHAR, 'a', relay::kPressLParam);
         },
         [&] {
           for (int c = 0; c < calls; ++c)
-            for (INT_PTR i = 0; i < dlg.m_targetViews.GetSize(); ++i)
-              PostMessageA(dlg.m_targetViews[i], WM_CHAR, 'a', relay::kPressLParam);
+            for (HWND view : views) PostMessageA(view, WM_CHAR, 'a', relay::kPressLParam);
         },
-        [&] { Settle(standins); });
+        [&] { WaitForMessageLoop(standins); });
     char name[64];
     std::snprintf(name, sizeof name, "BroadcastToViews, one character to %d views", n);
     Print(name, f, calls * 1e-6, "us/call");
@@ -278,7 +290,7 @@ void BenchPaste(WinSys& sys, const char* what, const std::vector<std::string>& t
   std::vector<e2e::Standin> standins;
   std::vector<bool> unicode;
   for (int i = 0; i < views; ++i) {
-    e2e::StandinSpec spec;
+    e2e::StandinOptions spec;
     bool u = i < unicodeViews;
     spec.views = {u ? e2e::kView80u : e2e::kView42};
     spec.extra = {"--log-ticks"};
@@ -319,8 +331,15 @@ void BenchPaste(WinSys& sys, const char* what, const std::vector<std::string>& t
   }
   SetWindowPos(dlg.m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   SetWindowPos(q.dialog, nullptr, 600, 400, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  for (const e2e::Standin& s : standins) dlg.m_targetViews.Add(s.views[0]);
-  dlg.UpdateReceivers();
+  // Its own search finds the stand-ins; the report is answered from another thread.
+  HANDLE answer = CreateThread(nullptr, 0, AnswerOurReport, nullptr, 0, nullptr);
+  SendMessageA(dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_FIND, BN_CLICKED), 0);
+  if (answer != nullptr) {
+    WaitForSingleObject(answer, INFINITE);
+    CloseHandle(answer);
+  }
+  std::vector<HWND> receivers;
+  for (const e2e::Standin& s : standins) receivers.push_back(s.views[0]);
 
   for (const std::string& text : texts) {
     e2e::SetClipboardText(text);
@@ -334,15 +353,17 @@ void BenchPaste(WinSys& sys, const char* what, const std::vector<std::string>& t
     std::vector<Post> posts;
     for (const char* p = text.c_str(); *p != 0;) {
       const char* next = CharNextExA(CP_ACP, p, 0);
-      for (INT_PTR i = 0; i < dlg.m_targetViews.GetSize(); ++i)
-        for (const char* b = p; b < next; ++b)
-          posts.push_back({dlg.m_targetViews[i], static_cast<BYTE>(*b)});
+      for (HWND view : receivers)
+        for (const char* b = p; b < next; ++b) posts.push_back({view, static_cast<BYTE>(*b)});
       p = next;
     }
     int consoleViews = 0;
     std::vector<PasteSide> sides = {
         {"Quorlin.exe, clicked", [&] { e2e::ClickControl(q.dialog, IDC_PASTE); }, {}, true},
-        {"OnPaste in this program's dialog", [&] { dlg.OnPaste(); }, {}, true},
+        {"OnPaste in this program's dialog",
+         [&] { SendMessageA(dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_PASTE, BN_CLICKED), 0); },
+         {},
+         true},
         {"bare loop in this program's process",
          [&] {
            OpenClipboard(nullptr);
@@ -481,25 +502,20 @@ bool BenchSearch(WinSys& sys) {
     for (int i = 0; i < 100; ++i)
       others.push_back(CreateWindowExA(0, wc.lpszClassName, "other", WS_POPUP, 0, 0, 10, 10,
                                        nullptr, nullptr, wc.hInstance, nullptr));
-    e2e::StandinSpec spec;
+    e2e::StandinOptions spec;
     spec.frameClass = relay::kFrameClasses[block % 3];
     spec.views = {e2e::kView42};
     spec.extra = {"--extra-frames", "24"};
     standins.push_back(e2e::StartStandin(spec));
   }
 
-  CQuorlinDlg dlg(sys);
+  TerminalList list(sys);
   BareWalk bare;
-  if (dlg.m_activeTerminalType != 0) {
-    std::printf("The dialog's active terminal type is %d, not 0. Not measured.\n",
-                dlg.m_activeTerminalType);
-    return false;
-  }
   const int walks = 50;
   Figure f = Compare(
       7,
       [&] {
-        for (int w = 0; w < walks; ++w) dlg.FindTargets();
+        for (int w = 0; w < walks; ++w) list.Search(true);
       },
       [&] {
         for (int w = 0; w < walks; ++w) {
@@ -510,14 +526,10 @@ bool BenchSearch(WinSys& sys) {
       },
       [] {});
   Print("OnFind's walk, 500 windows, 100 terminals", f, walks * 1e-3, "ms/walk");
-  std::printf("%-44s %lld views, %lld frames (bare walk: %zu, %zu)\n", "  found",
-              static_cast<long long>(dlg.m_targetViews.GetSize()),
-              static_cast<long long>(dlg.m_targetFrames.GetSize()), bare.views.size(),
-              bare.frames.size());
+  std::printf("%-44s %lld views (bare walk: %zu views, %zu frames)\n", "  found",
+              static_cast<long long>(list.Count()), bare.views.size(), bare.frames.size());
   for (HWND h : others) DestroyWindow(h);
-  bool same = dlg.m_targetViews.GetSize() == static_cast<INT_PTR>(bare.views.size()) &&
-              dlg.m_targetFrames.GetSize() == static_cast<INT_PTR>(bare.frames.size()) &&
-              bare.views.size() == 100;
+  bool same = list.Count() == static_cast<INT_PTR>(bare.views.size()) && bare.views.size() == 100;
   if (!same) std::printf("The walks did not find the 100 terminals.\n");
   return same;
 }
@@ -526,7 +538,7 @@ bool BenchSearch(WinSys& sys) {
 
 int main(int argc, char** argv) {
   std::string only = argc > 1 ? argv[1] : "";
-  WinSys sys;
+  Win32Sys sys;
   e2e::SweepDesktop();
   std::printf("Quorlin relay benchmarks (Wine, stand-in terminals in other processes)\n");
   if (only.empty() || only == "broadcast") BenchBroadcast(sys);

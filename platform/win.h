@@ -11,7 +11,8 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
-// shellapi.h needs windows.h first.
+// shellapi.h and commctrl.h need windows.h first.
+#include <commctrl.h>
 #include <shellapi.h>
 #else
 #include <cstddef>
@@ -79,6 +80,7 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef LRESULT(CALLBACK* SUBCLASSPROC)(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
 struct POINT {
   LONG x;
@@ -302,7 +304,6 @@ typedef FLASHWINFO* PFLASHWINFO;
 #define HWND_NOTOPMOST ((HWND)-2)
 #define GWL_STYLE (-16)
 #define GWL_EXSTYLE (-20)
-#define GWLP_WNDPROC (-4)
 
 #define QS_KEY 0x0001
 #define QS_MOUSEMOVE 0x0002

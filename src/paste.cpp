@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstdio>
 
-#include "clipboard_text.h"
 #include "quorlin_dlg.h"
 #include "relay.h"
 #include "settings.h"
@@ -32,10 +31,11 @@ bool IsLowSurrogate(WCHAR unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 // may go on, so that it can do that work during the wait too.
 class PasteRelay {
 public:
-  PasteRelay(WinSys& sys, const CArray<HWND, HWND>& views, const WCHAR* text)
+  PasteRelay(WinSys& sys, const TerminalList& terminals, const WCHAR* text)
       : m_sys(sys), m_text(text), m_next(text) {
-    for (INT_PTR i = 0; i < views.GetSize(); ++i)
-      m_targets.Add(Target{views[i], sys.GetWindowThreadProcessId(views[i], nullptr)});
+    for (const TerminalRecord& t : terminals)
+      if (t.Receives())
+        m_targets.Add(Target{t.view, sys.GetWindowThreadProcessId(t.view, nullptr)});
     while (text[m_length] != 0) ++m_length;
   }
 
@@ -143,20 +143,10 @@ private:
 void CQuorlinDlg::OnPaste() {
   if (m_paste.running) return;
   WinSys& sys = Sys();
-  if (!sys.OpenClipboard(m_hWnd)) {
-    MessageBox(texts::kClipboardOpenFailed);
-    return;
-  }
-  // The clipboard is let go before any box, so that other programs can use it
-  // while the user reads.
-  WCHAR* copy = CopyClipboardText(sys);
-  sys.CloseClipboard();
-  if (copy == nullptr) {
-    MessageBox(texts::kClipboardDataFailed);
-    return;
-  }
+  WCHAR* copy = ReadClipboardForPaste(true);
+  if (copy == nullptr) return;
 
-  PasteRelay paste(sys, m_receivingViews, copy);
+  PasteRelay paste(sys, m_terminals, copy);
   RelayPaste(paste);
   sys.LocalFree(copy);
 
@@ -240,6 +230,8 @@ DWORD WINAPI PostText(LPVOID parameter) {
 // With a pause set, every terminal has a whole line before the pause starts,
 // and the next line goes out after it; the last line waits for nothing.
 void CQuorlinDlg::RelayPaste(PasteRelay& paste) {
+  // An empty text has nothing to wait for: what is typed after it stays for after it.
+  if (paste.Done()) return;
   WinSys& sys = Sys();
   PasteRun run{sys, paste, m_pasteLinePause};
   m_paste = PasteProgress();
@@ -286,5 +278,6 @@ void CQuorlinDlg::OnPastePacing(DWORD ms) {
 }
 
 void CQuorlinDlg::StopPaste() {
+  if (m_paste.running) m_paste.stopped = true;
   if (m_paste.run != nullptr) m_paste.run->stop.store(true);
 }

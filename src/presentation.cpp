@@ -32,7 +32,7 @@ void CQuorlinDlg::OnTimer(UINT_PTR) { AnimateTitle(); }
 
 // Black while no terminal receives; otherwise one step of the cycle.
 void CQuorlinDlg::AnimateTitle() {
-  if (m_receivingViews.GetSize() == 0) {
+  if (m_terminals.ReceivingCount() == 0) {
     m_titleRed = 0;
     m_titleGreen = 0;
     m_titleBlue = 0;
@@ -70,8 +70,8 @@ void CQuorlinDlg::DrawTitle(COLORREF color) {
 // erasing, so on a change it is painted afresh before the next tick draws.
 void CQuorlinDlg::UpdateTitleText() {
   char text[sizeof m_titleText];
-  INT_PTR found = m_targetViews.GetSize();
-  INT_PTR receiving = m_receivingViews.GetSize();
+  INT_PTR found = m_terminals.Count();
+  INT_PTR receiving = m_terminals.ReceivingCount();
   if (receiving < found)
     std::snprintf(text, sizeof text, texts::kTitleCountFormat, static_cast<int>(receiving),
                   static_cast<int>(found));

@@ -12,6 +12,7 @@ constexpr UINT kTitleTimerMs = 50;
 
 CQuorlinDlg::CQuorlinDlg(WinSys& sys, CWnd* pParent)
     : CDialog(sys, IDD_MAIN_DIALOG, pParent),
+      m_terminals(sys),
       m_activeTerminalType(0),
       m_titleRed(0),
       m_titleGreen(0),
@@ -24,7 +25,6 @@ CQuorlinDlg::CQuorlinDlg(WinSys& sys, CWnd* pParent)
       m_hIcon(nullptr),
       m_alwaysOnTop(1),
       m_pendingLeadByte(0),
-      m_searched(false),
       m_menuKeyF10(false),
       m_titleText(),
       m_pasteLinePause(0),
@@ -37,16 +37,7 @@ CQuorlinDlg::CQuorlinDlg(WinSys& sys, CWnd* pParent)
   m_pasteLinePause = settings::LoadPasteLinePause(Sys());
 }
 
-CQuorlinDlg::~CQuorlinDlg() {
-  m_targetViews.RemoveAll();
-  m_targetFrames.RemoveAll();
-  m_viewFrames.RemoveAll();
-  m_viewKeys.RemoveAll();
-  m_viewReceives.RemoveAll();
-  m_leftOut.RemoveAll();
-  m_receivingViews.RemoveAll();
-  m_receivingFrames.RemoveAll();
-}
+CQuorlinDlg::~CQuorlinDlg() = default;
 
 const MessageMap* CQuorlinDlg::GetMessageMap() const {
   using R = Route<CQuorlinDlg>;

@@ -5,27 +5,17 @@
 
 #include "framework.h"
 #include "resource.h"
+#include "terminal_list.h"
 
 class PasteRelay;
 struct PasteRun;
-
-// A terminal as the search found it, told apart from a window that the system
-// later gives the same handle: its frame, and the frame's thread and process.
-struct TerminalKey {
-  HWND frame = nullptr;
-  DWORD thread = 0;
-  DWORD process = 0;
-
-  bool operator==(const TerminalKey& other) const {
-    return frame == other.frame && thread == other.thread && process == other.process;
-  }
-};
 
 // A paste while it goes out: what its thread and the dialog's share, and how
 // much of the text the bar over the frame's bottom edge shows as gone out.
 struct PasteProgress {
   bool running = false;
   PasteRun* run = nullptr;  // while its thread runs (paste.cpp)
+  bool stopped = false;     // by the user while the clipboard is read
   bool shown = false;       // the bar is drawn
   std::size_t sent = 0;     // UTF-16 units of the text
   std::size_t length = 0;
@@ -54,77 +44,26 @@ public:
   explicit CQuorlinDlg(WinSys& sys, CWnd* pParent = nullptr);
   ~CQuorlinDlg() override;
 
-  // Posts the message to every receiving view of the last search, in list
-  // order, and returns at once; a failed post is passed over.
-  void BroadcastToViews(UINT message, WPARAM wParam, LPARAM lParam);
-
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
-  // The search without its report: the lists emptied, then filled by the
-  // walk while the active terminal type is 0.
-  void FindTargets();
-
-  // The views that receive what is relayed, in search order: those of
-  // m_targetViews that the user has not left out.
-  const CArray<HWND, HWND>& ReceivingViews() const { return m_receivingViews; }
-  // Rebuilds the receiving views and frames from the search's lists and the
-  // user's choice (a view with no choice recorded receives), and shows the
-  // count in the title.
-  void UpdateReceivers();
-
-  // The dialog's state, in declaration order.
-  CArray<HWND, HWND> m_targetViews;
-  CArray<HWND, HWND> m_targetFrames;
-  int m_activeTerminalType;
-  int m_titleRed;
-  int m_titleGreen;
-  int m_titleBlue;
-  double m_redAngle;
-  double m_greenAngle;
-  double m_blueAngle;
-  BOOL m_visibleOnly;
-  int m_terminalType;
-  HICON m_hIcon;
-  BOOL m_alwaysOnTop;
-  // The frame in which the search found each view of m_targetViews, position
-  // by position: the frames "&Close" closes.
-  CArray<HWND, HWND> m_viewFrames;
-  // A typed lead byte of a double-byte character, waiting for its trail byte
-  // so that both go to each terminal together; 0 when none is waiting.
-  BYTE m_pendingLeadByte;
-  // The paste going out, while one does: the buttons, the check boxes and
-  // typed input do nothing until it is over.
-  PasteProgress m_paste;
-  // The menu of terminals: for each view of m_targetViews, position by
-  // position, its terminal and whether it receives; the terminals the user
-  // has left out, kept across searches; whether a search has run.
-  CArray<TerminalKey> m_viewKeys;
-  CArray<bool, bool> m_viewReceives;
-  CArray<TerminalKey> m_leftOut;
-  bool m_searched;
-  // The receiving views and the frames they were found in, in search order.
-  CArray<HWND, HWND> m_receivingViews;
-  CArray<HWND, HWND> m_receivingFrames;
-  // A Shift+F10 opened the menu: its release is not the dialog's.
-  bool m_menuKeyF10;
-  // The title as the strip and the window show it.
-  char m_titleText[32];
-  // The pause after each line of a paste, in ms; 0 pastes in one go. The
-  // setting "PasteLinePause".
-  DWORD m_pasteLinePause;
-  // The typing box's own procedure, and whether it hides a password line.
-  CTypingBox m_typingBox;
-  bool m_passwordLine;
-
-  // Handlers, by subsystem. Public so that the native tests can drive them
-  // as the routing table does.
-
+protected:
   // Start and end
   BOOL OnInitDialog() override;
   void OnOK() override;
   void OnCancel() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  const MessageMap* GetMessageMap() const override;
+
+private:
+  // The typing box hands its own paste to the password line.
+  friend class CTypingBox;
+
+  // Handlers, by subsystem.
+
+  // Start and end
   void OnExit();
   void OnSelchangeTerminalType();
+  void SaveTerminalType();
 
   // Terminal relay
   void OnFind();
@@ -162,23 +101,15 @@ public:
   void OnVisibleOnly();
   void OnHomepage();
 
-protected:
-  void DoDataExchange(CDataExchange* pDX) override;
-  const MessageMap* GetMessageMap() const override;
-
-private:
-  void SaveTerminalType();
-  void CollectTargets();
-  static BOOL CALLBACK TakeIfFrameCallback(HWND hwnd, LPARAM self);
-  void TakeIfFrame(HWND hwnd);
-  bool IsTerminalFrame(HWND hwnd);
+  // The search without its report: the list emptied, then filled by the
+  // walk while the active terminal type is 0.
+  void FindTargets();
+  // Posts the message to every receiving view of the last search, in list
+  // order, and returns at once; a failed post is passed over.
+  void BroadcastToViews(UINT message, WPARAM wParam, LPARAM lParam);
   bool HandleMenuKey(const MSG* pMsg);
   HMENU BuildTerminalMenu();
   void AppendTerminalItems(HMENU menu);
-  void ApplyLeftOut();
-  TerminalKey KeyOf(HWND frame);
-  bool IsStillTerminal(const TerminalKey& key);
-  bool IsLeftOut(const TerminalKey& key) const;
   void KeepAbove();
   void UpdateTitleText();
   bool IsRelayedPress(const MSG& msg);
@@ -191,6 +122,9 @@ private:
   void RelayCharacter(WPARAM code);
   void BroadcastCharacter(WCHAR unit);
   void CloseTerminal(HWND frame);
+  // The clipboard's text, read where its owner's delay holds nothing up; with
+  // `showFailures`, a box tells why when there is none.
+  WCHAR* ReadClipboardForPaste(bool showFailures);
   void RelayPaste(PasteRelay& paste);
   void StopPaste();
   void UndoToggle(int id);
@@ -201,4 +135,36 @@ private:
   void PaintFrame(CDC& dc);
   void PaintMinimised(CDC& dc);
   void DrawTitle(COLORREF color);
+
+  // The dialog's state, in declaration order.
+
+  // The terminals the last search found, and who of them receives.
+  TerminalList m_terminals;
+  int m_activeTerminalType;
+  int m_titleRed;
+  int m_titleGreen;
+  int m_titleBlue;
+  double m_redAngle;
+  double m_greenAngle;
+  double m_blueAngle;
+  BOOL m_visibleOnly;
+  int m_terminalType;
+  HICON m_hIcon;
+  BOOL m_alwaysOnTop;
+  // A typed lead byte of a double-byte character, waiting for its trail byte
+  // so that both go to each terminal together; 0 when none is waiting.
+  BYTE m_pendingLeadByte;
+  // The paste going out, while one does: the buttons, the check boxes and
+  // typed input do nothing until it is over.
+  PasteProgress m_paste;
+  // A Shift+F10 opened the menu: its release is not the dialog's.
+  bool m_menuKeyF10;
+  // The title as the strip and the window show it.
+  char m_titleText[32];
+  // The pause after each line of a paste, in ms; 0 pastes in one go. The
+  // setting "PasteLinePause".
+  DWORD m_pasteLinePause;
+  // The typing box's own procedure, and whether it hides a password line.
+  CTypingBox m_typingBox;
+  bool m_passwordLine;
 };

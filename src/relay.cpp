@@ -19,13 +19,13 @@ void CQuorlinDlg::OnFind() {
   UpdateData(TRUE);
   FindTargets();
 
-  INT_PTR found = m_targetViews.GetSize();
+  INT_PTR found = m_terminals.Count();
   if (found == 0) {
     MessageBox(texts::kFoundNone);
   } else {
     char text[128];
     int n = std::snprintf(text, sizeof text, texts::kFoundFormat, static_cast<int>(found));
-    if (INT_PTR leftOut = found - m_receivingViews.GetSize(); leftOut > 0 && n > 0)
+    if (INT_PTR leftOut = found - m_terminals.ReceivingCount(); leftOut > 0 && n > 0)
       std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n), texts::kFoundLeftOutFormat,
                     static_cast<int>(leftOut));
     MessageBox(text);
@@ -34,61 +34,15 @@ void CQuorlinDlg::OnFind() {
 }
 
 void CQuorlinDlg::FindTargets() {
-  m_targetViews.RemoveAll();
-  m_targetFrames.RemoveAll();
-  m_viewFrames.RemoveAll();
-  if (m_activeTerminalType == 0) CollectTargets();
-  m_searched = true;
-  ApplyLeftOut();
-}
-
-// Every top-level window of a frame class is a frame, taken in z-order from
-// the top, whatever the classes of the windows above it. The system lists the
-// windows before the first call back, so a window that comes or goes during
-// the walk does not cut it short.
-void CQuorlinDlg::CollectTargets() {
-  Sys().EnumWindows(&CQuorlinDlg::TakeIfFrameCallback, reinterpret_cast<LPARAM>(this));
-}
-
-BOOL CALLBACK CQuorlinDlg::TakeIfFrameCallback(HWND hwnd, LPARAM self) {
-  reinterpret_cast<CQuorlinDlg*>(self)->TakeIfFrame(hwnd);
-  return TRUE;
-}
-
-void CQuorlinDlg::TakeIfFrame(HWND hwnd) {
-  if (!IsTerminalFrame(hwnd)) return;
-  WinSys& sys = Sys();
-
-  if (m_visibleOnly) {
-    if (!sys.IsWindowVisible(hwnd)) return;
-    WINDOWPLACEMENT placement = {};
-    placement.length = sizeof placement;
-    if (!sys.GetWindowPlacement(hwnd, &placement)) placement.showCmd = 0;
-    if (placement.showCmd == SW_SHOWMINIMIZED) return;
-  }
-
-  HWND view = nullptr;
-  for (LPCSTR viewClass : relay::kViewClasses) {
-    view = sys.FindWindowExA(hwnd, nullptr, viewClass, nullptr);
-    if (view != nullptr) break;
-  }
-  if (view != nullptr) {
-    m_targetViews.Add(view);
-    m_viewFrames.Add(hwnd);
-  }
-  m_targetFrames.Add(hwnd);
-}
-
-// False too for a window that is gone.
-bool CQuorlinDlg::IsTerminalFrame(HWND hwnd) {
-  char cls[relay::kClassNameSize];
-  return Sys().GetClassNameA(hwnd, cls, sizeof cls) != 0 && relay::IsFrameClass(cls);
+  if (m_activeTerminalType == 0)
+    m_terminals.Search(m_visibleOnly != FALSE);
+  else
+    m_terminals.SearchNothing();
+  UpdateTitleText();
 }
 
 void CQuorlinDlg::BroadcastToViews(UINT message, WPARAM wParam, LPARAM lParam) {
-  WinSys& sys = Sys();
-  for (INT_PTR i = 0; i < m_receivingViews.GetSize(); ++i)
-    sys.PostMessageA(m_receivingViews[i], message, wParam, lParam);
+  m_terminals.PostToReceivers(message, wParam, lParam);
 }
 
 // ---------------------------------------------------------------------------
@@ -167,9 +121,7 @@ void CQuorlinDlg::RelayCharacter(WPARAM code) {
 }
 
 void CQuorlinDlg::BroadcastCharacter(WCHAR unit) {
-  WinSys& sys = Sys();
-  for (INT_PTR i = 0; i < m_receivingViews.GetSize(); ++i)
-    sys.PostMessageW(m_receivingViews[i], WM_CHAR, unit, kPressLParam);
+  m_terminals.PostToReceivers(WM_CHAR, unit, kPressLParam, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -181,7 +133,7 @@ void CQuorlinDlg::OnCloseTargets() {
     AfxMessageBox(texts::kCloseWrongType);
     return;
   }
-  if (m_receivingViews.GetSize() == 0) {
+  if (m_terminals.ReceivingCount() == 0) {
     AfxMessageBox(texts::kCloseNothingFound);
     return;
   }
@@ -189,9 +141,11 @@ void CQuorlinDlg::OnCloseTargets() {
   // order of the search. A frame that is gone, or whose handle the system has
   // since given to a window of another program, is no terminal now: its pass,
   // with its pauses, is left out.
-  for (INT_PTR i = 0; i < m_receivingFrames.GetSize(); ++i) {
-    HWND frame = m_receivingFrames[i];
-    if (IsTerminalFrame(frame)) CloseTerminal(frame);
+  // Taken by position: a message another program sends meanwhile may start a
+  // search, which refills the list.
+  for (INT_PTR i = 0; i < m_terminals.Count(); ++i) {
+    const TerminalRecord& t = m_terminals[i];
+    if (t.Receives() && TerminalList::IsTerminalFrame(Sys(), t.Frame())) CloseTerminal(t.Frame());
   }
 }
 

@@ -2,6 +2,8 @@
 // the choice kept across searches, and arranging the receiving terminals.
 #include "terminal_menu.h"
 
+#include <new>
+
 #include "quorlin_dlg.h"
 #include "texts.h"
 
@@ -70,8 +72,8 @@ HMENU CQuorlinDlg::BuildTerminalMenu() {
   if (menu == nullptr) return nullptr;
   AppendTerminalItems(menu);
 
-  UINT someLeftOut = m_leftOut.GetSize() > 0 ? MF_STRING : MF_STRING | MF_GRAYED;
-  UINT someReceive = m_receivingViews.GetSize() > 0 ? MF_STRING : MF_STRING | MF_GRAYED;
+  UINT someLeftOut = m_terminals.AnyLeftOut() ? MF_STRING : MF_STRING | MF_GRAYED;
+  UINT someReceive = m_terminals.ReceivingCount() > 0 ? MF_STRING : MF_STRING | MF_GRAYED;
   sys.AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
   sys.AppendMenuA(menu, someLeftOut, ID_ALL_RECEIVE, texts::kMenuAllReceive);
   sys.AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
@@ -85,15 +87,13 @@ HMENU CQuorlinDlg::BuildTerminalMenu() {
 
 // One item for each terminal, in search order, named as its frame's caption
 // reads now and ticked while it receives; or one greyed line that says why
-// there is none. The caption is the one the system keeps: reading it sends
-// nothing to the terminal, so a terminal that does not answer holds nothing
-// up.
+// there is none.
 void CQuorlinDlg::AppendTerminalItems(HMENU menu) {
   WinSys& sys = Sys();
-  INT_PTR count = m_targetViews.GetSize();
+  INT_PTR count = m_terminals.Count();
   if (count == 0) {
     sys.AppendMenuA(menu, MF_STRING | MF_GRAYED, 0,
-                    m_searched ? texts::kMenuNoneFound : texts::kMenuNotSearched);
+                    m_terminals.Searched() ? texts::kMenuNoneFound : texts::kMenuNotSearched);
     return;
   }
   if (count > ID_TERMINAL_LAST - ID_TERMINAL_FIRST + 1)
@@ -101,11 +101,11 @@ void CQuorlinDlg::AppendTerminalItems(HMENU menu) {
   auto isLead = [&sys](unsigned char b) { return sys.IsDBCSLeadByte(b) != FALSE; };
   for (INT_PTR i = 0; i < count; ++i) {
     char title[256];
-    if (sys.GetWindowTextA(m_viewFrames[i], title, sizeof title) <= 0) title[0] = 0;
+    m_terminals.TitleOf(i, title, sizeof title);
     char label[menu::kLabelSize];
     menu::ItemLabel(title[0] != 0 ? title : texts::kMenuUntitled, texts::kMenuEllipsis, isLead,
                     label);
-    UINT state = m_viewReceives[i] ? MF_CHECKED : MF_UNCHECKED;
+    UINT state = m_terminals[i].leftOut ? MF_UNCHECKED : MF_CHECKED;
     sys.AppendMenuA(menu, MF_STRING | state, static_cast<UINT_PTR>(ID_TERMINAL_FIRST + i), label);
   }
 }
@@ -129,75 +129,13 @@ void CQuorlinDlg::OnTerminalMenuCommand(UINT_PTR id) {
 // Who receives
 
 void CQuorlinDlg::FlipReceiving(INT_PTR index) {
-  if (index < 0 || index >= m_viewReceives.GetSize()) return;
-  bool receives = !m_viewReceives[index];
-  m_viewReceives[index] = receives;
-  const TerminalKey& key = m_viewKeys[index];
-  if (receives) {
-    for (INT_PTR i = m_leftOut.GetSize() - 1; i >= 0; --i)
-      if (m_leftOut[i] == key) m_leftOut.RemoveAt(i);
-  } else if (!IsLeftOut(key)) {
-    m_leftOut.Add(key);
-  }
-  UpdateReceivers();
+  if (index < 0 || index >= m_terminals.Count()) return;
+  m_terminals.SetLeftOut(index, !m_terminals[index].leftOut);
+  UpdateTitleText();
 }
 
-// Every terminal receives again, those of earlier searches not found since
-// included.
 void CQuorlinDlg::OnAllReceive() {
-  m_leftOut.RemoveAll();
-  for (INT_PTR i = 0; i < m_viewReceives.GetSize(); ++i) m_viewReceives[i] = true;
-  UpdateReceivers();
-}
-
-TerminalKey CQuorlinDlg::KeyOf(HWND frame) {
-  TerminalKey key;
-  key.frame = frame;
-  key.thread = Sys().GetWindowThreadProcessId(frame, &key.process);
-  return key;
-}
-
-// The same frame, still of a terminal's frame class, in the same thread and
-// process: a handle that the system has given to another window since is a
-// new terminal.
-bool CQuorlinDlg::IsStillTerminal(const TerminalKey& key) {
-  if (!IsTerminalFrame(key.frame)) return false;
-  TerminalKey now = KeyOf(key.frame);
-  return now.thread == key.thread && now.process == key.process;
-}
-
-bool CQuorlinDlg::IsLeftOut(const TerminalKey& key) const {
-  for (INT_PTR i = 0; i < m_leftOut.GetSize(); ++i)
-    if (m_leftOut[i] == key) return true;
-  return false;
-}
-
-// After a search: a terminal left out before stays out when it is found again,
-// and one found for the first time receives. Terminals left out that are no
-// longer there, or whose handle now names another window, are forgotten; one
-// that is still there but was not found this time (minimised, say) stays left
-// out for a later search.
-void CQuorlinDlg::ApplyLeftOut() {
-  m_viewKeys.RemoveAll();
-  m_viewReceives.RemoveAll();
-  for (INT_PTR i = 0; i < m_targetViews.GetSize(); ++i) {
-    TerminalKey key = KeyOf(m_viewFrames[i]);
-    m_viewKeys.Add(key);
-    m_viewReceives.Add(!IsLeftOut(key));
-  }
-  for (INT_PTR i = m_leftOut.GetSize() - 1; i >= 0; --i)
-    if (!IsStillTerminal(m_leftOut[i])) m_leftOut.RemoveAt(i);
-  UpdateReceivers();
-}
-
-void CQuorlinDlg::UpdateReceivers() {
-  m_receivingViews.RemoveAll();
-  m_receivingFrames.RemoveAll();
-  for (INT_PTR i = 0; i < m_targetViews.GetSize(); ++i) {
-    if (i < m_viewReceives.GetSize() && !m_viewReceives[i]) continue;
-    m_receivingViews.Add(m_targetViews[i]);
-    m_receivingFrames.Add(i < m_viewFrames.GetSize() ? m_viewFrames[i] : nullptr);
-  }
+  m_terminals.TakeAllIn();
   UpdateTitleText();
 }
 
@@ -218,10 +156,10 @@ void CQuorlinDlg::OnTile() {
   if (!sys.GetMonitorInfoA(sys.MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor))
     return;
   CArray<HWND, HWND> frames;
-  for (INT_PTR i = 0; i < m_receivingFrames.GetSize(); ++i) {
-    HWND frame = m_receivingFrames[i];
-    if (IsTerminalFrame(frame) && sys.IsWindowVisible(frame)) frames.Add(frame);
-  }
+  for (const TerminalRecord& t : m_terminals)
+    if (t.Receives() && TerminalList::IsTerminalFrame(sys, t.Frame()) &&
+        sys.IsWindowVisible(t.Frame()))
+      frames.Add(t.Frame());
   menu::Grid grid = menu::GridFor(static_cast<int>(frames.GetSize()));
   for (INT_PTR i = 0; i < frames.GetSize(); ++i) {
     WINDOWPLACEMENT placement = {};
@@ -240,26 +178,72 @@ void CQuorlinDlg::OnTile() {
 // terminal's thread moves its own frame when it takes the request.
 void CQuorlinDlg::OnBringToFront() {
   WinSys& sys = Sys();
-  for (INT_PTR i = m_receivingFrames.GetSize() - 1; i >= 0; --i) {
-    HWND frame = m_receivingFrames[i];
-    if (IsTerminalFrame(frame))
+  for (INT_PTR i = m_terminals.Count() - 1; i >= 0; --i) {
+    HWND frame = m_terminals[i].Frame();
+    if (m_terminals[i].Receives() && TerminalList::IsTerminalFrame(sys, frame))
       sys.SetWindowPos(frame, HWND_TOP, 0, 0, 0, 0,
                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
   }
   KeepAbove();
 }
 
-void CQuorlinDlg::OnFlash() {
-  WinSys& sys = Sys();
-  for (INT_PTR i = 0; i < m_receivingFrames.GetSize(); ++i) {
-    HWND frame = m_receivingFrames[i];
-    if (!IsTerminalFrame(frame)) continue;
+namespace {
+
+// The frames of one terminal program's thread, which its flashing thread owns
+// and frees.
+struct FlashRun {
+  WinSys& sys;
+  DWORD thread;
+  CArray<HWND, HWND> frames;
+};
+
+// The system's flash of a minimised window waits for the window's thread: a
+// terminal that does not answer holds up only the thread that flashes its
+// own frames.
+DWORD WINAPI FlashFrames(LPVOID parameter) {
+  FlashRun* run = static_cast<FlashRun*>(parameter);
+  for (INT_PTR i = 0; i < run->frames.GetSize(); ++i) {
     FLASHWINFO flash = {};
     flash.cbSize = sizeof flash;
-    flash.hwnd = frame;
+    flash.hwnd = run->frames[i];
     flash.dwFlags = FLASHW_ALL;
     flash.uCount = menu::kFlashCount;
-    sys.FlashWindowEx(&flash);
+    run->sys.FlashWindowEx(&flash);
+  }
+  delete run;
+  return 0;
+}
+
+}  // namespace
+
+// Each terminal program's frames flash from a thread of Quorlin's own, in
+// search order, one thread for the frames of each terminal thread, which
+// nobody waits for: the dialog goes on at once. A frame whose thread cannot
+// be had is not flashed.
+void CQuorlinDlg::OnFlash() {
+  WinSys& sys = Sys();
+  CArray<FlashRun*> runs;
+  for (INT_PTR i = 0; i < m_terminals.Count(); ++i) {
+    HWND frame = m_terminals[i].Frame();
+    if (!m_terminals[i].Receives() || !TerminalList::IsTerminalFrame(sys, frame)) continue;
+    DWORD thread = sys.GetWindowThreadProcessId(frame, nullptr);
+    INT_PTR k = 0;
+    while (k < runs.GetSize() && runs[k]->thread != thread) ++k;
+    if (k == runs.GetSize()) {
+      FlashRun* run = new (std::nothrow) FlashRun{sys, thread, {}};
+      if (run == nullptr || runs.Add(run) < 0) {
+        delete run;
+        continue;
+      }
+    }
+    runs[k]->frames.Add(frame);
+  }
+  for (INT_PTR k = 0; k < runs.GetSize(); ++k) {
+    HANDLE flasher = sys.CreateThread(nullptr, 0, FlashFrames, runs[k], 0, nullptr);
+    if (flasher != nullptr)
+      sys.CloseHandle(flasher);
+    else
+      delete runs[k];
   }
   KeepAbove();
 }

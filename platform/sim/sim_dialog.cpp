@@ -260,10 +260,21 @@ LRESULT DialogProc(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, W
   }
 }
 
+// The procedure put in `below`-th of the window's subclasses (counting from
+// the first put, 1 for it), or the built-in one for 0.
+LRESULT CallSubclass(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, std::size_t below, UINT msg,
+                     WPARAM wParam, LPARAM lParam) {
+  if (below == 0) return SimCallBuiltIn(d, s, w, msg, wParam, lParam);
+  SimWindow::Subclass sub = w.subclasses[below - 1];
+  w.subclassCalls.push_back(below - 1);
+  LRESULT result = sub.proc(w.hwnd, msg, wParam, lParam, sub.id, sub.refData);
+  w.subclassCalls.pop_back();
+  return result;
+}
+
 LRESULT CallWindow(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, WPARAM wParam,
                    LPARAM lParam) {
-  if (w.wndProc != nullptr) return w.wndProc(w.hwnd, msg, wParam, lParam);
-  return SimCallBuiltIn(d, s, w, msg, wParam, lParam);
+  return CallSubclass(d, s, w, w.subclasses.size(), msg, wParam, lParam);
 }
 
 }  // namespace
@@ -277,37 +288,37 @@ LRESULT SimCallBuiltIn(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT ms
   return result;
 }
 
-LRESULT CALLBACK SimBuiltInProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
-
-LONG_PTR SimDesktop::SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
+BOOL SimDesktop::SetWindowSubclass(HWND hwnd, SUBCLASSPROC proc, UINT_PTR id, DWORD_PTR refData) {
   SimWindow* w = m->Find(hwnd);
-  if (w == nullptr) {
-    m->Fail(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
+  if (w == nullptr || proc == nullptr || !m->Ours(*w)) return FALSE;
+  for (SimWindow::Subclass& sub : w->subclasses) {
+    if (sub.proc == proc && sub.id == id) {
+      sub.refData = refData;
+      return TRUE;
+    }
   }
-  if (!m->Ours(*w)) {
-    m->Fail(ERROR_ACCESS_DENIED);
-    return 0;
-  }
-  if (index != GWLP_WNDPROC) {
-    m->Fail(ERROR_INVALID_INDEX);
-    return 0;
-  }
-  WNDPROC previous = w->wndProc != nullptr ? w->wndProc : &SimBuiltInProc;
-  auto proc = reinterpret_cast<WNDPROC>(value);
-  w->wndProc = proc == &SimBuiltInProc ? nullptr : proc;
-  return reinterpret_cast<LONG_PTR>(previous);
+  w->subclasses.push_back({proc, id, refData});
+  return TRUE;
 }
 
-LRESULT SimDesktop::CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam,
-                                    LPARAM lParam) {
-  if (proc != &SimBuiltInProc) return proc != nullptr ? proc(hwnd, msg, wParam, lParam) : 0;
-  SimWindow* w = m->Find(hwnd);
-  if (w == nullptr) {
-    m->Fail(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
+BOOL SimDesktop::RemoveWindowSubclass(HWND hwnd, SUBCLASSPROC proc, UINT_PTR id) {
+  SimWindow* w = m->FindAny(hwnd);
+  if (w == nullptr) return FALSE;
+  for (std::size_t i = 0; i < w->subclasses.size(); ++i) {
+    if (w->subclasses[i].proc != proc || w->subclasses[i].id != id) continue;
+    w->subclasses.erase(w->subclasses.begin() + static_cast<std::ptrdiff_t>(i));
+    // A call running above the one removed hands on to the same procedure as before.
+    for (std::size_t& below : w->subclassCalls)
+      if (below > i) --below;
+    return TRUE;
   }
-  return SimCallBuiltIn(*this, *m, *w, msg, wParam, lParam);
+  return FALSE;
+}
+
+LRESULT SimDesktop::DefSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  SimWindow* w = m->FindAny(hwnd);
+  if (w == nullptr || w->subclassCalls.empty()) return 0;
+  return CallSubclass(*this, *m, *w, w->subclassCalls.back(), msg, wParam, lParam);
 }
 
 LRESULT SimDesktop::SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -317,7 +328,7 @@ LRESULT SimDesktop::SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     return 0;
   }
   bool passwordChar = msg == EM_SETPASSWORDCHAR || msg == EM_GETPASSWORDCHAR;
-  if (passwordChar && w->wndProc == nullptr && w->control == SimControl::kEdit) {
+  if (passwordChar && w->subclasses.empty() && w->control == SimControl::kEdit) {
     w->sent.push_back({msg, wParam, lParam, m->Tick()});
     if (msg == EM_GETPASSWORDCHAR) return w->passwordChar;
     w->passwordChar = static_cast<char16_t>(wParam);

@@ -3,19 +3,22 @@
 // it, and the main dialog is built and created, so OnInitDialog has run and
 // the dialog is the application's main window.
 //
-// A test drives the dialog as the user would (desktop.ClickDlgItem(Dialog(),
-// id), desktop.SystemClose(Dialog()), keys queued with desktop.PressKey and
-// handled by RunQueue), or calls its public handlers directly.
+// A test drives the dialog as the user would (Click(id), a menu's command
+// chosen with Choose, desktop.SystemClose(Dialog()), keys queued with
+// desktop.PressKey and handled by RunQueue) and reads what it shows: the
+// title, the menu, message boxes, what the terminals received.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework.h"
 #include "quorlin_dlg.h"
 #include "sim_desktop.h"
+#include "test_helpers.h"
 #include "winsys.h"
 
 // Everything is public, so that tables of cases can drive a fixture they are given.
@@ -62,6 +65,57 @@ public:
     }
   }
 
+  // A right-click on `where`, and `id` chosen from the menu it opens (0:
+  // none); the menu as it was shown.
+  SimPopup RightClick(HWND where, UINT_PTR id = 0, POINT at = {3, 4}) {
+    std::size_t before = desktop.Popups().size();
+    desktop.OnPopupMenu([id](const SimPopup&) { return id; });
+    desktop.RightClick(where, at);
+    RunQueue();
+    std::vector<SimPopup> popups = desktop.Popups();
+    EXPECT_EQ(popups.size(), before + 1) << "no menu opened";
+    return popups.size() > before ? popups.back() : SimPopup();
+  }
+  // The menu of terminals opened on the dialog's body, `id` chosen from it.
+  SimPopup Choose(UINT_PTR id) { return RightClick(Dialog(), id); }
+  // The menu's items as Describe gives them.
+  std::vector<std::string> Items() { return Describe(RightClick(Dialog()).items); }
+  // The terminal's item chosen, by its place in the menu from 0.
+  void Flip(int terminal) { Choose(ID_TERMINAL_FIRST + static_cast<UINT_PTR>(terminal)); }
+  // How many terminal items the menu shows.
+  int MenuTerminals() {
+    int n = 0;
+    for (const SimMenuItem& i : RightClick(Dialog()).items)
+      if (i.id >= ID_TERMINAL_FIRST && i.id <= ID_TERMINAL_LAST) ++n;
+    return n;
+  }
+
+  // "&FIND" clicked, its report answered; the report's text.
+  std::string Find() {
+    std::size_t before = desktop.MessageBoxes().size();
+    Click(IDC_FIND);
+    std::vector<SimEvent> boxes = desktop.MessageBoxes();
+    EXPECT_EQ(boxes.size(), before + 1) << "no report";
+    return boxes.size() > before ? boxes.back().text : std::string();
+  }
+
+  // The views that the relay reaches, in the order it posts to them: F12
+  // pressed, and the windows its press was posted to, whether they took it
+  // or not. The posts stay in the log.
+  std::vector<HWND> Receivers() {
+    std::size_t from = desktop.Events().size();
+    MSG key = {Item(IDC_INPUT), WM_KEYDOWN, VK_F12, 0, 0, {}};
+    dlg->PreTranslateMessage(&key);
+    std::vector<HWND> out;
+    const std::vector<SimEvent>& log = desktop.Events();
+    for (std::size_t i = from; i < log.size(); ++i)
+      if (log[i].kind == SimEvent::kPost && log[i].msg == WM_KEYDOWN) out.push_back(log[i].hwnd);
+    return out;
+  }
+
+  // The title as the window shows it.
+  std::string Title() { return desktop.WindowText(Dialog()); }
+
   // n new terminals, in place of those made before, found by a search whose
   // report was answered; the log starts empty.
   void FindNewTerminals(int n) {
@@ -72,15 +126,14 @@ public:
       terminals.push_back(desktop.AddTerminal());
       views.push_back(terminals.back().view());
     }
-    dlg->OnFind();
-    ASSERT_EQ(dlg->m_targetViews.GetSize(), n);
+    ASSERT_EQ(Find(), n == 0 ? Cp("하나도 없는데?") : FoundReport(n));
     desktop.ClearEvents();
   }
 
   // Members in this order: the dialog goes before the application, the
   // application before the desktop.
   SimDesktop desktop;
-  WinSys sys{&desktop};
+  WinSys& sys = desktop;
   CWinApp app;
   std::unique_ptr<CQuorlinDlg> dlg;
   std::vector<SimDesktop::Terminal> terminals;  // made by FindNewTerminals

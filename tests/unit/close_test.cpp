@@ -10,8 +10,6 @@
 
 namespace {
 
-using Events = std::vector<SimEvent>;
-
 // 어쩌나, CRT에서밖에 안되는데~!
 const std::string kWrongType =
     "\xBE\xEE\xC2\xBC\xB3\xAA, CRT\xBF\xA1\xBC\xAD\xB9\xDB\xBF\xA1 "
@@ -36,8 +34,8 @@ protected:
     return t;
   }
 
-  void Find() {
-    dlg->OnFind();
+  void FindThem() {
+    Find();
     desktop.ClearEvents();
   }
 
@@ -64,10 +62,6 @@ protected:
     }
     return out;
   }
-
-  std::vector<HWND> List(const CArray<HWND, HWND>& a) {
-    return std::vector<HWND>(a.GetData(), a.GetData() + a.GetSize());
-  }
 };
 
 TEST_F(CloseTest, RefusalsAreToldInAnApplicationMessageBoxAndSendNothing) {
@@ -83,17 +77,17 @@ TEST_F(CloseTest, RefusalsAreToldInAnApplicationMessageBoxAndSendNothing) {
       {"a search that found frames without views",
        [&] {
          desktop.Destroy(listed.view());
-         Find();
-         ASSERT_EQ(dlg->m_targetFrames.GetSize(), 1);
+         ASSERT_EQ(Find(), Cp("하나도 없는데?"));
+         desktop.ClearEvents();
        },
        true, kNothingFound},
       // The lists still hold a terminal from a search made before the type changed.
       {"another terminal type",
        [&] {
          listed = Terminal();
-         Find();
-         ASSERT_EQ(dlg->m_targetViews.GetSize(), 1);
-         dlg->m_activeTerminalType = 1;
+         ASSERT_EQ(Find(), FoundReport(1));
+         sys.SendMessageA(Item(IDC_TERMINAL_TYPE), CB_SETCURSEL, 7, 0);  // no entry: -1
+         sys.SendMessageA(Dialog(), WM_COMMAND, MAKEWPARAM(IDC_TERMINAL_TYPE, CBN_SELCHANGE), 0);
        },
        false, kWrongType},
       {"another terminal type, a pop-up open", [] {}, true, kWrongType},
@@ -104,11 +98,12 @@ TEST_F(CloseTest, RefusalsAreToldInAnApplicationMessageBoxAndSendNothing) {
     desktop.SetLastActivePopup(Dialog(), c.popupActive ? popup : Dialog());
     desktop.ClearEvents();
 
-    dlg->OnCloseTargets();
+    Click(IDC_CLOSE_TARGETS);
 
-    EXPECT_EQ(desktop.Events(),
-              (Events{SimEvent::MessageBox(c.popupActive ? popup : Dialog(), c.text, "Quorlin",
-                                           MB_OK | MB_ICONEXCLAMATION)}));
+    EXPECT_EQ(
+        desktop.Events({SimEvent::kMessageBox, SimEvent::kSend, SimEvent::kPost, SimEvent::kSleep}),
+        (Events{SimEvent::MessageBox(c.popupActive ? popup : Dialog(), c.text, "Quorlin",
+                                     MB_OK | MB_ICONEXCLAMATION)}));
     EXPECT_TRUE(desktop.Sent(listed.frame).empty());
   }
 }
@@ -188,12 +183,13 @@ TEST_F(CloseTest, FramesAreClosedInTurnWithAPauseBeforeEachMessage) {
     SCOPED_TRACE(c.name);
     std::vector<SimDesktop::Terminal> frames;
     for (bool v : c.views) frames.push_back(Terminal(v));
-    Find();
+    FindThem();
+    std::vector<HWND> views = Receivers();
+    desktop.ClearEvents();
     if (c.after) c.after(desktop, frames);
-    std::vector<HWND> views = List(dlg->m_targetViews), found = List(dlg->m_targetFrames);
     DWORD start = desktop.Now();
 
-    dlg->OnCloseTargets();
+    Click(IDC_CLOSE_TARGETS);
 
     std::vector<Pass> expected;
     DWORD handling = 0;
@@ -201,7 +197,8 @@ TEST_F(CloseTest, FramesAreClosedInTurnWithAPauseBeforeEachMessage) {
       expected.push_back({frames[e.frame].frame, e.destroyError, e.closeError});
       if (e.destroyError == 0) handling += 2 * kHandlingMs;
     }
-    EXPECT_EQ(desktop.Events(), Closing(expected));
+    EXPECT_EQ(desktop.Events({SimEvent::kSleep, SimEvent::kSend, SimEvent::kPost}),
+              Closing(expected));
     EXPECT_EQ(desktop.Now() - start, 200 * c.expected.size() + handling + c.waitedMs);
     EXPECT_EQ(desktop.SendsThatNeverReturn(), 0u);
     for (std::size_t i = 0; i < frames.size(); ++i)
@@ -214,8 +211,7 @@ TEST_F(CloseTest, FramesAreClosedInTurnWithAPauseBeforeEachMessage) {
       std::vector<SimSent> second = desktop.Sent(frames[c.expected[1].frame].frame);
       EXPECT_EQ(second[0].time - first[1].time, 100 + kHandlingMs);
     }
-    EXPECT_EQ(List(dlg->m_targetViews), views);
-    EXPECT_EQ(List(dlg->m_targetFrames), found);
+    EXPECT_EQ(Receivers(), views);
 
     for (const SimDesktop::Terminal& t : frames) desktop.Destroy(t.frame);
   }
@@ -229,13 +225,13 @@ TEST_F(CloseTest, ATerminalThatWasNotAnsweringHandlesBothWhenItWakes) {
   for (bool hungAlready : {false, true}) {
     SCOPED_TRACE(hungAlready ? "hung already" : "busy");
     SimDesktop::Terminal before = Terminal(), busy = Terminal(), after = Terminal();
-    Find();
+    FindThem();
     if (hungAlready)
       desktop.MarkHung(busy.thread);
     else
       desktop.Stall(busy.thread);
 
-    dlg->OnCloseTargets();
+    Click(IDC_CLOSE_TARGETS);
 
     EXPECT_FALSE(desktop.Exists(before.frame));
     EXPECT_FALSE(desktop.Exists(after.frame));
@@ -263,8 +259,9 @@ TEST_F(CloseTest, ATerminalThatWasNotAnsweringHandlesBothWhenItWakes) {
 // what the first left open, and sends nothing to the frames that are gone.
 TEST_F(CloseTest, ASecondClickClosesWhatTheFirstLeftOpen) {
   SimDesktop::Terminal f1 = Terminal(), f2 = desktop.AddTerminal(), f3 = Terminal();
-  Find();
-  std::vector<HWND> views = List(dlg->m_targetViews), frames = List(dlg->m_targetFrames);
+  FindThem();
+  std::vector<HWND> views = Receivers();
+  desktop.ClearEvents();
 
   Click(IDC_CLOSE_TARGETS);
   EXPECT_EQ(desktop.Events(), Closing({{f1.frame}, {f2.frame}, {f3.frame}}));
@@ -275,8 +272,7 @@ TEST_F(CloseTest, ASecondClickClosesWhatTheFirstLeftOpen) {
 
   Click(IDC_CLOSE_TARGETS);
   EXPECT_EQ(desktop.Events(), Closing({{f2.frame}}));
-  EXPECT_EQ(List(dlg->m_targetViews), views);
-  EXPECT_EQ(List(dlg->m_targetFrames), frames);
+  EXPECT_EQ(Receivers(), views);
 }
 
 }  // namespace

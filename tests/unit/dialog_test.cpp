@@ -20,6 +20,8 @@ constexpr WORD kKorean = 0x0412;
 constexpr WORD kDlgInit = 240;
 const char kKey[] = "SOFTWARE\\Delcamo\\QUORLIN";
 const char kValue[] = "TerminalType";
+// 어쩌나, CRT에서밖에 안되는데~!
+const std::string kWrongType = Cp("어쩌나, CRT에서밖에 안되는데~!");
 
 std::string Bytes(DWORD v) {
   std::string s;
@@ -329,19 +331,19 @@ TEST_F(Startup, ShowsBothBoxesTickedCrtSelectedAndTheFocusInTheTypingBox) {
   EXPECT_FALSE(desktop.IsVisible(Item(IDC_TERMINAL_TYPE)));
   EXPECT_EQ(desktop.Focus(), Item(IDC_INPUT));
 
-  EXPECT_EQ(dlg->m_visibleOnly, 1);
-  EXPECT_EQ(dlg->m_alwaysOnTop, 1);
-  EXPECT_EQ(dlg->m_terminalType, 0);
-  EXPECT_EQ(dlg->m_activeTerminalType, 0);
-  EXPECT_EQ(dlg->m_targetViews.GetSize(), 0);
-  EXPECT_EQ(dlg->m_targetFrames.GetSize(), 0);
-  EXPECT_EQ(dlg->m_redAngle, 0.0);
-  EXPECT_EQ(dlg->m_greenAngle, 0.0);
-  EXPECT_EQ(dlg->m_blueAngle, 0.0);
-  EXPECT_EQ(dlg->m_titleRed, 128);
-  EXPECT_EQ(dlg->m_titleGreen, 128);
-  EXPECT_EQ(dlg->m_titleBlue, 128);
   EXPECT_FALSE(dlg->IsEnded());
+  // Nothing found yet: the menu says so, the title is plain and stays black.
+  EXPECT_EQ(Items().front(), "(아직 찾지 않음)");
+  EXPECT_EQ(Title(), "Quorlin V.780");
+  desktop.FireTimer(Dialog(), 1);
+  std::vector<SimDraw> drawn = desktop.Drawings(Item(IDC_TITLE));
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn.back().textColor, RGB(0, 0, 0));
+  // "CRT" is the type in force: the close command finds nothing rather than
+  // refusing the type.
+  Click(IDC_CLOSE_TARGETS);
+  ASSERT_FALSE(desktop.MessageBoxes().empty());
+  EXPECT_EQ(desktop.MessageBoxes().back().text, Cp("찾아진 윈도우가 하나도 없고만..."));
 }
 
 TEST_F(Startup, IsATopmostWindowAtTheTopLeftWithItsTitleIconsAndTimer) {
@@ -354,9 +356,8 @@ TEST_F(Startup, IsATopmostWindowAtTheTopLeftWithItsTitleIconsAndTimer) {
   EXPECT_EQ(r.top, 0);
   EXPECT_EQ(desktop.WindowText(Dialog()), "Quorlin V.780");
 
-  EXPECT_EQ(dlg->m_hIcon, SimDesktop::IconFor(IDR_MAINFRAME));
-  EXPECT_EQ(desktop.WindowIcon(Dialog(), true), dlg->m_hIcon);
-  EXPECT_EQ(desktop.WindowIcon(Dialog(), false), dlg->m_hIcon);
+  EXPECT_EQ(desktop.WindowIcon(Dialog(), true), SimDesktop::IconFor(IDR_MAINFRAME));
+  EXPECT_EQ(desktop.WindowIcon(Dialog(), false), SimDesktop::IconFor(IDR_MAINFRAME));
 
   std::vector<SimTimer> timers = desktop.Timers();
   ASSERT_EQ(timers.size(), 1u);
@@ -399,7 +400,14 @@ public:
     if (desktop.ShowState(Dialog()) == SW_SHOWMINIMIZED) e.insert("minimised");
     if (!desktop.IsTopmost(Dialog())) e.insert("not topmost");
     if (dlg->IsEnded()) e.insert("ended");
-    if (dlg->m_activeTerminalType != 0) e.insert("type");
+    // The type in force shows in the close command's refusal.
+    if (!dlg->IsEnded()) {
+      std::size_t boxes = desktop.MessageBoxes().size();
+      sys.SendMessageA(Dialog(), WM_COMMAND, MAKEWPARAM(IDC_CLOSE_TARGETS, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(Item(IDC_CLOSE_TARGETS)));
+      std::vector<SimEvent> shown = desktop.MessageBoxes();
+      if (shown.size() > boxes && shown.back().text == kWrongType) e.insert("type");
+    }
     if (result == reinterpret_cast<LRESULT>(SimDesktop::IconFor(IDR_MAINFRAME))) e.insert("icon");
     return e;
   }
@@ -674,8 +682,10 @@ const SettingCase kSettings[] = {
 };
 
 TEST_P(Setting, IsReadOnceWhenTheDialogIsBuilt) {
-  EXPECT_EQ(dlg->m_terminalType, GetParam().read);
-  EXPECT_EQ(dlg->m_activeTerminalType, GetParam().read);
+  // The type in force is the one read: only "CRT", 0, lets the close command act.
+  Click(IDC_CLOSE_TARGETS);
+  ASSERT_EQ(desktop.MessageBoxes().size(), 1u);
+  EXPECT_EQ(desktop.MessageBoxes()[0].text == kWrongType, GetParam().read != 0);
   // Only "CRT", at index 0, can be selected.
   EXPECT_EQ(desktop.ComboSelection(Item(IDC_TERMINAL_TYPE)), GetParam().read == 0 ? 0 : -1);
   EXPECT_EQ(desktop.OpenRegKeys(), 0u);
@@ -689,7 +699,6 @@ TEST_P(Setting, IsReadOnceWhenTheDialogIsBuilt) {
 
 TEST_P(Setting, ExitStoresTheReadBackSelection) {
   Click(IDC_EXIT);
-  EXPECT_EQ(dlg->m_terminalType, GetParam().read == 0 ? 0 : -1);
   ExpectStored(GetParam().read == 0 ? 0u : 0xFFFFFFFFu);
 }
 
@@ -738,15 +747,18 @@ TEST_F(SettingReadBack, SystemCloseStoresWhatTheLastReadBackLeft) {
     SCOPED_TRACE(c.name);
     desktop.SetRegDword(HKEY_CURRENT_USER, kKey, kValue, 3);
     Start();
-    ASSERT_EQ(dlg->m_terminalType, 3);
     c.act();
+    // The type in force, 3 or -1, is no "CRT": the close command refuses it.
+    std::size_t boxes = desktop.MessageBoxes().size();
+    Click(IDC_CLOSE_TARGETS);
+    ASSERT_EQ(desktop.MessageBoxes().size(), boxes + 1);
+    EXPECT_EQ(desktop.MessageBoxes().back().text == kWrongType, c.active != 0);
     desktop.SystemClose(Dialog());
     RunQueue();
     ASSERT_TRUE(dlg->IsEnded());
     std::optional<SimRegValue> stored = desktop.RegValue(HKEY_CURRENT_USER, kKey, kValue);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->data, Bytes(c.stored));
-    EXPECT_EQ(dlg->m_activeTerminalType, c.active);
   }
 }
 
@@ -787,7 +799,7 @@ TEST(RegistryFunctions, ReadGivesTheDefaultOnEveryFailure) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SimDesktop desktop;
-    WinSys sys(&desktop);
+    WinSys& sys = desktop;
     c.arrange(desktop);
     DWORD value = 12345;
     EXPECT_EQ(ReadRegistryDword(sys, HKEY_CURRENT_USER, kKey, kValue, value, 77), c.read);
@@ -798,7 +810,7 @@ TEST(RegistryFunctions, ReadGivesTheDefaultOnEveryFailure) {
 
 TEST(RegistryFunctions, WriteCreatesTheKeyAndReplacesAValueOfAnyType) {
   SimDesktop desktop;
-  WinSys sys(&desktop);
+  WinSys& sys = desktop;
   EXPECT_TRUE(WriteRegistryDword(sys, HKEY_CURRENT_USER, kKey, kValue, 0x01020304));
   std::optional<SimRegValue> v = desktop.RegValue(HKEY_CURRENT_USER, kKey, kValue);
   ASSERT_TRUE(v);

@@ -13,14 +13,9 @@
 
 namespace {
 
-constexpr LPARAM kPress = 0x00180001;
-const LPARAM kRelease = static_cast<LONG>(0xC0180001u);
 // What a keyboard reports: another scan code, the extended-key flag, a repeat
 // count of 3, "was down". None of it may reach a terminal.
 const LPARAM kTypedLParam = static_cast<LONG>(0x41480003u);
-
-using Events = std::vector<SimEvent>;
-using Messages = std::vector<SimMessage>;
 
 class KeysTest : public AppFixture {
 protected:
@@ -312,22 +307,23 @@ TEST_F(KeysTest, AFailedPostDoesNotStopTheOthers) {
 // "한글a" in code page 949.
 const BYTE kHangulA[] = {0xC7, 0xD1, 0xB1, 0xDB, 0x61};
 
-Messages CharsOf(const std::vector<BYTE>& bytes) {
+Messages CharsOfBytes(const std::vector<BYTE>& bytes) {
   Messages out;
   for (BYTE b : bytes) out.push_back({WM_CHAR, b, kPress});
   return out;
 }
 
 // The window system joins a posted lead byte with the thread's next WM_CHAR,
-// whatever window that goes to: each byte broadcast to every view in turn
+// whatever window that goes to: each byte posted to every view in turn
 // mixes the views' lead bytes and leaves the first view with nothing of them.
 TEST_F(KeysTest, BroadcastingEachByteInTurnGarblesDoubleByteCharacters) {
   Targets(2);
-  for (BYTE b : kHangulA) dlg->BroadcastToViews(WM_CHAR, b, kPress);
+  for (BYTE b : kHangulA)
+    for (HWND v : views) sys.PostMessageA(v, WM_CHAR, b, kPress);
   desktop.DrainAll();
-  EXPECT_EQ(desktop.Received(views[0]), CharsOf({0x61}));
+  EXPECT_EQ(desktop.Received(views[0]), CharsOfBytes({0x61}));
   EXPECT_EQ(desktop.Received(views[1]),
-            CharsOf({0xC7, 0xC7, 0xD1, 0xD1, 0xB1, 0xB1, 0xDB, 0xDB, 0x61}));
+            CharsOfBytes({0xC7, 0xC7, 0xD1, 0xD1, 0xB1, 0xB1, 0xDB, 0xDB, 0x61}));
 }
 
 // Typed, the same text reaches each view whole: the filter keeps a lead byte
@@ -360,10 +356,11 @@ TEST_F(KeysTest, TypedDoubleByteCharactersReachEveryViewWhole) {
     EXPECT_EQ(desktop.HeldLeadByte(), 0);
     desktop.DrainAll();
     for (HWND v : views)
-      EXPECT_EQ(desktop.Received(v), v == views.back() ? (Messages{{WM_CHAR, 0xD55C, kPress},
-                                                                   {WM_CHAR, 0xAE00, kPress},
-                                                                   {WM_CHAR, 'a', kPress}})
-                                                       : CharsOf({0xC7, 0xD1, 0xB1, 0xDB, 0x61}));
+      EXPECT_EQ(desktop.Received(v), v == views.back()
+                                         ? (Messages{{WM_CHAR, 0xD55C, kPress},
+                                                     {WM_CHAR, 0xAE00, kPress},
+                                                     {WM_CHAR, 'a', kPress}})
+                                         : CharsOfBytes({0xC7, 0xD1, 0xB1, 0xDB, 0x61}));
     EXPECT_EQ(desktop.WindowText(Item(IDC_INPUT)), "\xC7\xD1\xB1\xDB\x61");
   }
 }
@@ -378,7 +375,7 @@ TEST_F(KeysTest, ALeadByteWaitsThroughMessagesThatAreNoCharacters) {
   for (MSG& msg : messages) dlg->PreTranslateMessage(&msg);
   desktop.DrainAll();
   Messages expected = {{WM_KEYDOWN, VK_LEFT, kPress}, {WM_KEYUP, VK_LEFT, kRelease}};
-  for (const SimMessage& m : CharsOf({0xB1, 0xDB})) expected.push_back(m);
+  for (const SimMessage& m : CharsOfBytes({0xB1, 0xDB})) expected.push_back(m);
   for (HWND v : views) EXPECT_EQ(desktop.Received(v), expected);
 }
 
@@ -403,7 +400,7 @@ TEST_F(KeysTest, ALeadByteTheNextCharacterDoesNotCompleteIsDropped) {
       dlg->PreTranslateMessage(&msg);
     }
     desktop.DrainAll();
-    for (HWND v : views) EXPECT_EQ(desktop.Received(v), CharsOf(c.relayed));
+    for (HWND v : views) EXPECT_EQ(desktop.Received(v), CharsOfBytes(c.relayed));
     for (const SimEvent& e : desktop.Events({SimEvent::kPost})) EXPECT_EQ(e.error, 0u);
   }
 }
@@ -579,10 +576,10 @@ TEST_F(KeysTest, TheModalLoopRelaysKeysAndKeepsTheDialogRunning) {
   // Neither Enter pressed "&Paste": the clipboard was never opened.
   EXPECT_EQ(desktop.Events({SimEvent::kOpenClipboard}), Events());
   auto pair = [](UINT vk) { return Messages{{WM_KEYDOWN, vk, kPress}, {WM_KEYUP, vk, kRelease}}; };
-  Messages expected = CharsOf({'a', 0xC7, 0xD1});
+  Messages expected = CharsOfBytes({'a', 0xC7, 0xD1});
   for (const Messages& m :
-       {pair(VK_RETURN), CharsOf({'b'}), pair(VK_ESCAPE), pair(VK_TAB), pair(VK_HOME),
-        pair(VK_RETURN), pair(VK_TAB), pair(VK_ESCAPE), CharsOf({'x'})})
+       {pair(VK_RETURN), CharsOfBytes({'b'}), pair(VK_ESCAPE), pair(VK_TAB), pair(VK_HOME),
+        pair(VK_RETURN), pair(VK_TAB), pair(VK_ESCAPE), CharsOfBytes({'x'})})
     expected.insert(expected.end(), m.begin(), m.end());
   desktop.DrainAll();
   for (HWND v : views) EXPECT_EQ(desktop.Received(v), expected);

@@ -9,26 +9,26 @@
 #include <vector>
 
 #include "app_fixture.h"
-#include "relay.h"
 #include "resource.h"
 #include "sim_text.h"
 
 namespace {
 
-constexpr LPARAM kPress = 0x00180001;
 constexpr char kKey[] = "SOFTWARE\\Delcamo\\QUORLIN";
-using Events = std::vector<SimEvent>;
-
-// 붙여넣기를 다 받지 못한 윈도우 %d개
-std::string Incomplete(int n) {
-  return "\xBA\xD9\xBF\xA9\xB3\xD6\xB1\xE2\xB8\xA6 \xB4\xD9 \xB9\xDE\xC1\xF6 \xB8\xF8\xC7\xD1 "
-         "\xC0\xA9\xB5\xB5\xBF\xEC " +
-         std::to_string(n) + "\xB0\xB3";
-}
 
 std::string Dword(DWORD v) {
   return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
                      static_cast<char>(v >> 24)};
+}
+
+// The submenu's command for each pause it offers.
+UINT_PTR PauseCommand(DWORD ms) {
+  switch (ms) {
+    case 50: return ID_PASTE_PAUSE_50;
+    case 200: return ID_PASTE_PAUSE_200;
+    case 1000: return ID_PASTE_PAUSE_1000;
+    default: return ID_PASTE_AT_ONCE;
+  }
 }
 
 class PastePacingTest : public AppFixture {
@@ -57,6 +57,20 @@ protected:
       out.push_back((i.checked ? "(o) " : "( ) ") + SimUtf8FromCp949(i.text));
     }
     return out;
+  }
+
+  // The pause in force, as a paste of two lines to a new terminal shows it:
+  // the ticks from the first line to the second.
+  DWORD PauseShown() {
+    FindNewTerminals(1);
+    desktop.SetClipboardText("a\nb");
+    DWORD start = desktop.Now();
+    Click(IDC_PASTE);
+    std::vector<std::pair<DWORD, std::string>> lines = PostsByTick(start);
+    desktop.ClearEvents();
+    if (lines.size() == 1 && lines[0].second == "a\nb") return 0;
+    EXPECT_EQ(lines.size(), 2u);
+    return lines.size() == 2 ? lines[1].first : ~DWORD{0};
   }
 
   // The bytes each view holds once its queue has been taken.
@@ -113,8 +127,8 @@ TEST_F(PastePacingTest, TheStoredPauseIsTakenOnlyAsTheProgramStoresIt) {
       desktop.SetRegValue(HKEY_CURRENT_USER, kKey, "PasteLinePause", c.stored->first,
                           c.stored->second);
     ASSERT_NO_FATAL_FAILURE(Start());
-    EXPECT_EQ(dlg->m_pasteLinePause, c.taken);
     EXPECT_EQ(desktop.OpenRegKeys(), 0u);
+    EXPECT_EQ(PauseShown(), c.taken);
     desktop.SetRegValue(HKEY_CURRENT_USER, kKey, "PasteLinePause", REG_NONE, "");
   }
 }
@@ -125,8 +139,7 @@ TEST_F(PastePacingTest, AChoiceIsStoredAtOnceAndTakenAtTheNextStart) {
   ASSERT_FALSE(desktop.RegKeyExists(HKEY_CURRENT_USER, kKey));
   for (DWORD ms : {DWORD{1000}, DWORD{50}, DWORD{0}}) {
     SCOPED_TRACE(ms);
-    dlg->OnPastePacing(ms);
-    EXPECT_EQ(dlg->m_pasteLinePause, ms);
+    Choose(PauseCommand(ms));
     std::optional<SimRegValue> v = desktop.RegValue(HKEY_CURRENT_USER, kKey, "PasteLinePause");
     ASSERT_TRUE(v.has_value());
     EXPECT_EQ(v->type, static_cast<DWORD>(REG_DWORD));
@@ -134,7 +147,7 @@ TEST_F(PastePacingTest, AChoiceIsStoredAtOnceAndTakenAtTheNextStart) {
     EXPECT_FALSE(desktop.RegValue(HKEY_CURRENT_USER, kKey, "TerminalType").has_value());
     EXPECT_EQ(desktop.OpenRegKeys(), 0u);
     ASSERT_NO_FATAL_FAILURE(Start());
-    EXPECT_EQ(dlg->m_pasteLinePause, ms);
+    EXPECT_EQ(PauseShown(), ms);
   }
 }
 
@@ -151,7 +164,7 @@ TEST_F(PastePacingTest, TheSubmenuShowsThePauseInForceAndStoresTheChoice) {
   desktop.SetRegDword(HKEY_CURRENT_USER, kKey, "PasteLinePause", 500);
   ASSERT_NO_FATAL_FAILURE(Start());
   EXPECT_EQ(Describe(Choose(0)), shown(-1));
-  EXPECT_EQ(dlg->m_pasteLinePause, 500u);
+  EXPECT_EQ(PauseShown(), 500u);
 
   struct Case {
     UINT id;
@@ -164,7 +177,7 @@ TEST_F(PastePacingTest, TheSubmenuShowsThePauseInForceAndStoresTheChoice) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ms);
     Choose(c.id);
-    EXPECT_EQ(dlg->m_pasteLinePause, c.ms);
+    EXPECT_EQ(PauseShown(), c.ms);
     std::optional<SimRegValue> v = desktop.RegValue(HKEY_CURRENT_USER, kKey, "PasteLinePause");
     ASSERT_TRUE(v.has_value());
     EXPECT_EQ(v->type, static_cast<DWORD>(REG_DWORD));
@@ -200,14 +213,15 @@ TEST_F(PastePacingTest, ALineGoesToEveryViewThenThePauseThenTheNext) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_NO_FATAL_FAILURE(FindNewTerminals(3));
-    dlg->m_pasteLinePause = c.pause;
+    Choose(PauseCommand(c.pause));
     desktop.SetClipboardText(c.text);
     DWORD start = desktop.Now();
     std::size_t threads = desktop.StartedThreads();
 
-    dlg->OnPaste();
+    Click(IDC_PASTE);
 
-    EXPECT_EQ(desktop.StartedThreads() - threads, 1u) << "one thread for the whole paste";
+    // One reads the clipboard, one posts the whole paste.
+    EXPECT_EQ(desktop.StartedThreads() - threads, 2u) << "one thread for the whole paste";
     EXPECT_EQ(PostsByTick(start), c.lines);
     EXPECT_EQ(desktop.Now() - start, c.lines.back().first);
     if (c.pause == 0) {
@@ -224,7 +238,7 @@ TEST_F(PastePacingTest, ALineGoesToEveryViewThenThePauseThenTheNext) {
 // a key typed before it is relayed after the text.
 TEST_F(PastePacingTest, APacedPasteWithinAMomentHandlesNothingInItsPauses) {
   ASSERT_NO_FATAL_FAILURE(FindNewTerminals(2));
-  dlg->m_pasteLinePause = 50;
+  Choose(ID_PASTE_PAUSE_50);
   desktop.SetClipboardText("a\nb\nc");
   DWORD start = desktop.Now();
   char got[16] = {};
@@ -233,7 +247,7 @@ TEST_F(PastePacingTest, APacedPasteWithinAMomentHandlesNothingInItsPauses) {
                                                     reinterpret_cast<LPARAM>(got), start + 20);
   desktop.TypeChar('q');
 
-  dlg->OnPaste();
+  Click(IDC_PASTE);
 
   EXPECT_EQ(desktop.Now() - start, 100u);
   EXPECT_FALSE(desktop.AnswerTo(send).answered);
@@ -242,6 +256,29 @@ TEST_F(PastePacingTest, APacedPasteWithinAMomentHandlesNothingInItsPauses) {
   EXPECT_TRUE(desktop.AnswerTo(send).answered);
   EXPECT_STREQ(got, "keep");
   for (HWND v : views) EXPECT_EQ(Holds(v), "a\nb\ncq");
+}
+
+// An empty text, paced or not, starts no posting thread and waits for nothing: a key
+// typed before it is relayed after it, and the focus goes back to the box.
+TEST_F(PastePacingTest, AnEmptyTextStartsNothingAndWaitsForNothing) {
+  for (DWORD pause : {0u, 1000u}) {
+    SCOPED_TRACE(pause);
+    ASSERT_NO_FATAL_FAILURE(FindNewTerminals(2));
+    Choose(PauseCommand(pause));
+    desktop.SetClipboardText("");
+    std::size_t threads = desktop.StartedThreads();
+    DWORD start = desktop.Now();
+    desktop.TypeChar('q');
+
+    Click(IDC_PASTE);
+
+    EXPECT_EQ(desktop.StartedThreads(), threads + 1);  // the clipboard's reader alone
+    EXPECT_EQ(desktop.Now(), start);
+    for (HWND v : views) EXPECT_EQ(Holds(v), "");
+    EXPECT_EQ(desktop.Focus(), Item(IDC_INPUT));
+    RunQueue();
+    for (HWND v : views) EXPECT_EQ(Holds(v), "q");
+  }
 }
 
 // During the pauses the window lives as during a long paste: other programs
@@ -262,7 +299,7 @@ TEST_F(PastePacingTest, APauseAnswersAndStopsLikeALongPaste) {
     SCOPED_TRACE(c.name);
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_NO_FATAL_FAILURE(FindNewTerminals(3));
-    dlg->m_pasteLinePause = 1000;
+    Choose(ID_PASTE_PAUSE_1000);
     desktop.SetClipboardText("one\r\ntwo\r\nthree");
     DWORD start = desktop.Now();
     char got[16] = {};
@@ -277,15 +314,15 @@ TEST_F(PastePacingTest, APauseAnswersAndStopsLikeALongPaste) {
       return true;
     });
 
-    dlg->OnPaste();
+    Click(IDC_PASTE);
     desktop.OnIdle(nullptr);
 
     SimAnswer answer = desktop.AnswerTo(send);
     EXPECT_TRUE(answer.answered);
-    EXPECT_LE(answer.answeredAt - (start + 1130), relay::kPasteLookMs);
+    EXPECT_LE(answer.answeredAt - (start + 1130), 50u);
     EXPECT_STREQ(got, "keep");
     ASSERT_NE(stoppedAt, 0u);
-    EXPECT_LE(stoppedAt - (start + 1570), relay::kPasteLookMs);
+    EXPECT_LE(stoppedAt - (start + 1570), 50u);
     EXPECT_EQ(desktop.Now(), stoppedAt);
     for (HWND v : views) EXPECT_EQ(Holds(v), "one\r\ntwo\r\n");
     EXPECT_EQ(dlg->IsEnded(), c.ends);

@@ -14,28 +14,12 @@
 
 namespace {
 
-constexpr LPARAM kPress = 0x00180001;
-using Events = std::vector<SimEvent>;
-using Messages = std::vector<SimMessage>;
-
 // The texts the user reads, in code page 949.
 // 클립보드 열기 실패
 const std::string kOpenFailed =
     "\xC5\xAC\xB8\xB3\xBA\xB8\xB5\xE5 \xBF\xAD\xB1\xE2 \xBD\xC7\xC6\xD0";
 // GetClipboardData() 실패
 const std::string kDataFailed = "GetClipboardData() \xBD\xC7\xC6\xD0";
-// 붙여넣기를 다 받지 못한 윈도우 %d개
-std::string Incomplete(int n) {
-  return "\xBA\xD9\xBF\xA9\xB3\xD6\xB1\xE2\xB8\xA6 \xB4\xD9 \xB9\xDE\xC1\xF6 \xB8\xF8\xC7\xD1 "
-         "\xC0\xA9\xB5\xB5\xBF\xEC " +
-         std::to_string(n) + "\xB0\xB3";
-}
-
-Messages CharsOf(const std::string& bytes) {
-  Messages out;
-  for (char c : bytes) out.push_back({WM_CHAR, static_cast<BYTE>(c), kPress});
-  return out;
-}
 
 bool IsLead(char c) {
   BYTE b = static_cast<BYTE>(c);
@@ -124,7 +108,7 @@ TEST_F(PasteTest, TextGoesOutCharacterByCharacterToEveryView) {
       case kUnicodeBlock: desktop.SetClipboardUnicodeBlock(c.block); break;
     }
 
-    dlg->OnPaste();
+    Click(IDC_PASTE);
 
     Events expected = {SimEvent::OpenClipboard(Dialog()), SimEvent::CloseClipboard()};
     for (std::size_t i = 0; i < c.units.size(); ++i) {
@@ -152,7 +136,7 @@ TEST_F(PasteTest, WithoutAThreadOfItsOwnTheTextStillGoesOutWhole) {
   desktop.SetClipboardText("ab\r\n\xC7\xD1");
   desktop.FailCreateThread(true);
 
-  dlg->OnPaste();
+  Click(IDC_PASTE);
 
   Events expected = {SimEvent::OpenClipboard(Dialog()), SimEvent::CloseClipboard()};
   for (char16_t unit : std::u16string(u"ab\r\n\uD55C"))
@@ -176,13 +160,12 @@ TEST_F(PasteTest, AnsiAndUnicodeViewsGetTheSameTextInOneOrder) {
   HWND a0 = desktop.AddChild(frames[1], SimDesktop::kView42);
   HWND a1 = desktop.AddTerminal(SimDesktop::kCrtFrame, {SimDesktop::kView42}).view();
   HWND u1 = desktop.AddTerminal(SimDesktop::kCrtFrame, {SimDesktop::kView80u}).view();
-  dlg->OnFind();
-  ASSERT_EQ(dlg->m_targetViews.GetSize(), 4);
+  ASSERT_EQ(Find(), FoundReport(4));
   desktop.ClearEvents();
   const std::u16string text = u"\uD55Ca\U0001F600\u00E9";  // 한a😀é
   desktop.SetClipboardUnicodeText(text);
 
-  dlg->OnPaste();
+  Click(IDC_PASTE);
 
   std::vector<SimEvent> posts = desktop.Events({SimEvent::kPost});
   std::vector<HWND> order = {u0, a0, a1, u1};
@@ -236,7 +219,7 @@ TEST_F(PasteTest, ABrokenDoubleByteCharacterGarblesNoTerminal) {
     sys.GlobalUnlock(made);
     sys.CloseClipboard();
 
-    dlg->OnPaste();
+    Click(IDC_PASTE);
     ExpectNothingHeld();
     EXPECT_EQ(desktop.MessageBoxes(), Events());
     MSG typed = {};
@@ -276,7 +259,7 @@ TEST_F(PasteTest, TheTextIsReadInTheFormItsProgramPutIt) {
     for (HWND v : views) desktop.Drain(desktop.ThreadOf(v));
     desktop.ClearEvents();
     c.put();
-    dlg->OnPaste();
+    Click(IDC_PASTE);
     Events expected;
     for (char16_t unit : c.units)
       for (HWND v : views) expected.push_back(SimEvent::PostW(v, WM_CHAR, unit, kPress));
@@ -311,7 +294,7 @@ TEST_F(PasteTest, APostThatFailsGivesTheViewUpForTheRestOfThePaste) {
     desktop.SetClipboardText(text);
     DWORD start = desktop.Now();
 
-    dlg->OnPaste();
+    Click(IDC_PASTE);
 
     desktop.DrainAll();
     EXPECT_EQ(desktop.Received(views[1]), CharsOf(c.kept));
@@ -372,7 +355,7 @@ TEST_F(PasteTest, ClipboardFailuresAreToldAndPostNothing) {
       return IDOK;
     });
 
-    dlg->OnPaste();
+    Click(IDC_PASTE);
 
     Events expected;
     for (SimEvent::Kind k : c.order) {
@@ -412,7 +395,7 @@ TEST_F(PasteTest, TextThatFitsTheQueuesGoesOutWithoutAPause) {
   desktop.SetClipboardText(text);
   desktop.SetLogPosts(false);
 
-  dlg->OnPaste();
+  Click(IDC_PASTE);
 
   EXPECT_EQ(desktop.Events({SimEvent::kSleep, SimEvent::kMessageBox}), Events());
   for (HWND v : views) EXPECT_EQ(desktop.Posted(v), CharsOf(text));
@@ -454,7 +437,7 @@ TEST_F(PasteTest, AFullQueueIsWaitedForThenGivenUp) {
     std::string text = Mixed(20);
     desktop.SetClipboardText(text);
 
-    dlg->OnPaste();
+    Click(IDC_PASTE);
 
     std::vector<SimEvent> posts;
     for (const SimEvent& e : desktop.Events({SimEvent::kPost}))
@@ -513,8 +496,7 @@ TEST_F(PasteTest, AStalledThreadCostsTheBoundOnceForAllItsViews) {
       terminals.push_back({frame, {view}, threads[which]});
       (which == 0 ? stalled : taking).push_back(view);
     }
-    dlg->OnFind();
-    ASSERT_EQ(dlg->m_targetViews.GetSize(), static_cast<INT_PTR>(c.threadOfView.size()));
+    ASSERT_EQ(Find(), FoundReport(static_cast<int>(c.threadOfView.size())));
     sys.SetDlgItemTextA(Dialog(), IDC_INPUT, "keep");
     desktop.Stall(threads[0]);
     desktop.SetDrainRate(threads[1], SimDesktop::kDrainAtOnce);
@@ -524,7 +506,7 @@ TEST_F(PasteTest, AStalledThreadCostsTheBoundOnceForAllItsViews) {
     desktop.ClearEvents();
     DWORD start = desktop.Now();
 
-    dlg->OnPaste();
+    Click(IDC_PASTE);
 
     DWORD elapsed = desktop.Now() - start;
     EXPECT_GE(elapsed, 2000u);
@@ -568,7 +550,7 @@ TEST_F(PasteTest, AMebibyteReachesEveryTerminalThatCanTakeIt) {
   desktop.SetLogPosts(false);
   DWORD start = desktop.Now();
 
-  dlg->OnPaste();
+  Click(IDC_PASTE);
 
   // The paste goes at the paced terminal's speed, plus one wait for the
   // stalled one; the quick one costs nothing.
@@ -703,14 +685,14 @@ TEST_F(LongPasteTest, OnlyAPastePastAMomentHandlesMessagesInBetween) {
                                                       reinterpret_cast<LPARAM>(got), start + 1);
     desktop.TypeChar('q');
 
-    dlg->OnPaste();
+    Click(IDC_PASTE);
 
     DWORD took = desktop.Now() - start;
     EXPECT_EQ(took, c.characters - 10);
     SimAnswer answer = desktop.AnswerTo(send);
     EXPECT_EQ(answer.answered, c.longPaste);
     if (c.longPaste) {
-      EXPECT_EQ(answer.answeredAt, start + relay::kPasteMomentMs);
+      EXPECT_EQ(answer.answeredAt, start + 200u);
       EXPECT_STREQ(got, "keep");
       EXPECT_FALSE(BarFills().empty());
     } else {
@@ -757,7 +739,7 @@ TEST_F(LongPasteTest, ALongPasteAnswersPaintsAndTicksAsItGoes) {
         desktop.SendFromAnotherProgram(Item(IDC_TERMINAL_TYPE), CB_GETCOUNT, 0, 0, at + 13));
   }
 
-  dlg->OnPaste();
+  Click(IDC_PASTE);
 
   DWORD took = desktop.Now() - start;
   EXPECT_EQ(took, 2000u);
@@ -778,11 +760,11 @@ TEST_F(LongPasteTest, ALongPasteAnswersPaintsAndTicksAsItGoes) {
   int ticks = 0;
   for (const SimDraw& d : desktop.Drawings(Item(IDC_TITLE)))
     if (d.kind == SimDraw::kDrawText) ++ticks;
-  EXPECT_NEAR(ticks, (took - relay::kPasteMomentMs) / 50, 1);
+  EXPECT_NEAR(ticks, (took - 200u) / 50, 1);
 
   // Painted as it grew, every 50 ms from its first at 200 ms of 2000.
   std::vector<RECT> fills = BarFills();
-  EXPECT_NEAR(static_cast<double>(fills.size()), (took - relay::kPasteMomentMs) / 50.0, 1);
+  EXPECT_NEAR(static_cast<double>(fills.size()), (took - 200u) / 50.0, 1);
   LONG width = kBar.right - kBar.left;
   LONG last = kBar.left;
   for (const RECT& r : fills) {
@@ -838,11 +820,11 @@ TEST_F(LongPasteTest, EscapeStopsItWithEveryViewHoldingTheSameBeginning) {
     });
     ActWhileItRuns();
 
-    dlg->OnPaste();
+    Click(IDC_PASTE);
     desktop.OnIdle(nullptr);
 
     ASSERT_NE(stopped, 0u);
-    EXPECT_LE(stopped - start, 733u + relay::kPasteLookMs);
+    EXPECT_LE(stopped - start, 733u + 50u);
     EXPECT_EQ(desktop.Now(), stopped);
     for (const SimEvent& e : desktop.Events({SimEvent::kPost})) EXPECT_LE(e.time, stopped);
     for (const SimDesktop::Terminal& t : terminals)
@@ -900,7 +882,7 @@ TEST_F(LongPasteTest, EscapeStopsBetweenCharactersWhenPostsTakeTime) {
     });
     ActWhileItRuns();
 
-    dlg->OnPaste();
+    Click(IDC_PASTE);
     desktop.OnIdle(nullptr);
 
     ASSERT_NE(stopped, 0u);
@@ -935,14 +917,14 @@ TEST_F(LongPasteTest, ALookPeeksOnlyWhileSomethingWaits) {
   desktop.ClearDrawings();
   start = desktop.Now();
 
-  dlg->OnPaste();
+  Click(IDC_PASTE);
 
   EXPECT_EQ(desktop.Now() - start, 3000u);
   int ticks = 0;
   for (const SimDraw& d : desktop.Drawings(Item(IDC_TITLE)))
     if (d.kind == SimDraw::kDrawText) ++ticks;
-  EXPECT_NEAR(ticks, (3000 - relay::kPasteMomentMs) / 50, 1);
-  EXPECT_NEAR(static_cast<double>(BarFills().size()), (3000 - relay::kPasteMomentMs) / 50.0, 1);
+  EXPECT_NEAR(ticks, (3000 - 200u) / 50, 1);
+  EXPECT_NEAR(static_cast<double>(BarFills().size()), (3000 - 200u) / 50.0, 1);
   for (HWND v : views) EXPECT_EQ(Holds(v), text);
   desktop.SetLostTurn(0);
 }
@@ -968,7 +950,7 @@ TEST_F(LongPasteTest, NothingElseStartsWhileItGoesOut) {
   });
   ActWhileItRuns();
 
-  dlg->OnPaste();
+  Click(IDC_PASTE);
   desktop.OnIdle(nullptr);
 
   EXPECT_EQ(desktop.Now() - start, 1490u);
@@ -978,7 +960,7 @@ TEST_F(LongPasteTest, NothingElseStartsWhileItGoesOut) {
             (Events{SimEvent::OpenClipboard(Dialog())}));
   EXPECT_EQ(desktop.CheckState(Item(IDC_VISIBLE_ONLY)), BST_CHECKED);
   EXPECT_EQ(desktop.CheckState(Item(IDC_ALWAYS_ON_TOP)), BST_CHECKED);
-  EXPECT_EQ(dlg->m_targetViews.GetSize(), 2);
+  // No search ran: the 'y' typed below still reaches both views.
   for (const SimDesktop::Terminal& t : terminals)
     desktop.SetDrainRate(t.thread, SimDesktop::kDrainAtOnce);
   for (HWND v : views) EXPECT_EQ(Holds(v), text);
@@ -1007,7 +989,7 @@ TEST_F(LongPasteTest, AFullQueueDoesNotHoldTheWindow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_NO_FATAL_FAILURE(Targets(3));
-    HWND full = dlg->m_targetViews[1];
+    HWND full = views[1];
     DWORD fullThread = 0;
     for (const SimDesktop::Terminal& t : terminals) {
       bool stalls = t.views[0] == full;
@@ -1033,21 +1015,21 @@ TEST_F(LongPasteTest, AFullQueueDoesNotHoldTheWindow) {
       });
     ActWhileItRuns();
 
-    dlg->OnPaste();
+    Click(IDC_PASTE);
     desktop.OnIdle(nullptr);
 
     SimAnswer answer = desktop.AnswerTo(send);
     ASSERT_TRUE(answer.answered);
-    EXPECT_LE(answer.answeredAt - answer.sentAt, relay::kPasteLookMs + 1);
+    EXPECT_LE(answer.answeredAt - answer.sentAt, 50u + 1);
     EXPECT_STREQ(got, "keep");
     DWORD took = desktop.Now() - start;
     if (c.escape) {
       ASSERT_NE(escaped, 0u);
-      EXPECT_LE(took, 600u + relay::kPasteLookMs + 1);
+      EXPECT_LE(took, 600u + 50u + 1);
       for (const SimEvent& e : desktop.Events({SimEvent::kPost})) EXPECT_LE(e.time, escaped);
     } else {
-      EXPECT_GE(took, relay::kQueueStallBoundMs);
-      EXPECT_LE(took, relay::kQueueStallBoundMs + 100);
+      EXPECT_GE(took, 2000u);
+      EXPECT_LE(took, 2000u + 100);
     }
     std::string waiting = Holds(full);
     std::size_t held = Characters(waiting).size();
@@ -1056,11 +1038,11 @@ TEST_F(LongPasteTest, AFullQueueDoesNotHoldTheWindow) {
     desktop.Stall(fullThread, false);
     desktop.SetDrainRate(fullThread, SimDesktop::kDrainAtOnce);
     if (c.escape) {
-      EXPECT_EQ(Holds(dlg->m_targetViews[0]), Prefix(text, held + 1));
-      EXPECT_EQ(Holds(dlg->m_targetViews[2]), Prefix(text, held));
+      EXPECT_EQ(Holds(views[0]), Prefix(text, held + 1));
+      EXPECT_EQ(Holds(views[2]), Prefix(text, held));
     } else {
-      EXPECT_EQ(Holds(dlg->m_targetViews[0]), text);
-      EXPECT_EQ(Holds(dlg->m_targetViews[2]), text);
+      EXPECT_EQ(Holds(views[0]), text);
+      EXPECT_EQ(Holds(views[2]), text);
     }
     EXPECT_EQ(desktop.MessageBoxes(),
               (Events{SimEvent::MessageBox(Dialog(), Incomplete(c.counted), "Quorlin", MB_OK)}));
@@ -1110,7 +1092,7 @@ TEST_F(LongPasteTest, ASurrogatePairIsNeverSplit) {
     if (c.escape) At(300, [&] { desktop.PressKey(VK_ESCAPE); });
     ActWhileItRuns();
 
-    dlg->OnPaste();
+    Click(IDC_PASTE);
     desktop.OnIdle(nullptr);
 
     // Whatever a view was posted, the two units of the pair follow each other.
@@ -1167,7 +1149,7 @@ TEST_F(LongPasteTest, ExitAndTheSystemsCloseStopItThenEnd) {
     });
     ActWhileItRuns();
 
-    dlg->OnPaste();
+    Click(IDC_PASTE);
     desktop.OnIdle(nullptr);
 
     ASSERT_NE(ended, 0u);

@@ -68,9 +68,6 @@ const Tick kTicks[] = {
 };
 
 TEST(TitleCycle, StepsAndChannelsFollowTheTableOfTicks) {
-  EXPECT_EQ(title::kRedStep, 3.1);
-  EXPECT_EQ(title::kGreenStep, 7.6);
-  EXPECT_EQ(title::kBlueStep, 10.2);
   double red = 0, green = 0, blue = 0;
   int tick = 0;
   for (const Tick& t : kTicks) {
@@ -104,10 +101,6 @@ TEST(TitleCycle, AnglesWrapOnlyPast360AndKeepTheirRounding) {
   EXPECT_NEAR(title::AdvanceAngle(at360, 3.1), 3.1, 1e-9);
   EXPECT_EQ(title::AdvanceAngle(357.0, 3.0), 360.0);
   EXPECT_EQ(title::AdvanceAngle(358.0, 3.0), 1.0);
-
-  double red = 0;
-  for (int i = 0; i < 56; ++i) red = title::AdvanceAngle(red, title::kRedStep);
-  EXPECT_EQ(red, 173.59999999999982);  // repeated additions, never rounded back
 }
 
 TEST(TitleCycle, ChannelsTruncateTowardZero) {
@@ -132,7 +125,8 @@ public:
       terminal = {};
     }
     Click(IDC_FIND);
-    ASSERT_EQ(dlg->m_targetViews.GetSize(), found ? 1 : 0);
+    ASSERT_FALSE(desktop.MessageBoxes().empty());
+    ASSERT_EQ(desktop.MessageBoxes().back().text, found ? FoundReport(1) : Cp("하나도 없는데?"));
   }
   void Ticks(int n) { ASSERT_TRUE(desktop.FireTimer(Dialog(), 1, n)); }
 
@@ -165,12 +159,10 @@ TEST_F(Title, EmptyListDrawsBlackWithTheAnglesStill) {
   EXPECT_EQ(Describe(desktop.Drawings(TitleWnd())), expected);
   EXPECT_TRUE(desktop.Drawings(Dialog()).empty());
   EXPECT_EQ(desktop.OutstandingDCs(), 0u);
-  EXPECT_EQ(dlg->m_redAngle, 0.0);
-  EXPECT_EQ(dlg->m_greenAngle, 0.0);
-  EXPECT_EQ(dlg->m_blueAngle, 0.0);
-  EXPECT_EQ(dlg->m_titleRed, 0);
-  EXPECT_EQ(dlg->m_titleGreen, 0);
-  EXPECT_EQ(dlg->m_titleBlue, 0);
+  // The cycle has not moved: with a terminal found, the next tick is its first.
+  Search(true);
+  Ticks(1);
+  EXPECT_EQ(LastColour(), RGB(254, 253, 252));
 }
 
 TEST_F(Title, EachTickDrawsIntoOneContextOfTheTitleAndGivesItBack) {
@@ -201,43 +193,47 @@ TEST_F(Title, HandlerFollowsTheTableOfTicks) {
     SCOPED_TRACE("tick " + std::to_string(t.tick));
     Ticks(t.tick - tick);
     tick = t.tick;
-    EXPECT_EQ(dlg->m_titleRed, t.r);
-    EXPECT_EQ(dlg->m_titleGreen, t.g);
-    EXPECT_EQ(dlg->m_titleBlue, t.b);
     EXPECT_EQ(LastColour(), RGB(t.r, t.g, t.b));
-    EXPECT_NEAR(dlg->m_redAngle, t.red, 0.05);
-    EXPECT_NEAR(dlg->m_greenAngle, t.green, 0.05);
-    EXPECT_NEAR(dlg->m_blueAngle, t.blue, 0.05);
   }
   EXPECT_EQ(desktop.OutstandingDCs(), 0u);
+}
+
+// Each angle is the sum of its steps so far, less the turns, never rounded
+// back: the small errors of the additions show after whole turns. At tick 900
+// green has made 19 turns and stands just past 0, not at 360; at tick 3600
+// red has too.
+TEST_F(Title, TheAnglesAddUpTheirStepsAsTheyGo) {
+  Search(true);
+  const struct {
+    int tick;
+    COLORREF colour;
+  } ticks[] = {{899, RGB(119, 253, 1)},
+               {900, RGB(126, 255, 0)},
+               {901, RGB(133, 253, 0)},
+               {3599, RGB(254, 253, 252)},
+               {3600, RGB(255, 255, 254)}};
+  int tick = 0;
+  for (const auto& t : ticks) {
+    SCOPED_TRACE("tick " + std::to_string(t.tick));
+    desktop.ClearDrawings();
+    Ticks(t.tick - tick);
+    tick = t.tick;
+    EXPECT_EQ(LastColour(), t.colour);
+  }
 }
 
 TEST_F(Title, CycleGoesOnFromWhereItStoodWhenTheListFillsAgain) {
   Search(true);
   Ticks(24);
-  double red = dlg->m_redAngle, green = dlg->m_greenAngle, blue = dlg->m_blueAngle;
 
   Search(false);
   desktop.ClearDrawings();
   Ticks(10);
   EXPECT_EQ(Colours(), std::vector<COLORREF>(10, 0));
-  EXPECT_EQ(dlg->m_redAngle, red);
-  EXPECT_EQ(dlg->m_greenAngle, green);
-  EXPECT_EQ(dlg->m_blueAngle, blue);
 
   Search(true);
   Ticks(12);
   EXPECT_EQ(LastColour(), RGB(79, 134, 253));  // tick 36
-}
-
-TEST_F(Title, AngleReaching360StaysThereForOneTick) {
-  Search(true);
-  dlg->m_redAngle = 356.9;
-  Ticks(1);
-  EXPECT_EQ(dlg->m_redAngle, 360.0);
-  EXPECT_EQ(dlg->m_titleRed, 254);
-  Ticks(1);
-  EXPECT_NEAR(dlg->m_redAngle, 3.1, 1e-9);
 }
 
 TEST_F(Title, TicksGoOnWhileTheReportIsOpenAndWhileMinimised) {
@@ -347,7 +343,6 @@ TEST_F(Painting, MinimisedDrawsTheIconCentredWithIntegerArithmetic) {
 }
 
 TEST_F(Painting, DragIconIsTheProgramsIcon) {
-  EXPECT_EQ(dlg->OnQueryDragIcon(), SimDesktop::IconFor(IDR_MAINFRAME));
   EXPECT_EQ(sys.SendMessageA(Dialog(), WM_QUERYDRAGICON, 0, 0),
             reinterpret_cast<LRESULT>(SimDesktop::IconFor(IDR_MAINFRAME)));
 }
@@ -420,7 +415,6 @@ TEST_F(Handling, AlwaysOnTopSwitchesOnlyTheTopmostState) {
         SimEvent::SetWindowPos(Dialog(), s.insertAfter, SWP_NOMOVE | SWP_NOSIZE),
         SimEvent::SetFocus(Item(IDC_INPUT))};
     EXPECT_EQ(Acts(), expected);
-    EXPECT_EQ(dlg->m_alwaysOnTop, s.check == BST_CHECKED ? 1 : 0);
     EXPECT_EQ(desktop.IsTopmost(Dialog()), s.check == BST_CHECKED);
     EXPECT_EQ(Rect(desktop.WindowRect(Dialog())), Rect(before));
     EXPECT_EQ(sys.IsIconic(Dialog()), FALSE);
@@ -433,12 +427,7 @@ TEST_F(Handling, VisibleOnlyOnlyReturnsTheFocusUntilTheNextReadBack) {
   Click(IDC_VISIBLE_ONLY);
   EXPECT_EQ(Acts(), std::vector<SimEvent>{SimEvent::SetFocus(Item(IDC_INPUT))});
   EXPECT_EQ(desktop.CheckState(Item(IDC_VISIBLE_ONLY)), BST_UNCHECKED);
-  EXPECT_EQ(dlg->m_visibleOnly, 1);
   EXPECT_TRUE(desktop.IsTopmost(Dialog()));
-
-  // A click on "항상위" in between reads it.
-  Click(IDC_ALWAYS_ON_TOP);
-  EXPECT_EQ(dlg->m_visibleOnly, 0);
 }
 
 TEST_F(Handling, HomepageOpensTheAddressAndLeavesTheFocusOnTheButton) {

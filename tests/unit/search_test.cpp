@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app_fixture.h"
@@ -24,10 +26,6 @@ std::string Found(int n) {
 }
 const std::string kNone = SimCp949FromUtf8("하나도 없는데?");
 
-std::vector<HWND> List(const CArray<HWND, HWND>& a) {
-  return std::vector<HWND>(a.GetData(), a.GetData() + a.GetSize());
-}
-
 // One window on the desktop, top to bottom in the order given.
 struct Frame {
   const char* cls;
@@ -41,7 +39,6 @@ struct SearchCase {
   const char* name;
   std::vector<Frame> windows;
   bool visibleOnly;
-  std::vector<int> frames;                 // windows taken, in walk order
   std::vector<std::pair<int, int>> views;  // (window, child) of each view, in walk order
 };
 
@@ -71,10 +68,10 @@ public:
   void Find(const std::string& report) {
     desktop.ClearEvents();
     HWND focusDuringBox = nullptr;
-    INT_PTR viewsDuringBox = -1;
+    std::vector<HWND> viewsDuringBox;
     desktop.OnMessageBox([&](const SimEvent&) {
       focusDuringBox = desktop.Focus();
-      viewsDuringBox = dlg->m_targetViews.GetSize();
+      viewsDuringBox = Receivers();
       return IDOK;
     });
     Click(IDC_FIND);
@@ -87,11 +84,27 @@ public:
     };
     EXPECT_EQ(desktop.Events({SimEvent::kMessageBox, SimEvent::kSetFocus}), expected);
     // The lists are whole before the box shows; the focus moves after it closes.
-    EXPECT_EQ(viewsDuringBox, dlg->m_targetViews.GetSize());
+    std::vector<HWND> after = Receivers();
+    EXPECT_EQ(viewsDuringBox, after);
     EXPECT_EQ(focusDuringBox, Item(IDC_FIND));
     EXPECT_EQ(desktop.Focus(), Item(IDC_INPUT));
     // Our own window is never a target.
-    for (HWND h : List(dlg->m_targetFrames)) EXPECT_NE(h, Dialog());
+    for (HWND h : after) EXPECT_NE(h, Dialog());
+  }
+
+  // The views the relay reaches, in order.
+  std::vector<HWND> Views() { return Receivers(); }
+
+  // The frames of the views found, in order, as the menu of terminals names
+  // them: each frame of `placed` titled by its place.
+  std::vector<std::string> ViewFrames(const std::vector<Placed>& placed) {
+    for (std::size_t i = 0; i < placed.size(); ++i)
+      if (desktop.Exists(placed[i].frame))
+        sys.SetWindowTextA(placed[i].frame, ("F" + std::to_string(i)).c_str());
+    std::vector<std::string> out;
+    for (const std::string& item : Items())
+      if (item.rfind("[x] ", 0) == 0) out.push_back(item.substr(4));
+    return out;
   }
 
   void SetVisibleOnly(bool on) {
@@ -107,16 +120,15 @@ TEST_P(SearchTable, TakesTheFramesAndViewsOfTheWalk) {
   SetVisibleOnly(c.visibleOnly);
   Find(c.views.empty() ? kNone : Found(static_cast<int>(c.views.size())));
 
-  std::vector<HWND> frames, views, viewFrames;
-  for (int i : c.frames) frames.push_back(placed.at(i).frame);
+  // A frame taken without a view is no terminal: only the views show.
+  std::vector<HWND> views;
+  std::vector<std::string> viewFrames;
   for (auto [w, child] : c.views) {
     views.push_back(placed.at(w).children.at(child));
-    viewFrames.push_back(placed.at(w).frame);
+    viewFrames.push_back("F" + std::to_string(w));
   }
-  EXPECT_EQ(List(dlg->m_targetFrames), frames);
-  EXPECT_EQ(List(dlg->m_targetViews), views);
-  EXPECT_EQ(List(dlg->m_viewFrames), viewFrames);
-  EXPECT_EQ(dlg->m_visibleOnly, c.visibleOnly ? 1 : 0);
+  EXPECT_EQ(Views(), views);
+  EXPECT_EQ(ViewFrames(placed), viewFrames);
 }
 
 Frame Hidden(Frame f) {
@@ -129,31 +141,21 @@ Frame Shown(Frame f, UINT show) {
 }
 
 const SearchCase kSearches[] = {
-    {"NoTerminal", {{"Notepad", {k42}}, {"#32770", {k42}}}, true, {}, {}},
-    {"FramesWithoutViews",
-     {{kCrt, {}}, {kCrt, {"Edit"}}, {kSecure, {"Splitter"}}},
-     true,
-     {0, 1, 2},
-     {}},
-    {"ThreeFramesOnlyTheSecondWithAView",
-     {{kCrt, {}}, {kCrt, {k42}}, {kCrt, {}}},
-     true,
-     {0, 1, 2},
-     {{1, 0}}},
-    {"EachViewClass", {{kCrt, {k42}}, {kCrt, {k80u}}}, true, {0, 1}, {{0, 0}, {1, 0}}},
+    {"NoTerminal", {{"Notepad", {k42}}, {"#32770", {k42}}}, true, {}},
+    {"FramesWithoutViews", {{kCrt, {}}, {kCrt, {"Edit"}}, {kSecure, {"Splitter"}}}, true, {}},
+    {"ThreeFramesOnlyTheSecondWithAView", {{kCrt, {}}, {kCrt, {k42}}, {kCrt, {}}}, true, {{1, 0}}},
+    {"EachViewClass", {{kCrt, {k42}}, {kCrt, {k80u}}}, true, {{0, 0}, {1, 0}}},
     // AfxFrameOrView42 first, wherever it stands among the children.
-    {"BothViewClasses", {{kCrt, {"Edit", k80u, k42}}}, true, {0}, {{0, 2}}},
-    {"TwoOfOneClass", {{kCrt, {k80u, k80u}}, {kCrt, {k42, k42}}}, true, {0, 1}, {{0, 0}, {1, 0}}},
-    {"NestedViewIsNotFound", {{kCrt, {"Splitter"}, true, SW_SHOWNORMAL, k42}}, true, {0}, {}},
+    {"BothViewClasses", {{kCrt, {"Edit", k80u, k42}}}, true, {{0, 2}}},
+    {"TwoOfOneClass", {{kCrt, {k80u, k80u}}, {kCrt, {k42, k42}}}, true, {{0, 0}, {1, 0}}},
+    {"NestedViewIsNotFound", {{kCrt, {"Splitter"}, true, SW_SHOWNORMAL, k42}}, true, {}},
     {"EachFrameClass",
      {{kCrt, {k42}}, {kSecure, {k42}}, {kSecure2, {k80u}}},
      true,
-     {0, 1, 2},
      {{0, 0}, {1, 0}, {2, 0}}},
     {"OtherWindowsBetween",
      {{kCrt, {k42}}, {"Notepad", {k42}}, {kCrt, {k42}}},
      true,
-     {0, 2},
      {{0, 0}, {2, 0}}},
     // The filter: hidden and minimised frames are skipped, maximised ones taken.
     {"FilterOn",
@@ -164,7 +166,6 @@ const SearchCase kSearches[] = {
       Shown(Hidden({kCrt, {k42}}), SW_SHOWMINIMIZED),
       {kCrt, {k42}}},
      true,
-     {0, 3, 5},
      {{0, 0}, {3, 0}, {5, 0}}},
     {"FilterOff",
      {{kCrt, {k42}},
@@ -174,31 +175,26 @@ const SearchCase kSearches[] = {
       Shown(Hidden({kCrt, {k42}}), SW_SHOWMINIMIZED),
       {kCrt, {k42}}},
      false,
-     {0, 1, 2, 3, 4, 5},
      {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}},
     // Every frame of the three classes, in z-order, whatever the classes of
     // the windows above it.
     {"MixedClasses",
      {{kSecure, {k42}}, {kCrt, {k42}}, {kSecure, {k42}}},
      true,
-     {0, 1, 2},
      {{0, 0}, {1, 0}, {2, 0}}},
     {"ClassesBottomUp",
      {{kSecure2, {k80u}}, {"Notepad", {k42}}, {kSecure, {}}, {kCrt, {k42}}},
      true,
-     {0, 2, 3},
      {{0, 0}, {3, 0}}},
     // A leftover hidden frame of the older product below the others is
     // skipped alone.
     {"HiddenFrameOfTheFirstClassAtTheBottom",
      {{kSecure, {k42}}, {kSecure2, {k42}}, Hidden({kCrt, {k42}})},
      true,
-     {0, 1},
      {{0, 0}, {1, 0}}},
     {"HiddenFrameAtTheBottomTakenWithoutTheFilter",
      {{kSecure, {k42}}, {kSecure2, {k42}}, Hidden({kCrt, {k42}})},
      false,
-     {0, 1, 2},
      {{0, 0}, {1, 0}, {2, 0}}},
     // Class names match whole, without regard to case.
     {"ClassNames",
@@ -207,7 +203,6 @@ const SearchCase kSearches[] = {
       {"VanDyke Software - SecureCRT2", {k42}},
       {"VANDYKE SOFTWARE - SECURECRT", {k42}}},
      true,
-     {0, 3},
      {{0, 0}, {3, 0}}},
 };
 
@@ -224,20 +219,18 @@ TEST_F(Search, SecondSearchReplacesBothListsWhole) {
   std::vector<Placed> added = Place({{kSecure, {k80u}}});
 
   // Closed windows stay listed until the next search.
-  EXPECT_EQ(List(dlg->m_targetViews),
-            (std::vector<HWND>{first[0].children[0], first[2].children[0]}));
+  EXPECT_EQ(Views(), (std::vector<HWND>{first[0].children[0], first[2].children[0]}));
   Find(Found(2));
-  EXPECT_EQ(List(dlg->m_targetFrames), (std::vector<HWND>{first[2].frame, added[0].frame}));
-  EXPECT_EQ(List(dlg->m_viewFrames), (std::vector<HWND>{first[2].frame, added[0].frame}));
-  EXPECT_EQ(List(dlg->m_targetViews),
-            (std::vector<HWND>{first[2].children[0], added[0].children[0]}));
+  std::vector<Placed> all = first;
+  all.push_back(added[0]);
+  EXPECT_EQ(ViewFrames(all), (std::vector<std::string>{"F2", "F3"}));
+  EXPECT_EQ(Views(), (std::vector<HWND>{first[2].children[0], added[0].children[0]}));
 
   for (Placed& p : first) desktop.Destroy(p.frame);
   desktop.Destroy(added[0].frame);
   Find(kNone);
-  EXPECT_EQ(dlg->m_targetViews.GetSize(), 0);
-  EXPECT_EQ(dlg->m_targetFrames.GetSize(), 0);
-  EXPECT_EQ(dlg->m_viewFrames.GetSize(), 0);
+  EXPECT_TRUE(Views().empty());
+  EXPECT_EQ(Items().front(), "(찾은 윈도우 없음)");
 }
 
 TEST_F(Search, ReadsTheVisibleOnlyBoxAtEachSearchOnly) {
@@ -246,14 +239,12 @@ TEST_F(Search, ReadsTheVisibleOnlyBoxAtEachSearchOnly) {
 
   Click(IDC_VISIBLE_ONLY);
   EXPECT_EQ(desktop.CheckState(Item(IDC_VISIBLE_ONLY)), BST_UNCHECKED);
-  EXPECT_EQ(dlg->m_visibleOnly, 1);  // not until the next read-back
-  EXPECT_EQ(dlg->m_targetViews.GetSize(), 1);
+  EXPECT_EQ(Views().size(), 1u);  // not until the next search
 
   Find(Found(2));
-  EXPECT_EQ(dlg->m_visibleOnly, 0);
   Click(IDC_VISIBLE_ONLY);
   Find(Found(1));
-  EXPECT_EQ(List(dlg->m_targetFrames), std::vector<HWND>{placed[0].frame});
+  EXPECT_EQ(Views(), std::vector<HWND>{placed[0].children[0]});
 }
 
 // A terminal type other than 0 searches nothing and empties lists that an
@@ -263,10 +254,9 @@ TEST_F(Search, OtherTerminalTypeEmptiesTheListsAndFindsNothing) {
   Find(Found(2));
   sys.SendMessageA(Item(IDC_TERMINAL_TYPE), CB_SETCURSEL, 7, 0);  // no entry: -1
   sys.SendMessageA(Dialog(), WM_COMMAND, MAKEWPARAM(IDC_TERMINAL_TYPE, CBN_SELCHANGE), 0);
-  ASSERT_EQ(dlg->m_activeTerminalType, -1);
   Find(kNone);
-  EXPECT_EQ(dlg->m_targetViews.GetSize(), 0);
-  EXPECT_EQ(dlg->m_targetFrames.GetSize(), 0);
+  EXPECT_TRUE(Views().empty());
+  EXPECT_EQ(Items().front(), "(찾은 윈도우 없음)");
 }
 
 class StoredTerminalType : public Search {
@@ -280,11 +270,15 @@ TEST_F(StoredTerminalType, SearchesNothingForTheWholeRun) {
   Place({{kCrt, {k42}}});
   for (int i = 0; i < 2; ++i) {
     Find(kNone);
-    EXPECT_EQ(dlg->m_targetFrames.GetSize(), 0);
-    // The read-back turns the stored 3 into -1, but the type in force stays 3.
-    EXPECT_EQ(dlg->m_terminalType, -1);
-    EXPECT_EQ(dlg->m_activeTerminalType, 3);
+    EXPECT_TRUE(Views().empty());
   }
+  // The read-back turned the stored 3 into -1, but the type in force stayed 3.
+  desktop.SystemClose(Dialog());
+  RunQueue();
+  std::optional<SimRegValue> stored =
+      desktop.RegValue(HKEY_CURRENT_USER, "SOFTWARE\\Delcamo\\QUORLIN", "TerminalType");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->data, std::string(4, '\xFF'));
 }
 
 // The caption is the executable's file name without its folder and extension.
@@ -316,21 +310,23 @@ TEST_F(Search, BroadcastPostsToEveryListedViewInOrderPastClosedOnes) {
   desktop.Destroy(placed[1].frame);
   desktop.ClearEvents();
 
-  dlg->BroadcastToViews(WM_KEYDOWN, VK_TAB, 0x00180001);
-  const std::vector<SimEvent> expected = {
-      SimEvent::Post(placed[0].children[0], WM_KEYDOWN, VK_TAB, 0x00180001),
-      SimEvent::Post(placed[1].children[0], WM_KEYDOWN, VK_TAB, 0x00180001,
-                     ERROR_INVALID_WINDOW_HANDLE),
-      SimEvent::Post(placed[2].children[0], WM_KEYDOWN, VK_TAB, 0x00180001),
-  };
-  EXPECT_EQ(desktop.Events(), expected);
-  EXPECT_EQ(dlg->m_targetViews.GetSize(), 3);  // still listed until the next search
+  MSG tab = {Item(IDC_INPUT), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+  dlg->PreTranslateMessage(&tab);
+  std::vector<SimEvent> expected;
+  for (auto [message, lParam] : {std::pair{WM_KEYDOWN, kPress}, std::pair{WM_KEYUP, kRelease}}) {
+    expected.push_back(SimEvent::Post(placed[0].children[0], message, VK_TAB, lParam));
+    expected.push_back(SimEvent::Post(placed[1].children[0], message, VK_TAB, lParam,
+                                      ERROR_INVALID_WINDOW_HANDLE));
+    expected.push_back(SimEvent::Post(placed[2].children[0], message, VK_TAB, lParam));
+  }
+  EXPECT_EQ(desktop.Events({SimEvent::kPost}), expected);
 
   for (Placed& p : placed) desktop.Destroy(p.frame);
   Find(kNone);
   desktop.ClearEvents();
-  dlg->BroadcastToViews(WM_CHAR, 'a', 0x00180001);
-  EXPECT_TRUE(desktop.Events().empty());
+  MSG typed = {Item(IDC_INPUT), WM_CHAR, 'a', 0, 0, {}};
+  dlg->PreTranslateMessage(&typed);
+  EXPECT_TRUE(desktop.Events({SimEvent::kPost}).empty());
 }
 
 }  // namespace

@@ -17,30 +17,6 @@
 
 namespace {
 
-constexpr LPARAM kPress = 0x00180001;
-constexpr LPARAM kRelease = static_cast<LPARAM>(static_cast<LONG>(0xC0180001u));
-using Messages = std::vector<SimMessage>;
-
-std::string Cp(const std::string& utf8) { return SimCp949FromUtf8(utf8); }
-
-// The items as a reader sees them: "[x] title", "[ ] title", "---", a greyed
-// item in brackets, each text in UTF-8.
-std::vector<std::string> Describe(const std::vector<SimMenuItem>& items) {
-  std::vector<std::string> out;
-  for (const SimMenuItem& i : items) {
-    std::string text = SimUtf8FromCp949(i.text);
-    if (i.separator)
-      out.push_back("---");
-    else if (i.grayed)
-      out.push_back("(" + text + ")");
-    else if (i.id >= ID_TERMINAL_FIRST && i.id <= ID_TERMINAL_LAST)
-      out.push_back((i.checked ? "[x] " : "[ ] ") + text);
-    else
-      out.push_back(text);
-  }
-  return out;
-}
-
 // Quorlin's own items after the terminals', with the arranging ones enabled
 // or not, and the typing items at the end.
 std::vector<std::string> OwnItems(bool someLeftOut, bool someReceive) {
@@ -61,12 +37,6 @@ std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<st
   return a;
 }
 
-Messages CharsOf(const std::string& bytes) {
-  Messages out;
-  for (char c : bytes) out.push_back({WM_CHAR, static_cast<BYTE>(c), kPress});
-  return out;
-}
-
 class MenuTest : public AppFixture {
 public:
   // n terminals named "CRT 1", "CRT 2", ... found by a search; the log is empty.
@@ -77,27 +47,10 @@ public:
     desktop.ClearEvents();
   }
 
-  // A right-click on `where`, and `id` chosen from the menu it opens (0:
-  // none); the menu as it was shown.
-  SimPopup RightClick(HWND where, UINT_PTR id = 0, POINT at = {3, 4}) {
-    std::size_t before = desktop.Popups().size();
-    desktop.OnPopupMenu([id](const SimPopup&) { return id; });
-    desktop.RightClick(where, at);
-    RunQueue();
-    std::vector<SimPopup> popups = desktop.Popups();
-    EXPECT_EQ(popups.size(), before + 1) << "no menu opened";
-    return popups.size() > before ? popups.back() : SimPopup();
-  }
-  SimPopup Choose(UINT_PTR id) { return RightClick(Dialog(), id); }
-  std::vector<std::string> Items() { return Describe(RightClick(Dialog()).items); }
-  void Flip(int terminal) { Choose(ID_TERMINAL_FIRST + static_cast<UINT_PTR>(terminal)); }
-
   POINT Screen(HWND hwnd, POINT p) {
     sys.ClientToScreen(hwnd, &p);
     return p;
   }
-
-  std::string Title() { return desktop.WindowText(Dialog()); }
 };
 
 // ---------------------------------------------------------------------------
@@ -211,12 +164,12 @@ TEST_F(MenuTest, ItDoesNotOpenWhileAPasteGoesOut) {
     return true;
   });
   desktop.OnPopupMenu([](const SimPopup&) { return ID_TERMINAL_FIRST; });
-  dlg->OnPaste();
+  Click(IDC_PASTE);
   desktop.OnIdle(nullptr);
   EXPECT_TRUE(clicked);
   EXPECT_GT(desktop.Now() - start, 1000u);
   EXPECT_TRUE(desktop.Popups().empty());
-  EXPECT_EQ(dlg->ReceivingViews().GetSize(), 2);
+  EXPECT_EQ(Receivers().size(), 2u);
 
   RightClick(Dialog());
 }
@@ -228,7 +181,7 @@ TEST_F(MenuTest, ItDoesNotOpenWhileAPasteGoesOut) {
 // Quorlin's own items follow, greyed while there is nothing for them to do.
 TEST_F(MenuTest, WithoutTerminalsOneGreyedLineSaysWhy) {
   EXPECT_EQ(Items(), Concat({"(아직 찾지 않음)"}, OwnItems(false, false)));
-  dlg->OnFind();
+  Find();
   EXPECT_EQ(Items(), Concat({"(찾은 윈도우 없음)"}, OwnItems(false, false)));
 }
 
@@ -310,7 +263,7 @@ TEST_F(MenuTest, ATerminalLeftOutGetsNothingAndIsNotClosed) {
   desktop.PressKey(VK_RETURN);
   RunQueue();
   desktop.SetClipboardText("ls\r\n");
-  dlg->OnPaste();
+  Click(IDC_PASTE);
   Messages expected = CharsOf("a\xC7\xD1");
   expected.push_back({WM_KEYDOWN, VK_RETURN, kPress});
   expected.push_back({WM_KEYUP, VK_RETURN, kRelease});
@@ -321,7 +274,7 @@ TEST_F(MenuTest, ATerminalLeftOutGetsNothingAndIsNotClosed) {
   EXPECT_TRUE(desktop.MessageBoxes().empty());
 
   for (const SimDesktop::Terminal& t : terminals) desktop.CloseOnWmClose(t.frame);
-  dlg->OnCloseTargets();
+  Click(IDC_CLOSE_TARGETS);
   EXPECT_FALSE(desktop.Exists(terminals[0].frame));
   EXPECT_TRUE(desktop.Exists(terminals[1].frame));
   EXPECT_TRUE(desktop.Sent(terminals[1].frame).empty());
@@ -344,7 +297,7 @@ TEST_F(MenuTest, ThePastesBoxAndCloseCountOnlyTheReceivers) {
   desktop.RefuseOurMessages(terminals[1].frame);
   Flip(1);
   desktop.SetClipboardText("ls");
-  dlg->OnPaste();
+  Click(IDC_PASTE);
   std::vector<SimEvent> boxes = desktop.MessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(SimUtf8FromCp949(boxes[0].text), "붙여넣기를 다 받지 못한 윈도우 1개");
@@ -352,7 +305,7 @@ TEST_F(MenuTest, ThePastesBoxAndCloseCountOnlyTheReceivers) {
   Flip(0);
   Flip(2);
   desktop.ClearEvents();
-  dlg->OnCloseTargets();
+  Click(IDC_CLOSE_TARGETS);
   boxes = desktop.MessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(SimUtf8FromCp949(boxes[0].text), "찾아진 윈도우가 하나도 없고만...");
@@ -366,11 +319,11 @@ TEST_F(MenuTest, ThePastesBoxAndCloseCountOnlyTheReceivers) {
 TEST_F(MenuTest, ANewSearchKeepsTheChoice) {
   std::vector<SimDesktop::Terminal> t;
   for (int i = 0; i < 3; ++i) t.push_back(desktop.AddTerminal());
-  dlg->OnFind();
+  Find();
   Flip(1);
   t.push_back(desktop.AddTerminal());
   desktop.ClearEvents();
-  dlg->OnFind();
+  Find();
   std::vector<SimEvent> boxes = desktop.MessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(SimUtf8FromCp949(boxes[0].text), "찾은 윈도우 4개\n받지 않는 윈도우 1개");
@@ -389,12 +342,11 @@ TEST_F(MenuTest, ANewSearchKeepsTheChoice) {
   ASSERT_EQ(desktop.ReuseHandle(gone, SimDesktop::kCrtFrame), gone);
   HWND view = desktop.AddChild(gone, SimDesktop::kView42);
   desktop.ClearEvents();
-  dlg->OnFind();
+  Find();
   boxes = desktop.MessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(SimUtf8FromCp949(boxes[0].text), "찾은 윈도우 4개");
-  const CArray<HWND, HWND>& receiving = dlg->ReceivingViews();
-  std::vector<HWND> all(receiving.GetData(), receiving.GetData() + receiving.GetSize());
+  std::vector<HWND> all = Receivers();
   EXPECT_EQ(all.size(), 4u);
   EXPECT_NE(std::find(all.begin(), all.end(), view), all.end());
   // The terminal left out is gone for good: there is nobody for "모두 받기" to take in.
@@ -409,18 +361,18 @@ TEST_F(MenuTest, ALeftOutTerminalNotFoundOnceStaysOut) {
   ASSERT_NO_FATAL_FAILURE(Terminals(2));
   Flip(0);
   desktop.SetShowState(terminals[0].frame, SW_SHOWMINIMIZED);
-  dlg->OnFind();
+  Find();
   EXPECT_EQ(Items(), Concat({"[x] CRT 2"}, OwnItems(true, true)));
   EXPECT_EQ(Title(), "Quorlin V.780");
   desktop.SetShowState(terminals[0].frame, SW_SHOWNORMAL);
-  dlg->OnFind();
+  Find();
   EXPECT_EQ(Items(), Concat({"[ ] CRT 1", "[x] CRT 2"}, OwnItems(true, true)));
 
   desktop.SetShowState(terminals[0].frame, SW_SHOWMINIMIZED);
-  dlg->OnFind();
+  Find();
   Choose(ID_ALL_RECEIVE);
   desktop.SetShowState(terminals[0].frame, SW_SHOWNORMAL);
-  dlg->OnFind();
+  Find();
   EXPECT_EQ(Items(), Concat({"[x] CRT 1", "[x] CRT 2"}, OwnItems(false, true)));
 }
 
@@ -445,7 +397,9 @@ TEST_F(MenuTest, TheTitleCountsTheReceiversWhileSomeAreLeftOut) {
   EXPECT_EQ(Title(), "Quorlin V.780");
   EXPECT_FALSE(desktop.UpdateRegion(strip).has_value());
 
-  dlg->FlipReceiving(2);  // as the menu's item does, without the loop that paints
+  // The item chosen without the loop that paints.
+  desktop.OnPopupMenu([](const SimPopup&) { return ID_TERMINAL_FIRST + 2; });
+  sys.SendMessageA(Dialog(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Dialog()), MAKELPARAM(3, 4));
   EXPECT_EQ(Title(), "Quorlin V.780 3/4");
   EXPECT_TRUE(desktop.UpdateRegion(strip).has_value());
   EXPECT_TRUE(desktop.UpdateErases(strip));

@@ -1,0 +1,60 @@
+// What several unit tests share: the relayed lParams, characters as the
+// terminals receive them, the program's texts in code page 949, and a menu as
+// a reader sees it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "resource.h"
+#include "sim_desktop.h"
+#include "sim_text.h"
+
+inline constexpr LPARAM kPress = 0x00180001;
+inline constexpr LPARAM kRelease = static_cast<LPARAM>(static_cast<LONG>(0xC0180001u));
+
+using Events = std::vector<SimEvent>;
+using Messages = std::vector<SimMessage>;
+
+inline std::string Cp(const std::string& utf8) { return SimCp949FromUtf8(utf8); }
+
+// Each byte as the WM_CHAR an ANSI terminal receives for it.
+inline Messages CharsOf(const std::string& bytes) {
+  Messages out;
+  for (char c : bytes) out.push_back({WM_CHAR, static_cast<BYTE>(c), kPress});
+  return out;
+}
+
+// The bytes of every WM_CHAR the window's thread has accepted for it, in order.
+inline std::string BytesOf(const std::vector<SimMessage>& messages) {
+  std::string bytes;
+  for (const SimMessage& m : messages)
+    if (m.msg == WM_CHAR) bytes += static_cast<char>(m.wParam);
+  return bytes;
+}
+
+// The search's report: "찾은 윈도우 n개".
+inline std::string FoundReport(int n) { return Cp("찾은 윈도우 ") + std::to_string(n) + Cp("개"); }
+
+// The paste's closing box: "붙여넣기를 다 받지 못한 윈도우 n개".
+inline std::string Incomplete(int n) {
+  return Cp("붙여넣기를 다 받지 못한 윈도우 ") + std::to_string(n) + Cp("개");
+}
+
+// The items as a reader sees them: "[x] title", "[ ] title", "---", a greyed
+// item in brackets, each text in UTF-8.
+inline std::vector<std::string> Describe(const std::vector<SimMenuItem>& items) {
+  std::vector<std::string> out;
+  for (const SimMenuItem& i : items) {
+    std::string text = SimUtf8FromCp949(i.text);
+    if (i.separator)
+      out.push_back("---");
+    else if (i.grayed)
+      out.push_back("(" + text + ")");
+    else if (i.id >= ID_TERMINAL_FIRST && i.id <= ID_TERMINAL_LAST)
+      out.push_back((i.checked ? "[x] " : "[ ] ") + text);
+    else
+      out.push_back(text);
+  }
+  return out;
+}
