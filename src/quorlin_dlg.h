@@ -146,4 +146,6 @@ private:
   DWORD m_pasteLinePause;
   // Subclassed while the typing box hides a password line.
   CTypingBox m_typingBox;
+  // The title's ticks since the receivers were last looked at.
+  int m_ticksSinceCheck;
 };

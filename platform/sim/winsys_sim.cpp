@@ -204,6 +204,23 @@ DWORD WinSys::MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DW
   return The(Desktop()).MsgWaitForMultipleObjectsEx(count, handles, timeoutMs, wakeMask, flags);
 }
 BOOL WinSys::CloseHandle(HANDLE handle) { return The(Desktop()).CloseHandle(handle); }
+HANDLE WinSys::GetCurrentProcess() { return The(Desktop()).GetCurrentProcess(); }
+HANDLE WinSys::OpenProcess(DWORD access, BOOL inheritHandle, DWORD processId) {
+  return The(Desktop()).OpenProcess(access, inheritHandle, processId);
+}
+BOOL WinSys::OpenProcessToken(HANDLE process, DWORD access, HANDLE* token) {
+  return The(Desktop()).OpenProcessToken(process, access, token);
+}
+BOOL WinSys::GetTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS infoClass, LPVOID info,
+                                 DWORD length, DWORD* returnLength) {
+  return The(Desktop()).GetTokenInformation(token, infoClass, info, length, returnLength);
+}
+PUCHAR WinSys::GetSidSubAuthorityCount(PSID sid) {
+  return The(Desktop()).GetSidSubAuthorityCount(sid);
+}
+PDWORD WinSys::GetSidSubAuthority(PSID sid, DWORD index) {
+  return The(Desktop()).GetSidSubAuthority(sid, index);
+}
 BOOL WinSys::OpenClipboard(HWND owner) { return The(Desktop()).OpenClipboard(owner); }
 HANDLE WinSys::GetClipboardData(UINT format) { return The(Desktop()).GetClipboardData(format); }
 UINT WinSys::EnumClipboardFormats(UINT format) {
