@@ -56,6 +56,8 @@ void TerminalList::Add(HWND frame, HWND view) {
   record.view = view;
   record.key = KeyOf(frame);
   record.viewThread = m_sys.GetWindowThreadProcessId(view, nullptr);
+  if (m_sys.GetWindowTextA(frame, record.title, static_cast<int>(sizeof record.title)) <= 0)
+    record.title[0] = 0;
   record.leftOut = TakeKeptOut(record.key);
   m_records.Add(record);
 }
@@ -127,11 +129,19 @@ bool TerminalList::CheckClosed() {
   return changed;
 }
 
-void TerminalList::TitleOf(INT_PTR index, char* title, int size) const {
+void TerminalList::TitleOf(INT_PTR index, char* title, int size) {
   if (size <= 0) return;
-  if (index < 0 || index >= m_records.GetSize() ||
-      m_sys.GetWindowTextA(m_records[index].Frame(), title, size) <= 0)
-    title[0] = 0;
+  title[0] = 0;
+  if (index < 0 || index >= m_records.GetSize()) return;
+  TerminalRecord& r = m_records[index];
+  if (m_sys.IsWindow(r.Frame()))
+    m_sys.GetWindowTextA(r.Frame(), r.title, static_cast<int>(sizeof r.title));
+  std::size_t n = 0;
+  while (r.title[n] != 0 && n + 1 < static_cast<std::size_t>(size)) {
+    title[n] = r.title[n];
+    ++n;
+  }
+  title[n] = 0;
 }
 
 bool TerminalList::PostToReceivers(UINT message, WPARAM wParam, LPARAM lParam, bool wide) {

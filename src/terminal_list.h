@@ -44,6 +44,8 @@ struct TerminalRecord {
   // The view's thread at the search: a later window with the view's handle
   // runs on another.
   DWORD viewThread = 0;
+  // The frame's caption as last read, for when the frame is gone.
+  char title[256] = {};
 
   HWND Frame() const { return key.frame; }
   bool Receives() const { return !leftOut && state == TerminalState::kReceives; }
@@ -108,8 +110,8 @@ public:
 
   // The frame's caption as the system keeps it, into `title`; reading it sends
   // nothing to the terminal, so one that does not answer holds nothing up.
-  // Empty when it has none or is gone.
-  void TitleOf(INT_PTR index, char* title, int size) const;
+  // For a frame that is gone, the caption last read; empty when it has none.
+  void TitleOf(INT_PTR index, char* title, int size);
 
   // Posts the message to every receiver, in list order, and returns at once;
   // `wide` posts it with PostMessageW. A post refused because the terminal's
