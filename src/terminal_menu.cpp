@@ -2,6 +2,7 @@
 // the choice kept across searches, and arranging the receiving terminals.
 #include "terminal_menu.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "quorlin_dlg.h"
@@ -119,7 +120,10 @@ void CQuorlinDlg::AppendTerminalItems(HMENU menu) {
       case TerminalState::kNotResponding: why = texts::kMenuNotResponding; break;
     }
     if (t.state == TerminalState::kClosed || t.state == TerminalState::kRefused) state |= MF_GRAYED;
-    if (why != nullptr) std::strcat(label, why);
+    if (why != nullptr) {
+      std::size_t at = std::strlen(label);
+      std::snprintf(label + at, sizeof label - at, "%s", why);
+    }
     sys.AppendMenuA(menu, MF_STRING | state, static_cast<UINT_PTR>(ID_TERMINAL_FIRST + i), label);
   }
 }

@@ -116,5 +116,5 @@ PUCHAR SimDesktop::GetSidSubAuthorityCount(PSID sid) { return static_cast<PUCHAR
 
 PDWORD SimDesktop::GetSidSubAuthority(PSID sid, DWORD index) {
   // NOLINTNEXTLINE(bugprone-casting-through-void): the SID's words are DWORDs at their offsets.
-  return reinterpret_cast<PDWORD>(static_cast<BYTE*>(sid) + 8 + 4 * index);
+  return reinterpret_cast<PDWORD>(static_cast<BYTE*>(sid) + 8 + 4 * std::size_t{index});
 }
