@@ -35,58 +35,24 @@ BOOL CWnd::UpdateData(BOOL saveAndValidate) {
   return TRUE;
 }
 
-// The windows whose messages pass through an object of the program, so that
-// the one procedure finds the object behind a window; linked through the
-// objects themselves.
-class LiveSubclasses {
-public:
-  static void Add(CSubclassedWnd* wnd) {
-    wnd->m_nextLive = s_first;
-    s_first = wnd;
-  }
-  static CSubclassedWnd* Find(HWND hwnd) {
-    for (CSubclassedWnd* w = s_first; w != nullptr; w = w->m_nextLive)
-      if (w->m_hWnd == hwnd) return w;
-    return nullptr;
-  }
-  static void Remove(CSubclassedWnd* wnd) {
-    for (CSubclassedWnd** link = &s_first; *link != nullptr; link = &(*link)->m_nextLive) {
-      if (*link == wnd) {
-        *link = wnd->m_nextLive;
-        wnd->m_nextLive = nullptr;
-        return;
-      }
-    }
-  }
-
-private:
-  static CSubclassedWnd* s_first;
-};
-
-CSubclassedWnd* LiveSubclasses::s_first = nullptr;
+// Quorlin's one procedure among a window's subclasses; the object behind the
+// window rides along as the subclass's data.
+constexpr UINT_PTR kSubclassId = 1;
 
 CSubclassedWnd::~CSubclassedWnd() { UnsubclassWindow(); }
 
 BOOL CSubclassedWnd::SubclassWindow(HWND hwnd) {
   if (IsSubclassed() || hwnd == nullptr) return FALSE;
-  m_hWnd = hwnd;
-  LiveSubclasses::Add(this);
-  auto previous = reinterpret_cast<WNDPROC>(Sys().SetWindowLongPtrA(
-      hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CSubclassedWnd::SubclassProc)));
-  if (previous == nullptr) {
-    LiveSubclasses::Remove(this);
-    m_hWnd = nullptr;
+  if (!Sys().SetWindowSubclass(hwnd, &CSubclassedWnd::SubclassProc, kSubclassId,
+                               reinterpret_cast<DWORD_PTR>(this)))
     return FALSE;
-  }
-  m_original = previous;
+  m_hWnd = hwnd;
   return TRUE;
 }
 
 void CSubclassedWnd::UnsubclassWindow() {
   if (!IsSubclassed()) return;
-  Sys().SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_original));
-  LiveSubclasses::Remove(this);
-  m_original = nullptr;
+  Sys().RemoveWindowSubclass(m_hWnd, &CSubclassedWnd::SubclassProc, kSubclassId);
   m_hWnd = nullptr;
 }
 
@@ -95,16 +61,15 @@ LRESULT CSubclassedWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CSubclassedWnd::DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-  return Sys().CallWindowProcA(m_original, m_hWnd, msg, wParam, lParam);
+  return Sys().DefSubclassProc(m_hWnd, msg, wParam, lParam);
 }
 
-LRESULT CALLBACK CSubclassedWnd::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  CSubclassedWnd* self = LiveSubclasses::Find(hwnd);
-  // Only a window subclassed here gets this procedure, and only until it is given back.
-  if (self == nullptr) return 0;
+LRESULT CALLBACK CSubclassedWnd::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                                              UINT_PTR, DWORD_PTR data) {
+  auto* self = reinterpret_cast<CSubclassedWnd*>(data);
   if (msg != WM_NCDESTROY) return self->WindowProc(msg, wParam, lParam);
   // The window's last message: its own procedure ends it, and the object lets it go.
-  LRESULT result = self->DefWindowProc(msg, wParam, lParam);
+  LRESULT result = self->Sys().DefSubclassProc(hwnd, msg, wParam, lParam);
   self->UnsubclassWindow();
   return result;
 }
@@ -391,6 +356,4 @@ int AfxMessageBox(LPCSTR text, UINT type, UINT) {
   return sys.MessageBoxA(owner, text, app->m_pszAppName, type);
 }
 
-void AfxEnableControlContainer(void*) {
-  if (CWinApp* app = AfxGetApp()) app->EnableControlContainer();
-}
+void AfxEnableControlContainer(void*) {}

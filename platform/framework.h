@@ -136,8 +136,6 @@ public:
   CArray& operator=(const CArray&) = delete;
 
   INT_PTR GetSize() const { return m_size; }
-  INT_PTR GetCount() const { return m_size; }
-  bool IsEmpty() const { return m_size == 0; }
   // Appends the item and returns its index; -1 when no memory could be had.
   INT_PTR Add(ARG_TYPE item) {
     if (m_size == m_capacity && !Grow()) return -1;
@@ -156,8 +154,6 @@ public:
     m_size = 0;
     m_capacity = 0;
   }
-  TYPE GetAt(INT_PTR i) const { return m_data[i]; }
-  TYPE& ElementAt(INT_PTR i) { return m_data[i]; }
   TYPE operator[](INT_PTR i) const { return m_data[i]; }
   TYPE& operator[](INT_PTR i) { return m_data[i]; }
   const TYPE* GetData() const { return m_data; }
@@ -190,7 +186,6 @@ public:
   HWND m_hWnd;
 
   WinSys& Sys() const { return *m_sys; }
-  HWND GetSafeHwnd() const { return m_hWnd; }
 
   CWnd GetDlgItem(int id) const { return CWnd(*m_sys, m_sys->GetDlgItem(m_hWnd, id)); }
   CWnd SetFocus() { return CWnd(*m_sys, m_sys->SetFocus(m_hWnd)); }
@@ -230,7 +225,9 @@ private:
 
 // From SubclassWindow until UnsubclassWindow, or until the window is gone,
 // every message of the window reaches WindowProc; DefWindowProc hands it on
-// to the procedure the window had before.
+// to the procedure the window had before. Through the system's subclassing,
+// so that another procedure put in after this one keeps its place when this
+// one goes.
 class CSubclassedWnd : public CWnd {
 public:
   explicit CSubclassedWnd(WinSys& sys) : CWnd(sys) {}
@@ -240,18 +237,15 @@ public:
 
   BOOL SubclassWindow(HWND hwnd);
   void UnsubclassWindow();
-  bool IsSubclassed() const { return m_original != nullptr; }
+  bool IsSubclassed() const { return m_hWnd != nullptr; }
 
 protected:
   virtual LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
 private:
-  static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-
-  WNDPROC m_original = nullptr;
-  CSubclassedWnd* m_nextLive = nullptr;  // the framework's list of subclassed windows
-  friend class LiveSubclasses;
+  static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR id, DWORD_PTR self);
 };
 
 class CDataExchange {
@@ -383,8 +377,6 @@ public:
   int Run(WinSys& sys, HINSTANCE instance);
 
   WinSys& Sys() const { return *m_sys; }
-  bool ControlContainerEnabled() const { return m_controlContainer; }
-  void EnableControlContainer() { m_controlContainer = true; }
 
   CWnd* m_pMainWnd = nullptr;
   HINSTANCE m_hInstance = nullptr;
@@ -393,7 +385,6 @@ public:
 private:
   WinSys* m_sys = nullptr;
   char m_name[260] = {};
-  bool m_controlContainer = false;
 };
 
 CWinApp* AfxGetApp();
@@ -402,6 +393,6 @@ CWinApp* AfxGetApp();
 // pop-up; an exclamation icon when `type` names none.
 int AfxMessageBox(LPCSTR text, UINT type = MB_OK, UINT helpId = 0);
 
-// Dialogs may host ActiveX controls from now on. Quorlin's template holds none;
-// the framework only records the request.
+// Dialogs may host ActiveX controls from now on. Quorlin's template holds none
+// and nothing depends on the call, so the framework has nothing to do for it.
 void AfxEnableControlContainer(void* manager = nullptr);

@@ -11,7 +11,8 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
-// shellapi.h needs windows.h first.
+// shellapi.h and commctrl.h need windows.h first.
+#include <commctrl.h>
 #include <shellapi.h>
 #else
 #include <cstddef>
@@ -79,6 +80,7 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef LRESULT(CALLBACK* SUBCLASSPROC)(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
 struct POINT {
   LONG x;
@@ -190,9 +192,13 @@ typedef FLASHWINFO* PFLASHWINFO;
 #define WM_LBUTTONUP 0x0202
 #define WM_RBUTTONDOWN 0x0204
 #define WM_RBUTTONUP 0x0205
+#define WM_MBUTTONDOWN 0x0207
 #define WM_IME_CHAR 0x0286
 #define WM_CUT 0x0300
 #define WM_COPY 0x0301
+#define WM_PASTE 0x0302
+#define WM_CLEAR 0x0303
+#define WM_UNDO 0x0304
 #define WM_USER 0x0400
 
 #define BM_GETCHECK 0x00F0
@@ -200,7 +206,10 @@ typedef FLASHWINFO* PFLASHWINFO;
 #define BM_CLICK 0x00F5
 #define BST_UNCHECKED 0
 #define BST_CHECKED 1
+#define EM_SETSEL 0x00B1
+#define EM_REPLACESEL 0x00C2
 #define EM_GETLINE 0x00C4
+#define EM_UNDO 0x00C7
 #define EM_SETPASSWORDCHAR 0x00CC
 #define EM_GETPASSWORDCHAR 0x00D2
 #define ES_PASSWORD 0x0020L
@@ -295,7 +304,6 @@ typedef FLASHWINFO* PFLASHWINFO;
 #define HWND_NOTOPMOST ((HWND)-2)
 #define GWL_STYLE (-16)
 #define GWL_EXSTYLE (-20)
-#define GWLP_WNDPROC (-4)
 
 #define QS_KEY 0x0001
 #define QS_MOUSEMOVE 0x0002

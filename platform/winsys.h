@@ -2,25 +2,21 @@
 //
 // Every call the program and its framework make to the window manager, GDI,
 // the clipboard, the registry and the shell goes through a WinSys, by the
-// name the window system gives it. Two implementations exist, chosen when
-// linking: platform/win32 forwards each call to Windows; platform/sim runs
-// it against a simulated desktop for the native tests.
+// name the window system gives it. The calls are defined where the seam is
+// linked: in the real program by platform/win32, which forwards each to
+// Windows; in the native tests by the window system they are linked with.
+// A WinSys holds nothing of its own: it is made only as the part of a window
+// system's object that the program is given.
 #pragma once
 
 #include <cstddef>
 
 #include "win.h"
 
-class SimDesktop;
-
 class WinSys {
 public:
-  // The real program passes nothing; a native test passes its desktop.
-  explicit WinSys(SimDesktop* desktop = nullptr) : m_desktop(desktop) {}
   WinSys(const WinSys&) = delete;
   WinSys& operator=(const WinSys&) = delete;
-
-  SimDesktop* Desktop() const { return m_desktop; }
 
   // Windows and messages
   HWND FindWindowExA(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName);
@@ -38,7 +34,6 @@ public:
   LRESULT SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags,
                               UINT timeoutMs, DWORD_PTR* result);
   DWORD GetLastError();
-  void SetLastError(DWORD error);
   BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
   BOOL ShowWindow(HWND hwnd, int cmdShow);
   // For another program's window: the request is posted to its thread, so a
@@ -75,12 +70,13 @@ public:
   BOOL TranslateMessage(const MSG* msg);
   LRESULT DispatchMessageA(const MSG* msg);
   BOOL IsDialogMessageA(HWND dialog, MSG* msg);
-  LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value);
-  LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  // COMCTL32's subclassing: each procedure put in sees the window's
+  // messages before those put in earlier, and hands them on with
+  // DefSubclassProc; removing one leaves the others in place.
+  BOOL SetWindowSubclass(HWND hwnd, SUBCLASSPROC proc, UINT_PTR id, DWORD_PTR refData);
+  BOOL RemoveWindowSubclass(HWND hwnd, SUBCLASSPROC proc, UINT_PTR id);
+  LRESULT DefSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   BOOL InSendMessage();
-  BOOL SetPropA(HWND hwnd, LPCSTR name, HANDLE data);
-  HANDLE GetPropA(HWND hwnd, LPCSTR name);
-  HANDLE RemovePropA(HWND hwnd, LPCSTR name);
   int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
   // Menus
@@ -166,6 +162,7 @@ public:
   HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
                           int showCmd);
 
-private:
-  SimDesktop* m_desktop;
+protected:
+  WinSys() = default;
+  ~WinSys() = default;
 };

@@ -1,5 +1,7 @@
 #include "clipboard_text.h"
 
+#include <new>
+
 #include "code_page.h"
 
 namespace {
@@ -46,11 +48,17 @@ BYTE* CopyAnsiText(WinSys& sys, HANDLE data, std::size_t& length) {
 // the language recorded with the copy (CF_LOCALE), by default the system's.
 UINT ClipboardCodePage(WinSys& sys) {
   HANDLE data = sys.GetClipboardData(CF_LOCALE);
-  const LCID* locale = data != nullptr ? static_cast<const LCID*>(sys.GlobalLock(data)) : nullptr;
-  if (locale == nullptr) return CP_ACP;
-  char number[8] = {};
-  int got = sys.GetLocaleInfoA(*locale, LOCALE_IDEFAULTANSICODEPAGE, number, sizeof number);
+  const BYTE* block = data != nullptr ? static_cast<const BYTE*>(sys.GlobalLock(data)) : nullptr;
+  if (block == nullptr) return CP_ACP;
+  // Read byte by byte, as the block need not be aligned for an LCID.
+  bool whole = sys.GlobalSize(data) >= sizeof(LCID);
+  LCID locale = whole ? static_cast<LCID>(block[0] | block[1] << 8 | block[2] << 16 |
+                                          static_cast<LCID>(block[3]) << 24)
+                      : 0;
   sys.GlobalUnlock(data);
+  if (!whole) return CP_ACP;
+  char number[8] = {};
+  int got = sys.GetLocaleInfoA(locale, LOCALE_IDEFAULTANSICODEPAGE, number, sizeof number);
   UINT codePage = 0;
   for (int i = 0; got > 0 && number[i] >= '0' && number[i] <= '9'; ++i)
     codePage = codePage * 10 + static_cast<UINT>(number[i] - '0');
@@ -135,4 +143,47 @@ WCHAR* CopyClipboardText(WinSys& sys) {
   }
   sys.LocalFree(bytes);
   return text;
+}
+
+ClipboardRead* ClipboardRead::Start(WinSys& sys, HWND owner, HANDLE& thread) {
+  thread = nullptr;
+  ClipboardRead* read = new (std::nothrow) ClipboardRead(sys, owner);
+  if (read == nullptr) return nullptr;
+  thread = sys.CreateThread(nullptr, 0, Run, read, 0, nullptr);
+  if (thread == nullptr) {
+    // No thread shares it: the starter alone holds it.
+    read->m_holders.store(1);
+    read->Read();
+  }
+  return read;
+}
+
+DWORD WINAPI ClipboardRead::Run(LPVOID parameter) {
+  ClipboardRead* read = static_cast<ClipboardRead*>(parameter);
+  read->Read();
+  read->Release();
+  return 0;
+}
+
+// The clipboard is open for this thread alone, which closes it.
+void ClipboardRead::Read() {
+  Outcome outcome = kOpenFailed;
+  if (m_sys.OpenClipboard(m_owner)) {
+    m_text = CopyClipboardText(m_sys);
+    m_sys.CloseClipboard();
+    outcome = m_text != nullptr ? kText : kNoText;
+  }
+  m_outcome.store(outcome);
+}
+
+WCHAR* ClipboardRead::TakeText() {
+  WCHAR* text = m_text;
+  m_text = nullptr;
+  return text;
+}
+
+void ClipboardRead::Release() {
+  if (m_holders.fetch_sub(1) != 1) return;
+  if (m_text != nullptr) m_sys.LocalFree(m_text);
+  delete this;
 }

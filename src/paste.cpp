@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstdio>
 
-#include "clipboard_text.h"
 #include "quorlin_dlg.h"
 #include "relay.h"
 #include "settings.h"
@@ -190,18 +189,8 @@ void CQuorlinDlg::OnPaste() {
     MessageBox(texts::kNoReceiver);
     return;
   }
-  if (!sys.OpenClipboard(m_hWnd)) {
-    MessageBox(texts::kClipboardOpenFailed);
-    return;
-  }
-  // The clipboard is let go before any box, so that other programs can use it
-  // while the user reads.
-  WCHAR* copy = CopyClipboardText(sys);
-  sys.CloseClipboard();
-  if (copy == nullptr) {
-    MessageBox(texts::kClipboardDataFailed);
-    return;
-  }
+  WCHAR* copy = ReadClipboardForPaste(true);
+  if (copy == nullptr) return;
 
   // With no receiver the text goes nowhere, and no pause is waited out.
   PasteRelay paste(sys, m_terminals, copy);
@@ -299,6 +288,8 @@ DWORD WINAPI PostText(LPVOID parameter) {
 // With a pause set, every terminal has a whole line before the pause starts,
 // and the next line goes out after it; the last line waits for nothing.
 void CQuorlinDlg::RelayPaste(PasteRelay& paste) {
+  // An empty text has nothing to wait for: what is typed after it stays for after it.
+  if (paste.Done()) return;
   WinSys& sys = Sys();
   PasteRun run{sys, paste, m_pasteLinePause};
   m_paste = PasteProgress();
@@ -345,5 +336,6 @@ void CQuorlinDlg::OnPastePacing(DWORD ms) {
 }
 
 void CQuorlinDlg::StopPaste() {
+  if (m_paste.running) m_paste.stopped = true;
   if (m_paste.run != nullptr) m_paste.run->stop.store(true);
 }

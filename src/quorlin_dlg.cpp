@@ -28,7 +28,8 @@ CQuorlinDlg::CQuorlinDlg(WinSys& sys, CWnd* pParent)
       m_menuKeyF10(false),
       m_titleText(),
       m_pasteLinePause(0),
-      m_typingBox(sys),
+      m_typingBox(sys, *this),
+      m_passwordLine(false),
       m_ticksSinceCheck(0) {
   for (std::size_t i = 0; i < sizeof texts::kTitle; ++i) m_titleText[i] = texts::kTitle[i];
   m_hIcon = Sys().LoadIconA(Sys().GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
@@ -80,6 +81,7 @@ BOOL CQuorlinDlg::OnInitDialog() {
   m_titleBlue = 128;
   SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   SetWindowText(texts::kTitle);
+  m_typingBox.SubclassWindow(GetDlgItem(IDC_INPUT).m_hWnd);
   return TRUE;
 }
 

@@ -15,19 +15,28 @@ struct PasteRun;
 struct PasteProgress {
   bool running = false;
   PasteRun* run = nullptr;  // while its thread runs (paste.cpp)
+  bool stopped = false;     // by the user while the clipboard is read
   bool shown = false;       // the bar is drawn
   std::size_t sent = 0;     // UTF-16 units of the text
   std::size_t length = 0;
 };
 
-// The typing box while it hides a password: other programs read nothing of
-// it, and it cannot be copied out.
+class CQuorlinDlg;
+
+// The typing box, whose messages pass through the program from the dialog's
+// start. Its own paste never puts into it a text that no terminal got: in the
+// password line it types the clipboard's first line to the terminals, outside
+// it it does nothing. While the line hides, its copying, cutting, clearing and
+// undoing do nothing, so that it keeps exactly the marks of what went out.
 class CTypingBox : public CSubclassedWnd {
 public:
-  explicit CTypingBox(WinSys& sys) : CSubclassedWnd(sys) {}
+  CTypingBox(WinSys& sys, CQuorlinDlg& dialog) : CSubclassedWnd(sys), m_dialog(dialog) {}
 
 protected:
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+  CQuorlinDlg& m_dialog;
 };
 
 class CQuorlinDlg : public CDialog {
@@ -46,6 +55,9 @@ protected:
   const MessageMap* GetMessageMap() const override;
 
 private:
+  // The typing box hands its own paste to the password line.
+  friend class CTypingBox;
+
   // Handlers, by subsystem.
 
   // Start and end
@@ -60,10 +72,13 @@ private:
   // The pause after each line of the next pastes, kept as the setting.
   void OnPastePacing(DWORD ms);
 
-  // The password line: until the next Enter or Escape the typing box shows a
-  // mark for each character typed, and holds nothing of them afterwards.
+  // The password line: until the next Enter or Escape the typing box holds a
+  // mark for each character relayed and nothing of the characters themselves.
   void OnPasswordLine();
-  bool HidesPasswordLine() const { return m_typingBox.IsSubclassed(); }
+  bool HidesPasswordLine() const { return m_passwordLine; }
+  // In the password line: the clipboard's text up to its first line end,
+  // typed into every receiving terminal, with a mark for each character.
+  void PastePasswordLine();
 
   // The menu of terminals
   void OnContextMenu(HWND clicked, POINT screen);
@@ -100,11 +115,16 @@ private:
   bool IsRelayedPress(const MSG& msg);
   void KeepInTypingBox(MSG* pMsg);
   void EndPasswordLine();
+  bool TakePasswordInput(MSG* pMsg);
+  void ShowMarks(std::size_t count);
   void AppendTypingItems(HMENU menu);
   void OnTypingCommand(UINT_PTR id);
   void RelayCharacter(WPARAM code);
   void BroadcastCharacter(WCHAR unit);
   void CloseTerminal(HWND frame);
+  // The clipboard's text, read where its owner's delay holds nothing up; with
+  // `showFailures`, a box tells why when there is none.
+  WCHAR* ReadClipboardForPaste(bool showFailures);
   void RelayPaste(PasteRelay& paste);
   void StopPaste();
   void UndoToggle(int id);
@@ -144,8 +164,9 @@ private:
   // The pause after each line of a paste, in ms; 0 pastes in one go. The
   // setting "PasteLinePause".
   DWORD m_pasteLinePause;
-  // Subclassed while the typing box hides a password line.
+  // The typing box's own procedure, and whether it hides a password line.
   CTypingBox m_typingBox;
+  bool m_passwordLine;
   // The title's ticks since the receivers were last looked at.
   int m_ticksSinceCheck;
 };

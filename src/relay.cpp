@@ -74,6 +74,7 @@ BOOL CQuorlinDlg::PreTranslateMessage(MSG* pMsg) {
   // The context-menu key and Shift+F10 open Quorlin's menu wherever the focus
   // is, the typing box included, before the control's own menu could.
   if (HandleMenuKey(pMsg)) return TRUE;
+  if (HidesPasswordLine() && TakePasswordInput(pMsg)) return TRUE;
   if (IsRelayedPress(*pMsg)) {
     BroadcastToViews(WM_KEYDOWN, pMsg->wParam, kPressLParam);
     BroadcastToViews(WM_KEYUP, pMsg->wParam, kReleaseLParam);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "quorlin_dlg.h"
 #include "texts.h"
@@ -211,18 +212,64 @@ void CQuorlinDlg::OnBringToFront() {
   KeepAbove();
 }
 
+namespace {
+
+// The frames of one terminal program's thread, which its flashing thread owns
+// and frees.
+struct FlashRun {
+  WinSys& sys;
+  DWORD thread;
+  CArray<HWND, HWND> frames;
+};
+
+// The system's flash of a minimised window waits for the window's thread: a
+// terminal that does not answer holds up only the thread that flashes its
+// own frames.
+DWORD WINAPI FlashFrames(LPVOID parameter) {
+  FlashRun* run = static_cast<FlashRun*>(parameter);
+  for (INT_PTR i = 0; i < run->frames.GetSize(); ++i) {
+    FLASHWINFO flash = {};
+    flash.cbSize = sizeof flash;
+    flash.hwnd = run->frames[i];
+    flash.dwFlags = FLASHW_ALL;
+    flash.uCount = menu::kFlashCount;
+    run->sys.FlashWindowEx(&flash);
+  }
+  delete run;
+  return 0;
+}
+
+}  // namespace
+
+// Each terminal program's frames flash from a thread of Quorlin's own, in
+// search order, one thread for the frames of each terminal thread, which
+// nobody waits for: the dialog goes on at once. A frame whose thread cannot
+// be had is not flashed.
 void CQuorlinDlg::OnFlash() {
   WinSys& sys = Sys();
   if (m_terminals.CheckClosed()) UpdateTitleText();
+  CArray<FlashRun*> runs;
   for (INT_PTR i = 0; i < m_terminals.Count(); ++i) {
     HWND frame = m_terminals[i].Frame();
     if (!m_terminals[i].Receives() || !TerminalList::IsTerminalFrame(sys, frame)) continue;
-    FLASHWINFO flash = {};
-    flash.cbSize = sizeof flash;
-    flash.hwnd = frame;
-    flash.dwFlags = FLASHW_ALL;
-    flash.uCount = menu::kFlashCount;
-    sys.FlashWindowEx(&flash);
+    DWORD thread = sys.GetWindowThreadProcessId(frame, nullptr);
+    INT_PTR k = 0;
+    while (k < runs.GetSize() && runs[k]->thread != thread) ++k;
+    if (k == runs.GetSize()) {
+      FlashRun* run = new (std::nothrow) FlashRun{sys, thread, {}};
+      if (run == nullptr || runs.Add(run) < 0) {
+        delete run;
+        continue;
+      }
+    }
+    runs[k]->frames.Add(frame);
+  }
+  for (INT_PTR k = 0; k < runs.GetSize(); ++k) {
+    HANDLE flasher = sys.CreateThread(nullptr, 0, FlashFrames, runs[k], 0, nullptr);
+    if (flasher != nullptr)
+      sys.CloseHandle(flasher);
+    else
+      delete runs[k];
   }
   KeepAbove();
 }

@@ -92,5 +92,7 @@ inline constexpr char kMenuPause200[] = "\xC1\xD9\xB8\xB6\xB4\xD9 0.2\xC3\xCA(&2
 inline constexpr char kMenuPause1000[] = "\xC1\xD9\xB8\xB6\xB4\xD9 1\xC3\xCA(&3)";
 // 비밀번호 입력(&W)  (type a password)
 inline constexpr char kMenuPasswordLine[] = "\xBA\xF1\xB9\xD0\xB9\xF8\xC8\xA3 \xC0\xD4\xB7\xC2(&W)";
+// ●  (the mark the typing box shows for each character of a password line)
+inline constexpr char kPasswordMark[] = "\xA1\xDC";
 
 }  // namespace texts

@@ -2,10 +2,10 @@
 // relies on in Windows, written from the behaviour the program needs and kept
 // true to Windows by the Wine tests.
 //
-// Each test makes its own SimDesktop and a WinSys bound to it
-// (`WinSys sys(&desktop)`); the program's calls through that WinSys act on
-// the desktop, and the test arranges windows, answers message boxes, lets
-// terminals consume their queues and reads back what happened.
+// Each test makes its own SimDesktop, which is the WinSys the program is given
+// (`WinSys& sys = desktop`): the program's calls act on the desktop, and the
+// test arranges windows, answers message boxes, lets terminals consume their
+// queues and reads back what happened.
 //
 // The thread that runs the program is kOurThread; every other window runs on
 // a thread of its own unless a test puts several on one. Threads the program
@@ -18,12 +18,12 @@
 // window with an update region and WM_TIMER for a timer whose period has passed, and they answer
 // what other programs have sent to our windows by then.
 //
-// Left out: erasing and focus notifications (WM_ERASEBKGND, WM_SETFOCUS...),
-// mouse input but the right button's context menu, the shift state in key
-// translation, a message box's and a menu's own loops (the test's answer
-// stands in for them), the result slot of dialog procedures
-// (a send to our dialog returns what its procedure returned), and any text
-// conversion beyond code page 949.
+// Left out: erasing and focus notifications (WM_ERASEBKGND, WM_SETFOCUS...), mouse input but the
+// right button's context menu and the middle button's press, the shift state in key translation
+// (Ctrl with a letter does make its control character), an edit control's caret keys, lines and
+// drawing, a message box's and a menu's own loops (the test's answer stands in for them), the
+// result slot of dialog procedures (a send to our dialog returns what its procedure returned), and
+// any text conversion beyond code pages 949 and 1252.
 #pragma once
 
 #include <cstddef>
@@ -197,7 +197,7 @@ struct SimRegValue {
   std::string data;
 };
 
-class SimDesktop {
+class SimDesktop final : public WinSys {
 public:
   static constexpr DWORD kOurThread = 1;
   static constexpr std::size_t kDefaultPostQuota = 10000;
@@ -351,8 +351,13 @@ public:
   void CloseOnWmClose(HWND hwnd);
   // Each message sent to the window takes this long to handle.
   void SetSendDelay(HWND hwnd, DWORD ms);
-  // Sends without a time limit that went to a stalled thread: in Windows these
-  // never return. The model returns 0 at once and counts them here.
+  // Calls of our thread that wait for a stalled thread's answer: sends
+  // without a time limit, and the calls below that wait on another thread (a
+  // flash of a minimised window, a clipboard format that its owner renders,
+  // SetWindowPos and ShowWindow of another thread's window). In Windows these
+  // never return while the thread stays stalled. The model goes on at once
+  // and counts them here; from a thread the program started, such a call
+  // waits until the thread wakes or its window is gone.
   std::size_t SendsThatNeverReturn() const;
 
   // ---- Time and the event log ----------------------------------------------
@@ -411,6 +416,13 @@ public:
   void RightClick(HWND hwnd, POINT client = {2, 2});
   // How often the edit control showed its own menu.
   int EditMenusShown(HWND edit) const;
+  // Chooses from an edit control's own menu while it is open: the message
+  // its command sends to the edit (WM_UNDO, WM_CUT, WM_COPY, WM_PASTE,
+  // WM_CLEAR, or EM_SETSEL for selecting all), 0 for none, as the default does.
+  using EditMenuHook = std::function<UINT(HWND edit)>;
+  void OnEditMenu(EditMenuHook hook);
+  // The middle button pressed and released over `hwnd` at a point of its client area.
+  void MiddleClick(HWND hwnd, POINT client = {2, 2});
   // Called when GetMessageA, PeekMessageA or GetQueueStatus finds our queue
   // empty; returning true (after queueing more input) lets it look again.
   // False ends GetMessageA's loop; the others return that nothing waits.
@@ -424,6 +436,11 @@ public:
   void FailCreateThread(bool fail);
   // Threads the program started whose handles it has not closed.
   int OpenThreadHandles() const;
+  // The threads the program started and closed the handles of, which nobody
+  // can wait for, take their turns as when our thread waits for its next
+  // message and finds none (GetMessageA): each runs until it ends or lets
+  // time pass (a call that waits on a stalled thread does).
+  void RunOwnThreads();
   // Threads the program has started since the desktop began.
   std::size_t StartedThreads() const;
 
@@ -441,6 +458,9 @@ public:
   int CheckState(HWND button) const;
   // The character an edit shows for each of its own (EM_SETPASSWORDCHAR); 0 when it shows them.
   char16_t PasswordChar(HWND edit) const;
+  // What the edit shows on the screen, in code page 949: its text, or its
+  // password character once for each character of it.
+  std::string ShownText(HWND edit) const;
   std::vector<std::string> ComboItems(HWND combo) const;
   int ComboSelection(HWND combo) const;
 
@@ -470,21 +490,41 @@ public:
   // ---- Clipboard and memory -------------------------------------------------
 
   // CF_TEXT as an ANSI program puts it: CF_UNICODETEXT is made from it on
-  // request, through code page 949 (a lead byte and the byte after it that
-  // make no character become one "?", as Wine converts them).
+  // request, through the code page of the copy's locale, by default 949 (a
+  // lead byte and the byte after it that make no character become one "?",
+  // as Wine converts them).
   void SetClipboardText(const std::string& bytes);   // a block of the text and a zero
   void SetClipboardBlock(const std::string& block);  // exactly these bytes
   // CF_UNICODETEXT as a Unicode program puts it: CF_TEXT is made from it on
-  // request, what code page 949 lacks as "?". The locale of the copy
-  // (CF_LOCALE) is not modelled.
+  // request in the code page of the copy's locale, what the code page lacks
+  // as "?".
   void SetClipboardUnicodeText(const std::u16string& text);  // the text and a zero unit
   void SetClipboardUnicodeBlock(const std::string& block);   // exactly these bytes
   // Both, as a program puts them that puts CF_TEXT first.
   void SetClipboardTextAndUnicode(const std::string& bytes, const std::u16string& text);
+  // CF_LOCALE beside the text now on the clipboard, as the system records
+  // the keyboard's language at the copy: listed after the text put, before
+  // the text format the system makes, whose conversion follows its code page
+  // (0x0409: 1252, 0x0412: 949). Without it, as after each new text, the
+  // clipboard holds no CF_LOCALE and the conversion is through 949.
+  void SetClipboardLocale(LCID locale);
+  // From the next text on, each of the clipboard's blocks starts at an odd
+  // address, as no WCHAR may be read from.
+  void MisalignClipboardBlocks(bool odd = true);
   void ClearClipboard();  // no text on it
+  // The text as another program reads CF_TEXT, up to its zero; none when the
+  // clipboard holds no text.
+  std::optional<std::string> ClipboardText() const;
+  // A program has put CF_UNICODETEXT without its data (delayed rendering):
+  // the system asks its window `owner` for it when a program first requests
+  // a text format (WM_RENDERFORMAT, sent), and the request waits for that
+  // answer while the owner's thread is stalled. Once answered, `text` is on
+  // the clipboard as if put; an owner destroyed before it answers leaves no
+  // text.
+  void PromiseClipboardUnicodeText(HWND owner, const std::u16string& text);
   // Another program holds the clipboard open: OpenClipboard fails.
   void HoldClipboard(bool held = true);
-  bool ClipboardOpen() const;  // by us
+  bool ClipboardOpen() const;  // by a thread of ours
   void FailGlobalLock(bool fail = true);
   int GlobalLocks() const;  // locks of the clipboard's blocks not yet undone
   void FailLocalAlloc(bool fail = true);
@@ -552,12 +592,16 @@ public:
                               UINT timeoutMs, DWORD_PTR* result);
   DWORD GetLastError();
   void SetLastError(DWORD error);
+  // For another thread's window both wait for that thread (the system sends
+  // it the window's changes), but SetWindowPos with SWP_ASYNCWINDOWPOS.
   BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
   BOOL ShowWindow(HWND hwnd, int cmdShow);
   // Done at once, as the window's thread would do it when it next looks at
   // its queue.
   BOOL ShowWindowAsync(HWND hwnd, int cmdShow);
   int GetWindowTextA(HWND hwnd, LPSTR text, int size);
+  // The flash of a minimised window waits for the window's thread, as the
+  // system sends it WM_NCACTIVATE; that of any other does not.
   BOOL FlashWindowEx(PFLASHWINFO info);
   // The monitor that holds the largest part of the window; for one that
   // touches none, per `flags`.
@@ -574,7 +618,8 @@ public:
   UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);
   BOOL IsDBCSLeadByte(BYTE byte);
   SHORT GetKeyState(int vk);
-  // Code page 949 only (CP_ACP is 949). MB_ERR_INVALID_CHARS makes a byte
+  // Code pages 949 (CP_ACP is 949) and 1252, in which every byte is a
+  // character. MB_ERR_INVALID_CHARS makes a byte
   // sequence that is no text of it fail with ERROR_NO_UNICODE_TRANSLATION;
   // without it a lead byte and the byte after it that make no character are
   // one "?", as in the window system's join.
@@ -598,17 +643,17 @@ public:
   BOOL TranslateMessage(const MSG* msg);
   LRESULT DispatchMessageA(const MSG* msg);
   BOOL IsDialogMessageA(HWND dialog, MSG* msg);
-  // GWLP_WNDPROC of our own windows only: the procedure that gets the
-  // window's messages from now on. The window's built-in procedure (its
-  // control's, or the dialog manager's) is given back as a stand-in that only
-  // CallWindowProcA can call.
-  LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value);
-  LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  // Of our own windows only. Each procedure put in, by its procedure and id,
+  // gets the window's messages before those put in earlier; a second put of
+  // the same pair changes its data. DefSubclassProc, called by one of them
+  // as it handles a message, hands it to the next earlier one, and after the
+  // first to the window's built-in procedure (its control's, or the dialog
+  // manager's). A procedure removed while it runs keeps the rest in place.
+  BOOL SetWindowSubclass(HWND hwnd, SUBCLASSPROC proc, UINT_PTR id, DWORD_PTR refData);
+  BOOL RemoveWindowSubclass(HWND hwnd, SUBCLASSPROC proc, UINT_PTR id);
+  LRESULT DefSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   // True while our thread handles a message that another program sent.
   BOOL InSendMessage();
-  BOOL SetPropA(HWND hwnd, LPCSTR name, HANDLE data);
-  HANDLE GetPropA(HWND hwnd, LPCSTR name);
-  HANDLE RemovePropA(HWND hwnd, LPCSTR name);
   int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
   HMENU CreatePopupMenu();
@@ -667,8 +712,11 @@ public:
   PUCHAR GetSidSubAuthorityCount(PSID sid);
   PDWORD GetSidSubAuthority(PSID sid, DWORD index);
 
+  // The clipboard is open for the thread that opened it: another thread's
+  // OpenClipboard fails with ERROR_ACCESS_DENIED until it closes it, and only
+  // that thread reads it or closes it.
   BOOL OpenClipboard(HWND owner);
-  // CF_TEXT and CF_UNICODETEXT; no CF_LOCALE is ever on the clipboard.
+  // CF_TEXT, CF_UNICODETEXT and CF_LOCALE.
   HANDLE GetClipboardData(UINT format);
   // The text format its program put, then the one the system makes of it.
   UINT EnumClipboardFormats(UINT format);

@@ -220,39 +220,7 @@ LRESULT ControlProc(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, 
       break;
     }
     case SimControl::kEdit:
-      if (msg == EM_SETPASSWORDCHAR) {
-        // Through the ANSI procedure the character is one byte of the code
-        // page: a byte that is no character of its own becomes "?".
-        w.passwordChar = wParam == 0 ? 0 : wParam < 0x80 ? static_cast<char16_t>(wParam) : u'?';
-        w.style = w.passwordChar != 0 ? w.style | ES_PASSWORD : w.style & ~ES_PASSWORD;
-        return 0;
-      }
-      if (msg == EM_GETPASSWORDCHAR) return w.passwordChar < 0x80 ? w.passwordChar : 0;
-      if (msg == EM_GETLINE) {
-        // One line: as much of it as the size in the buffer's first word allows, no zero.
-        if (lParam == 0) return 0;
-        char* buffer = reinterpret_cast<char*>(lParam);
-        std::size_t room = static_cast<BYTE>(buffer[0]) | static_cast<BYTE>(buffer[1]) << 8;
-        std::size_t n = std::min(room, w.text.size());
-        // NOLINTNEXTLINE(bugprone-not-null-terminated-result): EM_GETLINE adds no zero.
-        std::memcpy(buffer, w.text.data(), n);
-        return static_cast<LRESULT>(n);
-      }
-      if (msg == WM_CHAR) {
-        BYTE c = static_cast<BYTE>(wParam);
-        if (c == 0x08) {
-          // Backspace takes the last character, both bytes of a double-byte one.
-          std::size_t i = 0, last = 0;
-          while (i < w.text.size()) {
-            last = i;
-            i += SimIsLeadByte949(static_cast<BYTE>(w.text[i])) && i + 1 < w.text.size() ? 2 : 1;
-          }
-          if (!w.text.empty()) w.text.erase(last);
-        } else if (c >= 0x20) {
-          w.text += static_cast<char>(c);
-        }
-        return 0;
-      }
+      if (SimEditProc(d, s, w, msg, wParam, lParam, result)) return result;
       break;
     default: break;
   }
@@ -292,10 +260,21 @@ LRESULT DialogProc(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, W
   }
 }
 
+// The procedure put in `below`-th of the window's subclasses (counting from
+// the first put, 1 for it), or the built-in one for 0.
+LRESULT CallSubclass(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, std::size_t below, UINT msg,
+                     WPARAM wParam, LPARAM lParam) {
+  if (below == 0) return SimCallBuiltIn(d, s, w, msg, wParam, lParam);
+  SimWindow::Subclass sub = w.subclasses[below - 1];
+  w.subclassCalls.push_back(below - 1);
+  LRESULT result = sub.proc(w.hwnd, msg, wParam, lParam, sub.id, sub.refData);
+  w.subclassCalls.pop_back();
+  return result;
+}
+
 LRESULT CallWindow(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, WPARAM wParam,
                    LPARAM lParam) {
-  if (w.wndProc != nullptr) return w.wndProc(w.hwnd, msg, wParam, lParam);
-  return SimCallBuiltIn(d, s, w, msg, wParam, lParam);
+  return CallSubclass(d, s, w, w.subclasses.size(), msg, wParam, lParam);
 }
 
 }  // namespace
@@ -309,37 +288,37 @@ LRESULT SimCallBuiltIn(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT ms
   return result;
 }
 
-LRESULT CALLBACK SimBuiltInProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
-
-LONG_PTR SimDesktop::SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
+BOOL SimDesktop::SetWindowSubclass(HWND hwnd, SUBCLASSPROC proc, UINT_PTR id, DWORD_PTR refData) {
   SimWindow* w = m->Find(hwnd);
-  if (w == nullptr) {
-    m->Fail(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
+  if (w == nullptr || proc == nullptr || !m->Ours(*w)) return FALSE;
+  for (SimWindow::Subclass& sub : w->subclasses) {
+    if (sub.proc == proc && sub.id == id) {
+      sub.refData = refData;
+      return TRUE;
+    }
   }
-  if (!m->Ours(*w)) {
-    m->Fail(ERROR_ACCESS_DENIED);
-    return 0;
-  }
-  if (index != GWLP_WNDPROC) {
-    m->Fail(ERROR_INVALID_INDEX);
-    return 0;
-  }
-  WNDPROC previous = w->wndProc != nullptr ? w->wndProc : &SimBuiltInProc;
-  auto proc = reinterpret_cast<WNDPROC>(value);
-  w->wndProc = proc == &SimBuiltInProc ? nullptr : proc;
-  return reinterpret_cast<LONG_PTR>(previous);
+  w->subclasses.push_back({proc, id, refData});
+  return TRUE;
 }
 
-LRESULT SimDesktop::CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam,
-                                    LPARAM lParam) {
-  if (proc != &SimBuiltInProc) return proc != nullptr ? proc(hwnd, msg, wParam, lParam) : 0;
-  SimWindow* w = m->Find(hwnd);
-  if (w == nullptr) {
-    m->Fail(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
+BOOL SimDesktop::RemoveWindowSubclass(HWND hwnd, SUBCLASSPROC proc, UINT_PTR id) {
+  SimWindow* w = m->FindAny(hwnd);
+  if (w == nullptr) return FALSE;
+  for (std::size_t i = 0; i < w->subclasses.size(); ++i) {
+    if (w->subclasses[i].proc != proc || w->subclasses[i].id != id) continue;
+    w->subclasses.erase(w->subclasses.begin() + static_cast<std::ptrdiff_t>(i));
+    // A call running above the one removed hands on to the same procedure as before.
+    for (std::size_t& below : w->subclassCalls)
+      if (below > i) --below;
+    return TRUE;
   }
-  return SimCallBuiltIn(*this, *m, *w, msg, wParam, lParam);
+  return FALSE;
+}
+
+LRESULT SimDesktop::DefSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  SimWindow* w = m->FindAny(hwnd);
+  if (w == nullptr || w->subclassCalls.empty()) return 0;
+  return CallSubclass(*this, *m, *w, w->subclassCalls.back(), msg, wParam, lParam);
 }
 
 LRESULT SimDesktop::SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -349,7 +328,7 @@ LRESULT SimDesktop::SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     return 0;
   }
   bool passwordChar = msg == EM_SETPASSWORDCHAR || msg == EM_GETPASSWORDCHAR;
-  if (passwordChar && w->wndProc == nullptr && w->control == SimControl::kEdit) {
+  if (passwordChar && w->subclasses.empty() && w->control == SimControl::kEdit) {
     w->sent.push_back({msg, wParam, lParam, m->Tick()});
     if (msg == EM_GETPASSWORDCHAR) return w->passwordChar;
     w->passwordChar = static_cast<char16_t>(wParam);

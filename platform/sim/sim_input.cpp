@@ -6,9 +6,10 @@
 
 namespace {
 
-// The character a key press makes; no shift state is modelled.
-int CharOfKey(WPARAM vk) {
-  if (vk >= 'A' && vk <= 'Z') return static_cast<int>(vk - 'A' + 'a');
+// The character a key press makes: Shift is not modelled, Ctrl with a letter
+// makes its control character (Ctrl+V 0x16).
+int CharOfKey(WPARAM vk, bool control) {
+  if (vk >= 'A' && vk <= 'Z') return static_cast<int>(control ? vk - 'A' + 1 : vk - 'A' + 'a');
   if (vk >= '0' && vk <= '9') return static_cast<int>(vk);
   switch (vk) {
     case VK_SPACE: return ' ';
@@ -163,6 +164,8 @@ BOOL SimDesktop::GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax
       return TRUE;
     }
     if (m->MakeLowPriorityMessage(*this, msg, hwnd, filterMin, filterMax, true)) return TRUE;
+    // Our thread would wait here: the threads nobody waits for run meanwhile.
+    m->RunDetachedThreads();
     if (!m->idle || !m->idle()) {
       msg->message = WM_QUIT;
       return FALSE;
@@ -175,7 +178,7 @@ BOOL SimDesktop::TranslateMessage(const MSG* msg) {
   if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) {
     return msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP;
   }
-  int ch = CharOfKey(msg->wParam);
+  int ch = CharOfKey(msg->wParam, GetKeyState(VK_CONTROL) < 0);
   if (ch >= 0) {
     UINT charMsg = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
     m->Thread(kOurThread)

@@ -45,6 +45,12 @@ bool SimDefaultContextMenu(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UIN
   if (msg != WM_CONTEXTMENU) return false;
   if (w.control == SimControl::kEdit) {
     ++s.editMenus[Key(w.hwnd)];
+    // The menu's command goes to the edit as a message, as Wine's edit sends it.
+    UINT command = s.editMenuHook ? s.editMenuHook(w.hwnd) : 0;
+    if (command == EM_SETSEL)
+      SimSendOwn(d, s, w, EM_SETSEL, 0, -1);
+    else if (command != 0)
+      SimSendOwn(d, s, w, command, 0, 0);
   } else if (SimWindow* parent = s.Find(w.parent); parent != nullptr && (w.style & WS_CHILD)) {
     SimSendOwn(d, s, *parent, WM_CONTEXTMENU, wParam, lParam);
   }
@@ -210,6 +216,13 @@ BOOL SimDesktop::FlashWindowEx(PFLASHWINFO info) {
   if (info == nullptr || info->cbSize != sizeof(FLASHWINFO) || m->Find(info->hwnd) == nullptr) {
     m->Fail(info == nullptr ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
+  }
+  if (m->Find(info->hwnd)->showCmd == SW_SHOWMINIMIZED) {
+    m->WaitForThreadOf(info->hwnd);
+    if (m->Find(info->hwnd) == nullptr) {
+      m->Fail(ERROR_INVALID_WINDOW_HANDLE);
+      return FALSE;
+    }
   }
   m->flashes.push_back(*info);
   m->Log(SimEvent::FlashWindow(info->hwnd, info->dwFlags, info->uCount));

@@ -248,14 +248,17 @@ BOOL SimDesktop::IsDBCSLeadByte(BYTE byte) { return SimIsLeadByte949(byte) ? TRU
 
 int SimDesktop::MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length,
                                     LPWSTR wide, int wideLength) {
-  if ((codePage != CP_ACP && codePage != 949) || text == nullptr || wideLength < 0) {
+  if ((codePage != CP_ACP && codePage != 949 && codePage != 1252) || text == nullptr ||
+      wideLength < 0) {
     m->Fail(ERROR_INVALID_PARAMETER);
     return 0;
   }
   std::string bytes = length < 0 ? std::string(text, std::strlen(text) + 1)
                                  : std::string(text, static_cast<std::size_t>(length));
   std::u16string units;
-  if (!SimUtf16FromCp949(bytes, units)) {
+  if (codePage == 1252) {
+    units = SimUtf16FromCp1252(bytes);
+  } else if (!SimUtf16FromCp949(bytes, units)) {
     if (flags & MB_ERR_INVALID_CHARS) {
       m->Fail(ERROR_NO_UNICODE_TRANSLATION);
       return 0;

@@ -379,19 +379,24 @@ std::size_t SimDesktop::OutstandingDCs() const {
 // Clipboard and memory
 
 namespace {
-std::unique_ptr<SimBlock> Block(const std::string& bytes) {
+// Exactly the block's size, so that reading past its end is caught; one byte
+// after the start of its memory when it is to start at an odd address.
+std::unique_ptr<SimBlock> Block(const std::string& bytes, bool odd) {
   auto b = std::make_unique<SimBlock>();
-  // Exactly the block's size, so that reading past its end is caught.
-  b->bytes.reset(new BYTE[bytes.size()]);
-  std::memcpy(b->bytes.get(), bytes.data(), bytes.size());
+  b->offset = odd ? 1 : 0;
+  b->bytes.reset(new BYTE[bytes.size() + b->offset]);
+  std::memcpy(b->Data(), bytes.data(), bytes.size());
   b->size = bytes.size();
   return b;
 }
 
 void PutOnClipboard(SimDesktop::Impl& s, UINT format, const std::string& block) {
+  s.clipboardPromisedBy = nullptr;
   s.clipboardFormat = format;
-  s.clipboard = format == CF_TEXT ? Block(block) : nullptr;
-  s.clipboardUnicode = format == CF_UNICODETEXT ? Block(block) : nullptr;
+  s.clipboard = format == CF_TEXT ? Block(block, s.clipboardOddBlocks) : nullptr;
+  s.clipboardUnicode = format == CF_UNICODETEXT ? Block(block, s.clipboardOddBlocks) : nullptr;
+  s.clipboardLocale = 0;
+  s.clipboardLocaleBlock = nullptr;
   ++s.clipboardGeneration;
 }
 
@@ -404,45 +409,82 @@ std::string Utf16Block(const std::u16string& text) {
   return block;
 }
 
+// The code page in which the system converts between the two text formats:
+// that of the copy's locale.
+UINT ConversionCodePage(const SimDesktop::Impl& s) {
+  return s.clipboardLocale == 0x0409 ? 1252 : 949;
+}
+
 // The other text format, made from the one on the clipboard up to its first
 // zero and within its block, as the system makes it when it is first asked.
 void MakeOtherText(SimDesktop::Impl& s) {
+  bool cp1252 = ConversionCodePage(s) == 1252;
   if (s.clipboardFormat == CF_TEXT && s.clipboardUnicode == nullptr) {
     const SimBlock& b = *s.clipboard;
     std::string bytes;
-    for (std::size_t i = 0; i < b.size && b.bytes[i] != 0; ++i)
-      bytes += static_cast<char>(b.bytes[i]);
+    for (std::size_t i = 0; i < b.size && b.Data()[i] != 0; ++i)
+      bytes += static_cast<char>(b.Data()[i]);
     std::u16string text;
-    for (std::size_t i = 0; i < bytes.size();) {
+    if (cp1252) text = SimUtf16FromCp1252(bytes);
+    for (std::size_t i = 0; !cp1252 && i < bytes.size();) {
       std::size_t n = SimIsLeadByte949(static_cast<BYTE>(bytes[i])) && i + 1 < bytes.size() ? 2 : 1;
       std::u16string one;
       text += SimUtf16FromCp949(bytes.substr(i, n), one) ? one : u"?";
       i += n;
     }
-    s.clipboardUnicode = Block(Utf16Block(text + u'\0'));
+    s.clipboardUnicode = Block(Utf16Block(text + u'\0'), s.clipboardOddBlocks);
   } else if (s.clipboardFormat == CF_UNICODETEXT && s.clipboard == nullptr) {
     const SimBlock& b = *s.clipboardUnicode;
     std::u16string text;
     for (std::size_t i = 0; i + 1 < b.size; i += 2) {
-      char16_t unit = static_cast<char16_t>(b.bytes[i] | b.bytes[i + 1] << 8);
+      char16_t unit = static_cast<char16_t>(b.Data()[i] | b.Data()[i + 1] << 8);
       if (unit == 0) break;
       text += unit;
     }
-    s.clipboard = Block(SimCp949FromUtf16(text) + '\0');
+    std::string bytes = cp1252 ? SimCp1252FromUtf16(text) : SimCp949FromUtf16(text);
+    s.clipboard = Block(bytes + '\0', s.clipboardOddBlocks);
   }
 }
 
 HANDLE ClipboardHandle(const SimDesktop::Impl& s, UINT format) {
-  return reinterpret_cast<HANDLE>(kClipboardHandles + 0x10 * s.clipboardGeneration + format);
+  return reinterpret_cast<HANDLE>(kClipboardHandles + 0x20 * s.clipboardGeneration + format);
 }
 
 SimBlock* ClipboardBlock(SimDesktop::Impl& s, HGLOBAL mem) {
   if (s.clipboard != nullptr && mem == ClipboardHandle(s, CF_TEXT)) return s.clipboard.get();
   if (s.clipboardUnicode != nullptr && mem == ClipboardHandle(s, CF_UNICODETEXT))
     return s.clipboardUnicode.get();
+  if (s.clipboardLocaleBlock != nullptr && mem == ClipboardHandle(s, CF_LOCALE))
+    return s.clipboardLocaleBlock.get();
   return nullptr;
 }
+
+// The formats in the order the system lists them: the text as it was put,
+// its locale, then the text format the system makes.
+std::vector<UINT> ClipboardFormats(const SimDesktop::Impl& s) {
+  if (s.clipboardFormat == 0) return {};
+  std::vector<UINT> formats = {s.clipboardFormat};
+  if (s.clipboardLocale != 0) formats.push_back(CF_LOCALE);
+  formats.push_back(s.clipboardFormat == CF_TEXT ? CF_UNICODETEXT : CF_TEXT);
+  return formats;
+}
 }  // namespace
+
+void SimPutClipboardText(SimDesktop::Impl& s, const std::string& bytes) {
+  PutOnClipboard(s, CF_TEXT, bytes + std::string(1, '\0'));
+}
+
+std::optional<std::string> SimClipboardText(SimDesktop::Impl& s) {
+  if (s.clipboardFormat == 0) return std::nullopt;
+  MakeOtherText(s);
+  const SimBlock& b = *s.clipboard;
+  std::string bytes;
+  for (std::size_t i = 0; i < b.size && b.bytes[i] != 0; ++i)
+    bytes += static_cast<char>(b.bytes[i]);
+  return bytes;
+}
+
+std::optional<std::string> SimDesktop::ClipboardText() const { return SimClipboardText(*m); }
 
 void SimDesktop::SetClipboardText(const std::string& bytes) {
   PutOnClipboard(*m, CF_TEXT, bytes + std::string(1, '\0'));
@@ -460,20 +502,39 @@ void SimDesktop::SetClipboardUnicodeBlock(const std::string& block) {
 
 void SimDesktop::SetClipboardTextAndUnicode(const std::string& bytes, const std::u16string& text) {
   PutOnClipboard(*m, CF_TEXT, bytes + std::string(1, '\0'));
-  m->clipboardUnicode = Block(Utf16Block(text + u'\0'));
+  m->clipboardUnicode = Block(Utf16Block(text + u'\0'), m->clipboardOddBlocks);
 }
+
+void SimDesktop::SetClipboardLocale(LCID locale) {
+  m->clipboardLocale = m->clipboardFormat != 0 ? locale : 0;
+  m->clipboardLocaleBlock = nullptr;
+  if (m->clipboardLocale == 0) return;
+  std::string block;
+  for (int shift = 0; shift < 32; shift += 8) block += static_cast<char>(locale >> shift);
+  m->clipboardLocaleBlock = Block(block, m->clipboardOddBlocks);
+}
+
+void SimDesktop::MisalignClipboardBlocks(bool odd) { m->clipboardOddBlocks = odd; }
 
 void SimDesktop::ClearClipboard() { PutOnClipboard(*m, 0, std::string()); }
 
+void SimDesktop::PromiseClipboardUnicodeText(HWND owner, const std::u16string& text) {
+  PutOnClipboard(*m, CF_UNICODETEXT, std::string());
+  m->clipboardUnicode = nullptr;
+  m->clipboardPromisedBy = owner;
+  m->clipboardPromised = text;
+}
+
 void SimDesktop::HoldClipboard(bool held) { m->clipboardHeld = held; }
 
-bool SimDesktop::ClipboardOpen() const { return m->clipboardOpen; }
+bool SimDesktop::ClipboardOpen() const { return m->clipboardOpenBy != 0; }
 
 void SimDesktop::FailGlobalLock(bool fail) { m->failGlobalLock = fail; }
 
 int SimDesktop::GlobalLocks() const {
   return (m->clipboard != nullptr ? m->clipboard->locks : 0) +
-         (m->clipboardUnicode != nullptr ? m->clipboardUnicode->locks : 0);
+         (m->clipboardUnicode != nullptr ? m->clipboardUnicode->locks : 0) +
+         (m->clipboardLocaleBlock != nullptr ? m->clipboardLocaleBlock->locks : 0);
 }
 
 void SimDesktop::FailLocalAlloc(bool fail) { m->failLocalAlloc = fail; }
@@ -484,46 +545,61 @@ BOOL SimDesktop::OpenClipboard(HWND owner) {
   DWORD error = 0;
   if (owner != nullptr && m->Find(owner) == nullptr)
     error = ERROR_INVALID_WINDOW_HANDLE;
-  else if (m->clipboardHeld)
+  else if (m->clipboardHeld || (m->clipboardOpenBy != 0 && m->clipboardOpenBy != m->Caller()))
     error = ERROR_ACCESS_DENIED;
   m->Log(SimEvent::OpenClipboard(owner, error));
   if (error != 0) {
     m->Fail(error);
     return FALSE;
   }
-  m->clipboardOpen = true;
+  m->clipboardOpenBy = m->Caller();
   return TRUE;
 }
 
 HANDLE SimDesktop::GetClipboardData(UINT format) {
-  if (!m->clipboardOpen) {
+  if (m->clipboardOpenBy != m->Caller()) {
     m->Fail(ERROR_CLIPBOARD_NOT_OPEN);
     return nullptr;
   }
-  if ((format != CF_TEXT && format != CF_UNICODETEXT) || m->clipboardFormat == 0) return nullptr;
+  std::vector<UINT> formats = ClipboardFormats(*m);
+  if (std::find(formats.begin(), formats.end(), format) == formats.end()) return nullptr;
+  if (HWND owner = m->clipboardPromisedBy; owner != nullptr && format != CF_LOCALE) {
+    m->WaitForThreadOf(owner);  // WM_RENDERFORMAT
+    SimWindow* w = m->Find(owner);
+    if (w == nullptr) {
+      PutOnClipboard(*m, 0, std::string());
+      return nullptr;
+    }
+    if (m->Thread(w->thread).stalled) return nullptr;  // our thread's call, which never returns
+    if (m->clipboardPromisedBy == owner) {
+      m->clipboardUnicode = Block(Utf16Block(m->clipboardPromised + u'\0'), m->clipboardOddBlocks);
+      m->clipboardPromisedBy = nullptr;
+    }
+  }
   MakeOtherText(*m);
   return ClipboardHandle(*m, format);
 }
 
 UINT SimDesktop::EnumClipboardFormats(UINT format) {
-  if (!m->clipboardOpen) {
+  if (m->clipboardOpenBy != m->Caller()) {
     m->Fail(ERROR_CLIPBOARD_NOT_OPEN);
     return 0;
   }
   m->lastError = 0;
-  UINT other = m->clipboardFormat == CF_TEXT ? CF_UNICODETEXT : CF_TEXT;
-  if (format == 0) return m->clipboardFormat;
-  return format == m->clipboardFormat ? other : 0;
+  std::vector<UINT> formats = ClipboardFormats(*m);
+  if (format == 0) return formats.empty() ? 0 : formats.front();
+  auto at = std::find(formats.begin(), formats.end(), format);
+  return at != formats.end() && at + 1 != formats.end() ? *(at + 1) : 0;
 }
 
 BOOL SimDesktop::CloseClipboard() {
-  DWORD error = m->clipboardOpen ? 0 : ERROR_CLIPBOARD_NOT_OPEN;
+  DWORD error = m->clipboardOpenBy == m->Caller() ? 0 : ERROR_CLIPBOARD_NOT_OPEN;
   m->Log(SimEvent::CloseClipboard(error));
   if (error != 0) {
     m->Fail(error);
     return FALSE;
   }
-  m->clipboardOpen = false;
+  m->clipboardOpenBy = 0;
   return TRUE;
 }
 
@@ -534,7 +610,7 @@ LPVOID SimDesktop::GlobalLock(HGLOBAL mem) {
       return nullptr;
     }
     ++b->locks;
-    return b->bytes.get();
+    return b->Data();
   }
   if (m->localBlocks.count(Key(mem))) return mem;
   m->Fail(ERROR_INVALID_HANDLE);

@@ -86,3 +86,32 @@ bool SimUtf16FromCp949(const std::string& bytes, std::u16string& text) {
                                   static_cast<unsigned char>(out[2 * i + 1]) << 8);
   return true;
 }
+
+namespace {
+// The characters of bytes 0x80 to 0x9F; the rest of the code page is Latin-1.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+char16_t UnitOfCp1252(unsigned char byte) {
+  return byte >= 0x80 && byte < 0xA0 ? kCp1252High[byte - 0x80] : static_cast<char16_t>(byte);
+}
+}  // namespace
+
+std::string SimCp1252FromUtf16(const std::u16string& text) {
+  std::string bytes;
+  for (char16_t unit : text) {
+    char byte = '?';
+    for (int b = 0; b < 256; ++b)
+      if (UnitOfCp1252(static_cast<unsigned char>(b)) == unit) byte = static_cast<char>(b);
+    bytes += byte;
+  }
+  return bytes;
+}
+
+std::u16string SimUtf16FromCp1252(const std::string& bytes) {
+  std::u16string text;
+  for (char byte : bytes) text += UnitOfCp1252(static_cast<unsigned char>(byte));
+  return text;
+}

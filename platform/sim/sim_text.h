@@ -1,5 +1,6 @@
 // Text in the forms the simulated desktop meets it: the ANSI code page 949
-// that the program's A calls use, UTF-16 in resources, UTF-8 in test sources.
+// that the program's A calls use, UTF-16 in resources, UTF-8 in test sources,
+// and code page 1252, that of a copy made under an English keyboard.
 #pragma once
 
 #include <string>
@@ -14,3 +15,9 @@ std::string SimUtf8FromUtf16(const std::u16string& text);
 // them; false when the bytes are no text of the code page (a lead byte
 // without a valid trail byte, a byte that is no character).
 bool SimUtf16FromCp949(const std::string& bytes, std::u16string& text);
+
+// Code page 1252 as Windows converts it: every byte is a character (0x81,
+// 0x8D, 0x8F, 0x90 and 0x9D the control characters of their numbers); a
+// character the code page lacks becomes '?'.
+std::string SimCp1252FromUtf16(const std::u16string& text);
+std::u16string SimUtf16FromCp1252(const std::string& bytes);

@@ -160,6 +160,26 @@
 #define IDI_APPLICATION MAKEINTRESOURCEA(32512)
 #endif
 
+// Edit controls and the middle button
+#ifndef EM_GETSEL
+#define EM_GETSEL 0x00B0
+#endif
+#ifndef EM_LINELENGTH
+#define EM_LINELENGTH 0x00C1
+#endif
+#ifndef EM_CANUNDO
+#define EM_CANUNDO 0x00C6
+#endif
+#ifndef EM_EMPTYUNDOBUFFER
+#define EM_EMPTYUNDOBUFFER 0x00CD
+#endif
+#ifndef EM_POSFROMCHAR
+#define EM_POSFROMCHAR 0x00D6
+#endif
+#ifndef WM_MBUTTONUP
+#define WM_MBUTTONUP 0x0208
+#endif
+
 // Memory and registry
 #ifndef LMEM_MOVEABLE
 #define LMEM_MOVEABLE 0x0002

@@ -379,6 +379,13 @@ BOOL SimDesktop::SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx,
     return FALSE;
   }
   m->Log(SimEvent::SetWindowPos(hwnd, insertAfter, flags));
+  if (!(flags & SWP_ASYNCWINDOWPOS)) {
+    m->WaitForThreadOf(hwnd);
+    if ((w = m->Find(hwnd)) == nullptr) {
+      m->Fail(ERROR_INVALID_WINDOW_HANDLE);
+      return FALSE;
+    }
+  }
   if (!(flags & SWP_NOMOVE)) {
     int width = w->Width(), height = w->Height();
     w->rect = {x, y, x + width, y + height};
@@ -425,6 +432,13 @@ BOOL SimDesktop::ShowWindow(HWND hwnd, int cmdShow) {
     return FALSE;
   }
   m->Log(SimEvent::ShowWindow(hwnd, cmdShow));
+  if (!m->showingAsync) {
+    m->WaitForThreadOf(hwnd);
+    if ((w = m->Find(hwnd)) == nullptr) {
+      m->Fail(ERROR_INVALID_WINDOW_HANDLE);
+      return FALSE;
+    }
+  }
   BOOL wasVisible = w->Visible() ? TRUE : FALSE;
   if (cmdShow == SW_HIDE) {
     w->style &= ~static_cast<DWORD>(WS_VISIBLE);
@@ -455,7 +469,9 @@ BOOL SimDesktop::ShowWindowAsync(HWND hwnd, int cmdShow) {
   m->Log(SimEvent::ShowWindowAsync(hwnd, cmdShow));
   // The same as ShowWindow, logged once.
   std::size_t logged = m->events.size();
+  m->showingAsync = true;
   ShowWindow(hwnd, cmdShow);
+  m->showingAsync = false;
   m->events.resize(logged);
   return TRUE;
 }
@@ -495,41 +511,4 @@ BOOL SimDesktop::ClientToScreen(HWND hwnd, POINT* point) {
     point->y += w->rect.top + w->border;
   }
   return TRUE;
-}
-
-// ---------------------------------------------------------------------------
-// Properties
-
-BOOL SimDesktop::SetPropA(HWND hwnd, LPCSTR name, HANDLE data) {
-  SimWindow* w = m->Find(hwnd);
-  if (w == nullptr || name == nullptr) {
-    m->Fail(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
-  std::string key = IS_INTRESOURCE(name)
-                        ? "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name))
-                        : SimUpper(name);
-  w->props[key] = data;
-  return TRUE;
-}
-
-HANDLE SimDesktop::GetPropA(HWND hwnd, LPCSTR name) {
-  SimWindow* w = m->Find(hwnd);
-  if (w == nullptr || name == nullptr) return nullptr;
-  std::string key = IS_INTRESOURCE(name)
-                        ? "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name))
-                        : SimUpper(name);
-  auto it = w->props.find(key);
-  return it != w->props.end() ? it->second : nullptr;
-}
-
-HANDLE SimDesktop::RemovePropA(HWND hwnd, LPCSTR name) {
-  HANDLE data = GetPropA(hwnd, name);
-  if (SimWindow* w = m->Find(hwnd); w != nullptr && name != nullptr && data != nullptr) {
-    std::string key = IS_INTRESOURCE(name)
-                          ? "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name))
-                          : SimUpper(name);
-    w->props.erase(key);
-  }
-  return data;
 }

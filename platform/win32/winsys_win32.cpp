@@ -1,6 +1,6 @@
 // The real window system: every operation forwards to Windows, nothing more.
 
-#include "../winsys.h"
+#include "win32_sys.h"
 
 HWND WinSys::FindWindowExA(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName) {
   return ::FindWindowExA(parent, childAfter, className, windowName);
@@ -33,7 +33,6 @@ LRESULT WinSys::SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
   return ::SendMessageTimeoutA(hwnd, msg, wParam, lParam, flags, timeoutMs, result);
 }
 DWORD WinSys::GetLastError() { return ::GetLastError(); }
-void WinSys::SetLastError(DWORD error) { ::SetLastError(error); }
 BOOL WinSys::SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
   return ::SetWindowPos(hwnd, insertAfter, x, y, cx, cy, flags);
 }
@@ -90,16 +89,16 @@ DWORD WinSys::GetQueueStatus(UINT flags) { return ::GetQueueStatus(flags); }
 BOOL WinSys::TranslateMessage(const MSG* msg) { return ::TranslateMessage(msg); }
 LRESULT WinSys::DispatchMessageA(const MSG* msg) { return ::DispatchMessageA(msg); }
 BOOL WinSys::IsDialogMessageA(HWND dialog, MSG* msg) { return ::IsDialogMessageA(dialog, msg); }
-LONG_PTR WinSys::SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
-  return ::SetWindowLongPtrA(hwnd, index, value);
+BOOL WinSys::SetWindowSubclass(HWND hwnd, SUBCLASSPROC proc, UINT_PTR id, DWORD_PTR refData) {
+  return ::SetWindowSubclass(hwnd, proc, id, refData);
 }
-LRESULT WinSys::CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return ::CallWindowProcA(proc, hwnd, msg, wParam, lParam);
+BOOL WinSys::RemoveWindowSubclass(HWND hwnd, SUBCLASSPROC proc, UINT_PTR id) {
+  return ::RemoveWindowSubclass(hwnd, proc, id);
+}
+LRESULT WinSys::DefSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return ::DefSubclassProc(hwnd, msg, wParam, lParam);
 }
 BOOL WinSys::InSendMessage() { return ::InSendMessage(); }
-BOOL WinSys::SetPropA(HWND hwnd, LPCSTR name, HANDLE data) { return ::SetPropA(hwnd, name, data); }
-HANDLE WinSys::GetPropA(HWND hwnd, LPCSTR name) { return ::GetPropA(hwnd, name); }
-HANDLE WinSys::RemovePropA(HWND hwnd, LPCSTR name) { return ::RemovePropA(hwnd, name); }
 int WinSys::MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   return ::MessageBoxA(owner, text, caption, type);
 }

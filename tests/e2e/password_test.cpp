@@ -1,6 +1,9 @@
 // The password line, chosen as "비밀번호 입력" in Quorlin's menu: every character and key reaches
-// every stand-in as always, while the typing box shows a mark for each character and gives
-// another process nothing of them; after Enter or Escape nothing of the password is left in it.
+// every stand-in as always, typed or pasted with Ctrl+V, while the typing box holds one mark for
+// each character and nothing of the password. A hostile program in a process of its own
+// (password_probe.cpp) reads, copies, cuts, undoes and unmasks the box, and gets marks at most;
+// after Enter or Escape nothing of the password is left in the box. Outside the line Ctrl+V is
+// relayed and the box's own paste shows nothing.
 #include <algorithm>
 
 #include "harness.h"
@@ -11,11 +14,20 @@
 namespace e2e {
 namespace {
 
-StandinSpec Terminal(std::vector<std::string> extra = {}) {
-  StandinSpec s;
+StandinOptions Terminal(std::vector<std::string> extra = {}) {
+  StandinOptions s;
   s.views = {kView42};
   s.extra = std::move(extra);
   return s;
+}
+
+// The mark for each character, ●, in code page 949.
+const std::string kMark = "\xA1\xDC";
+
+std::string Marks(size_t n) {
+  std::string marks;
+  for (size_t i = 0; i < n; ++i) marks += kMark;
+  return marks;
 }
 
 // The clipboard's text, as another program reads it.
@@ -32,34 +44,104 @@ std::string ClipboardText() {
   return text;
 }
 
-// The widths of the runs of columns in which the box shows ink, left to right, leaving out runs
-// narrower than 3 pixels (the caret).
-std::vector<int> InkRuns(HWND box) {
+// The widths of the runs of ink in each row of the box, left to right, leaving out runs narrower
+// than 3 pixels (the caret); rows without ink are left out.
+std::vector<std::vector<int>> InkRuns(HWND box) {
   Shot shot = CaptureClient(box);
-  std::vector<int> runs;
-  if (shot.Empty()) return runs;
+  std::vector<std::vector<int>> rows;
+  if (shot.Empty()) return rows;
   COLORREF paper = shot.Commonest();
-  int run = 0;
-  for (int x = 0; x <= shot.Width(); ++x) {
-    bool ink = false;
-    for (int y = 0; x < shot.Width() && y < shot.Height() && !ink; ++y)
-      ink = ColourDistance(shot.At(x, y), paper) > 96;
-    if (ink) {
-      ++run;
-    } else {
+  for (int y = 0; y < shot.Height(); ++y) {
+    std::vector<int> runs;
+    int run = 0;
+    for (int x = 0; x <= shot.Width(); ++x) {
+      if (x < shot.Width() && ColourDistance(shot.At(x, y), paper) > 96) {
+        ++run;
+        continue;
+      }
       if (run >= 3) runs.push_back(run);
       run = 0;
     }
+    if (!runs.empty()) rows.push_back(runs);
   }
-  return runs;
+  return rows;
 }
 
-bool Hides(HWND box) { return (GetWindowLongA(box, GWL_STYLE) & ES_PASSWORD) != 0; }
+// The box shows `n` marks: the marks touch at their middle, so some row of them shows `n` runs of
+// ink of one width, where characters would be of different widths ("!" too narrow to count); none
+// shows more.
+bool ShowsMarks(HWND box, size_t n) {
+  std::vector<std::vector<int>> rows = InkRuns(box);
+  if (n == 0) return rows.empty();
+  bool seen = false;
+  for (const std::vector<int>& runs : rows) {
+    if (runs.size() > n) return false;
+    seen = seen || (runs.size() == n && *std::max_element(runs.begin(), runs.end()) -
+                                                *std::min_element(runs.begin(), runs.end()) <=
+                                            1);
+  }
+  return seen;
+}
 
-LRESULT Ask(HWND box, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
-  DWORD_PTR result = 0;
-  EXPECT_TRUE(SendMessageTimeoutA(box, msg, wParam, lParam, SMTO_ABORTIFHUNG, kTimeoutMs, &result));
-  return static_cast<LRESULT>(result);
+// The runs of each row, for a failure's message.
+std::string Widths(const std::vector<std::vector<int>>& rows) {
+  std::string out;
+  for (const std::vector<int>& runs : rows) {
+    for (int w : runs) out += std::to_string(w) + " ";
+    out += "/ ";
+  }
+  return out;
+}
+
+std::string Hex(const std::string& bytes) {
+  std::string out;
+  char two[3];
+  for (unsigned char b : bytes) {
+    snprintf(two, sizeof two, "%02X", b);
+    out += two;
+  }
+  return out;
+}
+
+// What the probe's "read" writes for a box that holds `n` marks: the marks, and their number
+// where it measures.
+std::string ReadOfMarks(size_t n) {
+  char numbers[160];
+  snprintf(numbers, sizeof numbers,
+           "length %u\nline %s\nlinelength %u\nselection %08lX\nplaced %u\n",
+           static_cast<unsigned>(2 * n), Hex(Marks(n)).c_str(), static_cast<unsigned>(n),
+           static_cast<unsigned long>(MAKELONG(0, n)), static_cast<unsigned>(n));
+  return "text " + Hex(Marks(n)) + "\n" + numbers;
+}
+
+// Runs the probe against the box with `steps` and returns what it wrote.
+std::string Probe(HWND box, const std::string& steps) {
+  std::string out = NewScratchDir() + "\\probe.txt";
+  char handle[16];
+  snprintf(handle, sizeof handle, "%lX",
+           static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(box)));
+  Process probe = Launch(BinDir() + "\\password-probe.exe",
+                         std::string(handle) + " " + Quote(out) + " " + steps);
+  EXPECT_TRUE(probe.WaitForExit()) << "the probe did not end";
+  DWORD code = 99;
+  GetExitCodeProcess(probe.handle(), &code);
+  EXPECT_EQ(code, 0u) << "the box did not answer the probe";
+  return ReadWholeFile(out);
+}
+
+// The middle button pressed and released at `p`, as a user clicks it.
+void MiddleClickAt(POINT p) {
+  MoveMouse(p);
+  INPUT in[2] = {};
+  in[0].type = in[1].type = INPUT_MOUSE;
+  in[0].mi.dwFlags = MOUSEEVENTF_MIDDLEDOWN;
+  in[1].mi.dwFlags = MOUSEEVENTF_MIDDLEUP;
+  SendInput(2, in, sizeof(INPUT));
+}
+
+POINT CentreOf(HWND hwnd) {
+  RECT r = ClientRectOnScreen(hwnd);
+  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
 struct EndCase {
@@ -69,7 +151,7 @@ struct EndCase {
 
 void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
-class PasswordLineTest : public E2eTest, public ::testing::WithParamInterface<EndCase> {
+class PasswordLine : public E2eTest {
 protected:
   void SetUp() override {
     E2eTest::SetUp();
@@ -81,24 +163,30 @@ protected:
     ASSERT_NO_FATAL_FAILURE(FindTargets(q_, texts::kFound3));
     targets_ = InSearchOrder({&single_, &pair_});
     ASSERT_EQ(targets_.size(), 3u);
+    box_ = q_.Control(IDC_INPUT);
+  }
+
+  // "비밀번호 입력" chosen in Quorlin's menu by its access letter.
+  void StartLine() {
+    ASSERT_NO_FATAL_FAILURE(OpenMenu(q_));
+    ASSERT_NO_FATAL_FAILURE(PressInMenu(q_, 'W', 0));
+    EXPECT_EQ(TextOf(box_), "");
+    EXPECT_EQ(q_.Focus(), box_);
   }
 
   Standin single_, pair_;
   Quorlin q_;
   std::vector<Target> targets_;
+  HWND box_ = nullptr;
 };
 
-TEST_P(PasswordLineTest, HidesTheLineFromOtherProgramsAndKeepsNothingOfIt) {
-  HWND box = q_.Control(IDC_INPUT);
+class PasswordLineEnds : public PasswordLine, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(PasswordLineEnds, TheBoxHoldsOnlyMarksWhateverAnotherProgramDoes) {
   ExpectedLogs logs(targets_);
   TypeIntoBox(q_, "ls", "ls");
   logs.Chars("ls");
-
-  ASSERT_NO_FATAL_FAILURE(OpenMenu(q_));
-  ASSERT_NO_FATAL_FAILURE(PressInMenu(q_, 'W', 0));
-  ASSERT_TRUE(WaitUntil([&] { return Hides(box); })) << "the box shows what is typed";
-  EXPECT_EQ(TextOf(box), "");
-  EXPECT_EQ(q_.Focus(), box);
+  ASSERT_NO_FATAL_FAILURE(StartLine());
 
   // Typed as a user types, with real keys too: each character and key goes out as always.
   TypeUnicode(L"s3cr&t");
@@ -109,40 +197,29 @@ TEST_P(PasswordLineTest, HidesTheLineFromOtherProgramsAndKeepsNothingOfIt) {
   logs.Key(VK_LEFT);
   logs.Marker();
   logs.Check();
+  ASSERT_TRUE(WaitUntil([&] { return TextOf(box_) == Marks(7); })) << Hex(TextOf(box_));
 
-  // The box holds the seven characters, shown as seven marks of one width (the characters
-  // themselves are of different widths, "!" too narrow to count), and gives another program none.
-  EXPECT_TRUE(Hides(box));
-  std::vector<int> runs;
-  EXPECT_TRUE(WaitUntil([&] {
-    runs = InkRuns(box);
-    return runs.size() == 7 && *std::max_element(runs.begin(), runs.end()) -
-                                       *std::min_element(runs.begin(), runs.end()) <=
-                                   1;
-  })) << runs.size()
-      << " marks seen";
-  Ask(box, EM_SETSEL, 0, -1);
-  EXPECT_EQ(Selection(q_), static_cast<DWORD>(MAKELONG(0, 7)));
-  EXPECT_EQ(TextOf(box), "");
-  EXPECT_EQ(Ask(box, WM_GETTEXTLENGTH), 0);
-  char line[32] = {};
-  *reinterpret_cast<WORD*>(line) = sizeof line - 1;
-  EXPECT_EQ(Ask(box, EM_GETLINE, 0, reinterpret_cast<LPARAM>(line)), 0);
+  // The probe reads the box, sends it Ctrl+Insert, Shift+Delete and Shift+Insert with the key
+  // state set, copies, cuts, clears, undoes, takes the password character away and reads again:
+  // the seven marks each time, and the clipboard keeps what it held.
   ASSERT_NO_FATAL_FAILURE(SetClipboardText("before"));
-  Ask(box, WM_COPY);
+  EXPECT_EQ(
+      Probe(box_, "read ctrl-insert shift-delete shift-insert copy cut clear undo unmask read"),
+      ReadOfMarks(7) + ReadOfMarks(7));
   EXPECT_EQ(ClipboardText(), "before");
+  // On the screen seven marks, once the probe's selection of them is undone.
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutA(box_, EM_SETSEL, 7, 7, SMTO_ABORTIFHUNG, kTimeoutMs, &ignored);
+  EXPECT_TRUE(WaitUntil([&] { return ShowsMarks(box_, 7); })) << Widths(InkRuns(box_));
 
   PressKey(GetParam().vk);
   PressMarker();
   logs.Key(GetParam().vk);
   logs.Marker();
   logs.Check();
-  ASSERT_TRUE(WaitUntil([&] { return !Hides(box); })) << "the box still hides";
-  EXPECT_TRUE(WaitUntil([&] { return InkRuns(box).empty(); })) << "the box still shows marks";
-  EXPECT_EQ(TextOf(box), "");
-  EXPECT_EQ(Ask(box, EM_CANUNDO), 0);
-  Ask(box, EM_UNDO);
-  EXPECT_EQ(TextOf(box), "");
+  EXPECT_EQ(TextOf(box_), "");
+  EXPECT_TRUE(WaitUntil([&] { return ShowsMarks(box_, 0); })) << Widths(InkRuns(box_));
+  EXPECT_EQ(Probe(box_, "undo read"), ReadOfMarks(0));
 
   // What is typed next shows, and another program reads it as before.
   TypeIntoBox(q_, "id", "id");
@@ -154,10 +231,62 @@ TEST_P(PasswordLineTest, HidesTheLineFromOtherProgramsAndKeepsNothingOfIt) {
 
 const EndCase kEnds[] = {{"Enter", VK_RETURN}, {"Escape", VK_ESCAPE}};
 
-INSTANTIATE_TEST_SUITE_P(Ends, PasswordLineTest, ::testing::ValuesIn(kEnds),
+INSTANTIATE_TEST_SUITE_P(Ends, PasswordLineEnds, ::testing::ValuesIn(kEnds),
                          [](const ::testing::TestParamInfo<EndCase>& info) {
                            return info.param.name;
                          });
+
+// A password typed, and one pasted with Ctrl+V from the clipboard (its first line, as a password
+// manager leaves it), reach every stand-in exactly, each followed by the Enter that ends it.
+TEST_F(PasswordLine, ATypedAndAPastedPasswordReachEveryTerminalExactly) {
+  ExpectedLogs logs(targets_);
+  ASSERT_NO_FATAL_FAILURE(StartLine());
+  TypeUnicode(L"pw\uD55C1");  // 한: C7 D1 in code page 949
+  PressMarker();
+  logs.Chars(
+      "pw\xC7\xD1"
+      "1");
+  logs.Marker();
+  logs.Check();
+  EXPECT_TRUE(WaitUntil([&] { return TextOf(box_) == Marks(4); })) << Hex(TextOf(box_));
+  PressKey(VK_RETURN);
+  logs.Key(VK_RETURN);
+
+  ASSERT_NO_FATAL_FAILURE(SetClipboardUnicodeText(L"p@ss \uD55C word\r\nrm -rf /\r\n"));
+  ASSERT_NO_FATAL_FAILURE(StartLine());
+  PressWith(VK_CONTROL, 'V');
+  EXPECT_TRUE(WaitUntil([&] { return TextOf(box_) == Marks(11); })) << Hex(TextOf(box_));
+  PressKey(VK_RETURN);
+  PressMarker();
+  logs.Chars("p@ss \xC7\xD1 word");
+  logs.Key(VK_RETURN);
+  logs.Marker();
+  logs.Check();
+  EXPECT_EQ(TextOf(box_), "");
+}
+
+// Outside the line Ctrl+V goes out as the character ^V, and neither it nor a middle click nor the
+// box's own "붙여넣기" puts the clipboard's text into the box.
+TEST_F(PasswordLine, OutsideTheLineTheBoxsOwnPasteShowsNothing) {
+  ExpectedLogs logs(targets_);
+  TypeIntoBox(q_, "ls", "ls");
+  logs.Chars("ls");
+  ASSERT_NO_FATAL_FAILURE(SetClipboardText("secret"));
+  PressWith(VK_CONTROL, 'V');
+  PressMarker();
+  logs.Chars("\x16");
+  logs.Marker();
+  logs.Check();
+
+  MiddleClickAt(CentreOf(box_));
+  RightClickAt(CentreOf(box_));
+  ASSERT_TRUE(WaitUntil([&] { return ShownMenus(q_).size() == 1; })) << "no menu of the box";
+  ASSERT_NO_FATAL_FAILURE(PressInMenu(q_, 'P', 0));
+  PressMarker();
+  logs.Marker();
+  logs.Check();
+  EXPECT_EQ(TextOf(box_), "ls");
+}
 
 }  // namespace
 }  // namespace e2e

@@ -11,15 +11,15 @@ namespace e2e {
 namespace {
 
 // A Unicode terminal process with `frames` frames on its one thread, each with a Unicode view.
-StandinSpec UnicodeTerminal(int frames) {
-  StandinSpec s;
+StandinOptions UnicodeTerminal(int frames) {
+  StandinOptions s;
   s.views = {kView80u};
   s.extra = {"--unicode", "--extra-frames", std::to_string(frames - 1), "--log-extra-frames"};
   return s;
 }
 
-StandinSpec AnsiTerminal() {
-  StandinSpec s;
+StandinOptions AnsiTerminal() {
+  StandinOptions s;
   s.views = {kView42};
   return s;
 }

@@ -136,7 +136,7 @@ public:
   // Members in this order: the dialog goes before the application, the
   // application before the desktop.
   SimDesktop desktop;
-  WinSys sys{&desktop};
+  WinSys& sys = desktop;
   CWinApp app;
   std::unique_ptr<CQuorlinDlg> dlg;
   std::vector<SimDesktop::Terminal> terminals;  // made by FindNewTerminals

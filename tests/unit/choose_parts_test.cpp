@@ -211,7 +211,7 @@ public:
   }
 
   SimDesktop desktop;
-  WinSys sys{&desktop};
+  WinSys& sys = desktop;
 };
 
 using Names = std::vector<std::string>;

@@ -799,7 +799,7 @@ TEST(RegistryFunctions, ReadGivesTheDefaultOnEveryFailure) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SimDesktop desktop;
-    WinSys sys(&desktop);
+    WinSys& sys = desktop;
     c.arrange(desktop);
     DWORD value = 12345;
     EXPECT_EQ(ReadRegistryDword(sys, HKEY_CURRENT_USER, kKey, kValue, value, 77), c.read);
@@ -810,7 +810,7 @@ TEST(RegistryFunctions, ReadGivesTheDefaultOnEveryFailure) {
 
 TEST(RegistryFunctions, WriteCreatesTheKeyAndReplacesAValueOfAnyType) {
   SimDesktop desktop;
-  WinSys sys(&desktop);
+  WinSys& sys = desktop;
   EXPECT_TRUE(WriteRegistryDword(sys, HKEY_CURRENT_USER, kKey, kValue, 0x01020304));
   std::optional<SimRegValue> v = desktop.RegValue(HKEY_CURRENT_USER, kKey, kValue);
   ASSERT_TRUE(v);

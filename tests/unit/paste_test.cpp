@@ -695,7 +695,7 @@ TEST_F(LongPasteTest, OnlyAPastePastAMomentHandlesMessagesInBetween) {
     SimAnswer answer = desktop.AnswerTo(send);
     EXPECT_EQ(answer.answered, c.longPaste);
     if (c.longPaste) {
-      EXPECT_EQ(answer.answeredAt, start + relay::kPasteMomentMs);
+      EXPECT_EQ(answer.answeredAt, start + 200u);
       EXPECT_STREQ(got, "keep");
       EXPECT_FALSE(BarFills().empty());
     } else {
@@ -763,11 +763,11 @@ TEST_F(LongPasteTest, ALongPasteAnswersPaintsAndTicksAsItGoes) {
   int ticks = 0;
   for (const SimDraw& d : desktop.Drawings(Item(IDC_TITLE)))
     if (d.kind == SimDraw::kDrawText) ++ticks;
-  EXPECT_NEAR(ticks, (took - relay::kPasteMomentMs) / 50, 1);
+  EXPECT_NEAR(ticks, (took - 200u) / 50, 1);
 
   // Painted as it grew, every 50 ms from its first at 200 ms of 2000.
   std::vector<RECT> fills = BarFills();
-  EXPECT_NEAR(static_cast<double>(fills.size()), (took - relay::kPasteMomentMs) / 50.0, 1);
+  EXPECT_NEAR(static_cast<double>(fills.size()), (took - 200u) / 50.0, 1);
   LONG width = kBar.right - kBar.left;
   LONG last = kBar.left;
   for (const RECT& r : fills) {
@@ -827,7 +827,7 @@ TEST_F(LongPasteTest, EscapeStopsItWithEveryViewHoldingTheSameBeginning) {
     desktop.OnIdle(nullptr);
 
     ASSERT_NE(stopped, 0u);
-    EXPECT_LE(stopped - start, 733u + relay::kPasteLookMs);
+    EXPECT_LE(stopped - start, 733u + 50u);
     EXPECT_EQ(desktop.Now(), stopped);
     for (const SimEvent& e : desktop.Events({SimEvent::kPost})) EXPECT_LE(e.time, stopped);
     for (const SimDesktop::Terminal& t : terminals)
@@ -926,8 +926,8 @@ TEST_F(LongPasteTest, ALookPeeksOnlyWhileSomethingWaits) {
   int ticks = 0;
   for (const SimDraw& d : desktop.Drawings(Item(IDC_TITLE)))
     if (d.kind == SimDraw::kDrawText) ++ticks;
-  EXPECT_NEAR(ticks, (3000 - relay::kPasteMomentMs) / 50, 1);
-  EXPECT_NEAR(static_cast<double>(BarFills().size()), (3000 - relay::kPasteMomentMs) / 50.0, 1);
+  EXPECT_NEAR(ticks, (3000 - 200u) / 50, 1);
+  EXPECT_NEAR(static_cast<double>(BarFills().size()), (3000 - 200u) / 50.0, 1);
   for (HWND v : views) EXPECT_EQ(Holds(v), text);
   desktop.SetLostTurn(0);
 }
@@ -1024,16 +1024,16 @@ TEST_F(LongPasteTest, AFullQueueDoesNotHoldTheWindow) {
 
     SimAnswer answer = desktop.AnswerTo(send);
     ASSERT_TRUE(answer.answered);
-    EXPECT_LE(answer.answeredAt - answer.sentAt, relay::kPasteLookMs + 1);
+    EXPECT_LE(answer.answeredAt - answer.sentAt, 50u + 1);
     EXPECT_STREQ(got, "keep");
     DWORD took = desktop.Now() - start;
     if (c.escape) {
       ASSERT_NE(escaped, 0u);
-      EXPECT_LE(took, 600u + relay::kPasteLookMs + 1);
+      EXPECT_LE(took, 600u + 50u + 1);
       for (const SimEvent& e : desktop.Events({SimEvent::kPost})) EXPECT_LE(e.time, escaped);
     } else {
-      EXPECT_GE(took, relay::kQueueStallBoundMs);
-      EXPECT_LE(took, relay::kQueueStallBoundMs + 100);
+      EXPECT_GE(took, 2000u);
+      EXPECT_LE(took, 2000u + 100);
     }
     std::string waiting = Holds(full);
     std::size_t held = Characters(waiting).size();

@@ -8,8 +8,10 @@
 
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
+#include "framework.h"
 #include "sim_desktop.h"
 #include "winsys.h"
 
@@ -29,7 +31,7 @@ const SimResource* FindEntry(const std::vector<SimResource>& all, WORD type, WOR
 
 TEST(SimResources, ResFileEntriesAreFoundByNumberAndByName) {
   SimDesktop desktop;
-  WinSys sys(&desktop);
+  WinSys& sys = desktop;
   ASSERT_TRUE(desktop.LoadResFile(SIM_FIXTURE_RES));
   // The empty entry a .res file begins with is not a resource.
   ASSERT_EQ(desktop.Resources().size(), 5u);
@@ -56,7 +58,7 @@ TEST(SimResources, ResFileEntriesAreFoundByNumberAndByName) {
       EXPECT_EQ(std::string(bytes, sys.SizeofResource(module, res)), c.data);
     }
   }
-  sys.SetLastError(0);
+  desktop.SetLastError(0);
   EXPECT_EQ(sys.FindResourceA(module, MAKEINTRESOURCEA(102), RT_DIALOG), nullptr);
   EXPECT_EQ(sys.GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
   EXPECT_EQ(sys.FindResourceA(module, MAKEINTRESOURCEA(128), RT_GROUP_ICON), nullptr);
@@ -190,7 +192,7 @@ protected:
   }
 
   SimDesktop desktop;
-  WinSys sys{&desktop};
+  WinSys& sys = desktop;
   Recorder recorder;
 };
 
@@ -635,9 +637,107 @@ TEST_F(SimDialog, PopupMenusShowTheirItemsAndReturnTheChoice) {
 
 // A window's monitor is the one that holds most of it; one off every monitor
 // gets the nearest, the primary or none, as asked.
+// What the subclass procedures of a test saw, by their data.
+struct SubclassLog {
+  std::vector<std::string> seen;
+};
+
+// The last procedure put in sees a message first and hands it on to the one
+// put in before it, down to the control's own, which does the work; taking
+// one out, the first put in, say, leaves the others where they were.
+TEST_F(SimDialog, SubclassesSeeMessagesLastPutFirstAndGoOneByOne) {
+  HWND dlg = Create();
+  HWND edit = sys.GetDlgItem(dlg, 303);
+  static SimDesktop* active = nullptr;
+  active = &desktop;
+  struct Proc {
+    static LRESULT CALLBACK Hand(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                 DWORD_PTR data) {
+      auto* log = reinterpret_cast<SubclassLog*>(data);
+      if (msg == WM_SETTEXT) log->seen.push_back("hand " + std::to_string(id));
+      return active->DefSubclassProc(hwnd, msg, wParam, lParam);
+    }
+    static LRESULT CALLBACK Keep(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                 DWORD_PTR data) {
+      auto* log = reinterpret_cast<SubclassLog*>(data);
+      if (msg != WM_SETTEXT) return active->DefSubclassProc(hwnd, msg, wParam, lParam);
+      log->seen.push_back("keep " + std::to_string(id));
+      return TRUE;
+    }
+  };
+  SubclassLog log;
+  auto data = reinterpret_cast<DWORD_PTR>(&log);
+  ASSERT_TRUE(sys.SetWindowSubclass(edit, &Proc::Hand, 1, data));
+  ASSERT_TRUE(sys.SetWindowSubclass(edit, &Proc::Hand, 2, data));
+  sys.SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("one"));
+  EXPECT_EQ(log.seen, (std::vector<std::string>{"hand 2", "hand 1"}));
+  EXPECT_EQ(desktop.WindowText(edit), "one");
+
+  // The first put in goes; the second and a third put in after it stay.
+  ASSERT_TRUE(sys.SetWindowSubclass(edit, &Proc::Keep, 3, data));
+  ASSERT_TRUE(sys.RemoveWindowSubclass(edit, &Proc::Hand, 1));
+  EXPECT_FALSE(sys.RemoveWindowSubclass(edit, &Proc::Hand, 1));
+  log.seen.clear();
+  sys.SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("two"));
+  EXPECT_EQ(log.seen, (std::vector<std::string>{"keep 3"}));
+  EXPECT_EQ(desktop.WindowText(edit), "one");
+
+  ASSERT_TRUE(sys.RemoveWindowSubclass(edit, &Proc::Keep, 3));
+  log.seen.clear();
+  sys.SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("three"));
+  EXPECT_EQ(log.seen, (std::vector<std::string>{"hand 2"}));
+  EXPECT_EQ(desktop.WindowText(edit), "three");
+  active = nullptr;
+}
+
+// The framework's subclassed window: while subclassed its WindowProc sees the
+// window's messages; taken out, it leaves a procedure that another part of
+// the program put in after it in place, and the window works as before.
+TEST_F(SimDialog, AWindowUnsubclassedLeavesAProcedurePutInAfterIt) {
+  HWND dlg = Create();
+  HWND edit = sys.GetDlgItem(dlg, 303);
+  struct Hiding : CSubclassedWnd {
+    explicit Hiding(WinSys& sys) : CSubclassedWnd(sys) {}
+    std::vector<UINT> seen;
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+      seen.push_back(msg);
+      if (msg == WM_SETTEXT) return TRUE;  // keeps the window's text as it is
+      return DefWindowProc(msg, wParam, lParam);
+    }
+  } hiding(sys);
+  static SimDesktop* active = nullptr;
+  static int later = 0;
+  active = &desktop;
+  later = 0;
+  struct Later {
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                 DWORD_PTR) {
+      if (msg == WM_SETTEXT) ++later;
+      return active->DefSubclassProc(hwnd, msg, wParam, lParam);
+    }
+  };
+
+  ASSERT_TRUE(hiding.SubclassWindow(edit));
+  EXPECT_FALSE(hiding.SubclassWindow(edit));
+  ASSERT_TRUE(sys.SetWindowSubclass(edit, &Later::Proc, 9, 0));
+  sys.SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("hidden"));
+  EXPECT_EQ(later, 1);
+  EXPECT_EQ(hiding.seen, std::vector<UINT>{WM_SETTEXT});
+  EXPECT_EQ(desktop.WindowText(edit), "");
+
+  hiding.UnsubclassWindow();
+  EXPECT_FALSE(hiding.IsSubclassed());
+  sys.SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("shown"));
+  EXPECT_EQ(later, 2);
+  EXPECT_EQ(hiding.seen, std::vector<UINT>{WM_SETTEXT});
+  EXPECT_EQ(desktop.WindowText(edit), "shown");
+  ASSERT_TRUE(sys.RemoveWindowSubclass(edit, &Later::Proc, 9));
+  active = nullptr;
+}
+
 TEST(SimMonitors, AWindowsMonitorHoldsMostOfIt) {
   SimDesktop desktop;
-  WinSys sys(&desktop);
+  WinSys& sys = desktop;
   desktop.SetMonitors(
       {{{0, 0, 1024, 768}, {0, 0, 1024, 738}}, {{1024, 0, 2048, 768}, {1024, 40, 2048, 768}}});
   HWND w = desktop.AddWindow("Any");

@@ -21,7 +21,7 @@ SimMessage Char(WPARAM c, LPARAM lParam = kPress) { return {WM_CHAR, c, lParam};
 class SimMessages : public ::testing::Test {
 protected:
   SimDesktop desktop;
-  WinSys sys{&desktop};
+  WinSys& sys = desktop;
 };
 
 TEST_F(SimMessages, QuotaIsPerThreadAndDrainingFreesIt) {
@@ -34,7 +34,7 @@ TEST_F(SimMessages, QuotaIsPerThreadAndDrainingFreesIt) {
   EXPECT_TRUE(sys.PostMessageA(a, WM_KEYDOWN, 1, kPress));
   EXPECT_TRUE(sys.PostMessageA(b, WM_KEYDOWN, 2, kPress));
   EXPECT_TRUE(sys.PostMessageA(a, WM_KEYDOWN, 3, kPress));
-  sys.SetLastError(0);
+  desktop.SetLastError(0);
   EXPECT_FALSE(sys.PostMessageA(b, WM_KEYDOWN, 4, kPress));
   EXPECT_EQ(sys.GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_QUOTA));
   EXPECT_TRUE(sys.PostMessageA(other.view(), WM_KEYDOWN, 5, kPress));  // another thread
@@ -106,11 +106,11 @@ TEST_F(SimMessages, PostsToGoneAndRefusingWindowsFail) {
                {elevated.view(), ERROR_ACCESS_DENIED},
                {elevated.frame, ERROR_ACCESS_DENIED}};
   for (const Case& c : cases) {
-    sys.SetLastError(0);
+    desktop.SetLastError(0);
     EXPECT_FALSE(sys.PostMessageA(c.hwnd, WM_KEYDOWN, VK_TAB, kPress));
     EXPECT_EQ(sys.GetLastError(), c.error);
     DWORD_PTR result = 0;
-    sys.SetLastError(0);
+    desktop.SetLastError(0);
     EXPECT_FALSE(sys.SendMessageTimeoutA(c.hwnd, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000, &result));
     EXPECT_EQ(sys.GetLastError(), c.error);
   }
@@ -164,7 +164,7 @@ TEST_F(SimMessages, HeldLeadByteGoesWithTheNextCharacterWhereverItGoes) {
 
   // A refused second post loses both bytes.
   EXPECT_TRUE(sys.PostMessageA(t.view(), WM_CHAR, 0xB1, kPress));
-  sys.SetLastError(0);
+  desktop.SetLastError(0);
   EXPECT_FALSE(sys.PostMessageA(full.view(), WM_CHAR, 0xDB, kPress));
   EXPECT_EQ(sys.GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_QUOTA));
   EXPECT_EQ(desktop.HeldLeadByte(), 0);
@@ -229,7 +229,7 @@ TEST_F(SimMessages, MultiByteToWideCharConvertsCodePage949) {
   EXPECT_EQ(wide[0], u'\uD55C');
   EXPECT_EQ(wide[1], u'a');
   // A lead byte that its next byte does not complete.
-  sys.SetLastError(0);
+  desktop.SetLastError(0);
   EXPECT_EQ(sys.MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, "\xC7\r", 2, nullptr, 0), 0);
   EXPECT_EQ(sys.GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
   EXPECT_EQ(sys.MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, "\xC7", 1, nullptr, 0), 0);
@@ -238,7 +238,7 @@ TEST_F(SimMessages, MultiByteToWideCharConvertsCodePage949) {
   EXPECT_EQ(wide[0], u'?');
   EXPECT_EQ(wide[1], u'a');
   // Too small a buffer.
-  sys.SetLastError(0);
+  desktop.SetLastError(0);
   EXPECT_EQ(sys.MultiByteToWideChar(CP_ACP, 0, "abc", 3, wide, 2), 0);
   EXPECT_EQ(sys.GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
 }
@@ -250,7 +250,7 @@ TEST_F(SimMessages, APostFailsOnceWhenToldAndAPostedCloseCloses) {
   desktop.FailOnePost(t.view(), 1, ERROR_NOT_ENOUGH_MEMORY);
   EXPECT_TRUE(sys.PostMessageA(t.view(), WM_CHAR, 0xC7, kPress));  // held: no post to it yet
   EXPECT_TRUE(sys.PostMessageA(t.view(), WM_CHAR, 0xD1, kPress));
-  sys.SetLastError(0);
+  desktop.SetLastError(0);
   EXPECT_FALSE(sys.PostMessageA(t.view(), WM_CHAR, 'a', kPress));
   EXPECT_EQ(sys.GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
   EXPECT_TRUE(sys.PostMessageA(t.view(), WM_CHAR, 'b', kPress));
@@ -288,7 +288,7 @@ TEST_F(SimMessages, SendsToAResponsiveTerminalAreHandledInOrder) {
   EXPECT_EQ(desktop.Now(), start + 30 + 100 + 30);
 
   // A send to the gone frame fails at once.
-  sys.SetLastError(0);
+  desktop.SetLastError(0);
   EXPECT_EQ(sys.SendMessageA(t.frame, WM_CLOSE, 0, 0), 0);
   EXPECT_EQ(sys.GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
   EXPECT_EQ(desktop.Now(), start + 160);
@@ -308,7 +308,7 @@ TEST_F(SimMessages, SendsToAStalledTerminalTimeOutThenGiveUpOnceItIsHung) {
   DWORD start = desktop.Now();
   DWORD_PTR result = 0;
 
-  sys.SetLastError(0);
+  desktop.SetLastError(0);
   EXPECT_FALSE(
       sys.SendMessageTimeoutA(stalled.frame, WM_DESTROY, 0, 0, SMTO_ABORTIFHUNG, 5000, &result));
   EXPECT_EQ(sys.GetLastError(), static_cast<DWORD>(ERROR_TIMEOUT));

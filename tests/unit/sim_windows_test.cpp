@@ -35,7 +35,7 @@ protected:
   HWND Named(const std::string& name) { return name.empty() ? nullptr : w.at(name); }
 
   SimDesktop desktop;
-  WinSys sys{&desktop};
+  WinSys& sys = desktop;
   std::map<std::string, HWND> w;
 };
 
@@ -74,7 +74,7 @@ TEST_F(FindWindowWalk, FollowsTheZOrderAsItChanges) {
   desktop.Destroy(w["B"]);
   EXPECT_EQ(sys.FindWindowExA(nullptr, nullptr, kCrt, nullptr), w["E"]);
   // A window that is gone names no place to start from.
-  sys.SetLastError(0);
+  desktop.SetLastError(0);
   EXPECT_EQ(sys.FindWindowExA(nullptr, w["B"], kCrt, nullptr), nullptr);
   EXPECT_EQ(sys.GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
 }
@@ -126,7 +126,7 @@ TEST_F(FindWindowWalk, GetClassNameGivesTheClassAsRegistered) {
   EXPECT_EQ(sys.GetClassNameA(w["D"], name, 4), 3);
   EXPECT_STREQ(name, "Not");
   desktop.Destroy(w["B"]);
-  sys.SetLastError(0);
+  desktop.SetLastError(0);
   EXPECT_EQ(sys.GetClassNameA(w["B"], name, sizeof name), 0);
   EXPECT_EQ(sys.GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
 
@@ -193,7 +193,7 @@ TEST_F(FindWindowWalk, ReportsVisibilityAndShowState) {
 
 TEST(SimWindows, SetWindowPosChangesOnlyWhatItIsAskedTo) {
   SimDesktop desktop;
-  WinSys sys(&desktop);
+  WinSys& sys = desktop;
   HWND a = desktop.AddWindow("A");
   HWND b = desktop.AddWindow("B");
   RECT before = desktop.WindowRect(b);
@@ -228,7 +228,7 @@ namespace {
 // of another program; a gone window has none.
 TEST(SimWindows, GetWindowThreadProcessIdNamesTheWindowsThread) {
   SimDesktop desktop;
-  WinSys sys{&desktop};
+  WinSys& sys = desktop;
   DWORD shared = desktop.NewThread();
   HWND a = desktop.AddWindow(SimDesktop::kCrtFrame, "", shared);
   HWND b = desktop.AddWindow(SimDesktop::kCrtFrame, "", shared);

@@ -351,7 +351,7 @@ TEST_F(StatesTest, WithNoReceiverThePasteAndTheCloseSaySo) {
 // ERROR_INSUFFICIENT_BUFFER and the size it needs.
 TEST(SimIntegrity, LevelsRefusePostsAndReadAsTheirLabels) {
   SimDesktop desktop;
-  WinSys sys(&desktop);
+  WinSys& sys = desktop;
   HWND above = desktop.AddWindow("Notepad");
   HWND beside = desktop.AddWindow("Notepad");
   DWORD aboveProcess = desktop.ThreadOf(above);
