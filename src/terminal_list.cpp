@@ -115,11 +115,11 @@ void TerminalList::SetState(INT_PTR index, TerminalState state) {
   if (state != TerminalState::kReceives) DropHeld(index);
 }
 
-bool TerminalList::CheckClosed() {
+bool TerminalList::CheckClosed(bool leftOutToo) {
   bool changed = false;
   for (INT_PTR i = 0; i < m_records.GetSize(); ++i) {
     const TerminalRecord& r = m_records[i];
-    if (!r.Receives()) continue;
+    if (r.state != TerminalState::kReceives || (r.leftOut && !leftOutToo)) continue;
     DWORD process = 0;
     DWORD thread = m_sys.GetWindowThreadProcessId(r.view, &process);
     if (thread == r.viewThread && process == r.key.process) continue;

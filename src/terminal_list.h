@@ -103,10 +103,11 @@ public:
   // nothing). What is held for a terminal that cannot receive is dropped.
   void SetState(INT_PTR index, TerminalState state);
 
-  // A cheap look at every receiver, that sends nothing to any: one whose view
-  // is gone, or whose handle now names a window of another thread or process,
-  // is closed. True when some record changed.
-  bool CheckClosed();
+  // A cheap look at every receiver (with `leftOutToo`, at those left out as
+  // well), that sends nothing to any: one whose view is gone, or whose handle
+  // now names a window of another thread or process, is closed. True when
+  // some record changed.
+  bool CheckClosed(bool leftOutToo = false);
 
   // The frame's caption as the system keeps it, into `title`; reading it sends
   // nothing to the terminal, so one that does not answer holds nothing up.

@@ -52,7 +52,8 @@ bool CQuorlinDlg::HandleMenuKey(const MSG* pMsg) {
 // change under it.
 void CQuorlinDlg::OpenTerminalMenu(POINT screen) {
   if (m_paste.running) return;
-  if (m_terminals.CheckClosed()) UpdateTitleText();
+  // Those left out too, so that the menu marks every terminal that has closed.
+  if (m_terminals.CheckClosed(true)) UpdateTitleText();
   HMENU menu = BuildTerminalMenu();
   if (menu == nullptr) return;
   WinSys& sys = Sys();

@@ -133,6 +133,20 @@ TEST_F(StatesTest, EachStateShowsInTheTitleAndTheMenuAndGetsNothing) {
   EXPECT_EQ(desktop.OpenProcessHandles(), 0);
 }
 
+// The menu marks a terminal that has closed while it was left out; it cannot
+// be ticked, and "모두 받기" does not take it in.
+TEST_F(StatesTest, TheMenuMarksATerminalThatClosedWhileLeftOut) {
+  EXPECT_EQ(Three(), Cp("찾은 윈도우 3개"));
+  Flip(1);
+  desktop.Destroy(terminals[1].frame);
+  EXPECT_EQ(TerminalItems(),
+            (std::vector<std::string>{"[x] CRT 1", "(CRT 2 (닫힘))", "[x] CRT 3"}));
+  Flip(1);
+  Choose(ID_ALL_RECEIVE);
+  EXPECT_EQ(Title(), "Quorlin V.780 2/3");
+  EXPECT_EQ(TerminalItems()[1], "(CRT 2 (닫힘))");
+}
+
 // A terminal that closes is seen within a second, with nothing typed; "&Close",
 // tiling, raising and flashing pass over it and over one refused.
 TEST_F(StatesTest, CloseAndArrangingPassOverTerminalsThatCannotReceive) {
