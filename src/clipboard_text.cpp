@@ -1,5 +1,7 @@
 #include "clipboard_text.h"
 
+#include <new>
+
 #include "code_page.h"
 
 namespace {
@@ -141,4 +143,47 @@ WCHAR* CopyClipboardText(WinSys& sys) {
   }
   sys.LocalFree(bytes);
   return text;
+}
+
+ClipboardRead* ClipboardRead::Start(WinSys& sys, HWND owner, HANDLE& thread) {
+  thread = nullptr;
+  ClipboardRead* read = new (std::nothrow) ClipboardRead(sys, owner);
+  if (read == nullptr) return nullptr;
+  thread = sys.CreateThread(nullptr, 0, Run, read, 0, nullptr);
+  if (thread == nullptr) {
+    // No thread shares it: the starter alone holds it.
+    read->m_holders.store(1);
+    read->Read();
+  }
+  return read;
+}
+
+DWORD WINAPI ClipboardRead::Run(LPVOID parameter) {
+  ClipboardRead* read = static_cast<ClipboardRead*>(parameter);
+  read->Read();
+  read->Release();
+  return 0;
+}
+
+// The clipboard is open for this thread alone, which closes it.
+void ClipboardRead::Read() {
+  Outcome outcome = kOpenFailed;
+  if (m_sys.OpenClipboard(m_owner)) {
+    m_text = CopyClipboardText(m_sys);
+    m_sys.CloseClipboard();
+    outcome = m_text != nullptr ? kText : kNoText;
+  }
+  m_outcome.store(outcome);
+}
+
+WCHAR* ClipboardRead::TakeText() {
+  WCHAR* text = m_text;
+  m_text = nullptr;
+  return text;
+}
+
+void ClipboardRead::Release() {
+  if (m_holders.fetch_sub(1) != 1) return;
+  if (m_text != nullptr) m_sys.LocalFree(m_text);
+  delete this;
 }

@@ -5,7 +5,6 @@
 // The box never holds the password itself, only the marks: what another
 // program reads of it, copies out of it, measures, or shows by taking its
 // password character away is what the screen shows anyway.
-#include "clipboard_text.h"
 #include "quorlin_dlg.h"
 #include "texts.h"
 
@@ -71,9 +70,8 @@ bool CQuorlinDlg::TakePasswordInput(MSG* pMsg) {
 void CQuorlinDlg::PastePasswordLine() {
   if (m_paste.running || !HidesPasswordLine()) return;
   WinSys& sys = Sys();
-  if (!sys.OpenClipboard(m_hWnd)) return;
-  WCHAR* text = CopyClipboardText(sys);
-  sys.CloseClipboard();
+  // A clipboard with no text to be had sends nothing and says nothing.
+  WCHAR* text = ReadClipboardForPaste(false);
   if (text == nullptr) return;
   m_pendingLeadByte = 0;
   std::size_t characters = 0;

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstdio>
 
-#include "clipboard_text.h"
 #include "paste_tokens.h"
 #include "quorlin_dlg.h"
 #include "relay.h"
@@ -39,10 +38,11 @@ public:
   // `texts[k]` for the k-th receiver.
   PasteRelay(WinSys& sys, const TerminalList& terminals, const CArray<const WCHAR*>& texts)
       : m_sys(sys) {
-    for (const TerminalRecord& r : terminals) {
+    for (INT_PTR i = 0; i < terminals.Count(); ++i) {
+      const TerminalRecord& r = terminals[i];
       if (!r.Receives() || m_targets.GetSize() >= texts.GetSize()) continue;
       const WCHAR* text = texts[m_targets.GetSize()];
-      Target t{r.view, sys.GetWindowThreadProcessId(r.view, nullptr), text, text};
+      Target t{r.view, sys.GetWindowThreadProcessId(r.view, nullptr), i, text, text};
       while (t.text[t.length] != 0) ++t.length;
       if (t.length > m_length) m_length = t.length;
       m_targets.Add(t);
@@ -110,24 +110,49 @@ public:
     }
   }
 
-  // Views that still exist but did not get the whole text.
-  int IncompleteWindows() {
-    int count = 0;
-    for (INT_PTR i = 0; i < m_targets.GetSize(); ++i)
-      if (m_targets[i].missed && m_sys.IsWindow(m_targets[i].view)) ++count;
-    return count;
+  bool HasTargets() const { return m_targets.GetSize() > 0; }
+
+  // Once the paste is over: the views that did not get the whole text, and
+  // among them how many did not for a reason that keeps them from receiving
+  // (a view gone meanwhile is closed); each such terminal is marked in the
+  // list.
+  struct Missed {
+    int windows = 0;
+    int closed = 0;
+    int refused = 0;
+    int notResponding = 0;
+  };
+  Missed Count(TerminalList& terminals) {
+    Missed m;
+    for (INT_PTR i = 0; i < m_targets.GetSize(); ++i) {
+      Target& t = m_targets[i];
+      if (!t.missed) continue;
+      ++m.windows;
+      if (t.outcome == TerminalState::kReceives && !m_sys.IsWindow(t.view))
+        t.outcome = TerminalState::kClosed;
+      switch (t.outcome) {
+        case TerminalState::kClosed: ++m.closed; break;
+        case TerminalState::kRefused: ++m.refused; break;
+        case TerminalState::kNotResponding: ++m.notResponding; break;
+        case TerminalState::kReceives: continue;
+      }
+      terminals.SetState(t.record, t.outcome);
+    }
+    return m;
   }
 
 private:
   struct Target {
     HWND view;
     DWORD thread;  // 0 for a window gone before the paste
+    INT_PTR record;
     const WCHAR* text;
     const WCHAR* next;  // the first unit not yet posted
     std::size_t length = 0;
     bool missed = false;
     bool givenUp = false;
-    bool atLineEnd = false;  // waits for the other views to end the line
+    bool atLineEnd = false;                            // waits for the other views to end the line
+    TerminalState outcome = TerminalState::kReceives;  // why it was given up
   };
 
   // False when the paste was stopped while the post waited.
@@ -141,8 +166,11 @@ private:
              m_sys.PostMessageW(t.view, WM_CHAR, units[posted], kPressLParam) != FALSE)
         ++posted;
       if (posted == length) return true;
-      if (m_sys.GetLastError() != ERROR_NOT_ENOUGH_QUOTA) {  // gone, refuses us, out of memory
+      DWORD error = m_sys.GetLastError();
+      if (error != ERROR_NOT_ENOUGH_QUOTA) {  // gone, refuses us, out of memory
         GiveUp(t);
+        if (error == ERROR_ACCESS_DENIED) t.outcome = TerminalState::kRefused;
+        if (error == ERROR_INVALID_WINDOW_HANDLE) t.outcome = TerminalState::kClosed;
         return true;
       }
       DWORD now = m_sys.GetTickCount();
@@ -170,9 +198,13 @@ private:
   // program costs the bound once, not once per window.
   void GiveUpThreadOf(Target& stalled) {
     GiveUp(stalled);
+    stalled.outcome = TerminalState::kNotResponding;
     if (stalled.thread == 0) return;
-    for (INT_PTR i = 0; i < m_targets.GetSize(); ++i)
-      if (m_targets[i].thread == stalled.thread) GiveUp(m_targets[i]);
+    for (INT_PTR i = 0; i < m_targets.GetSize(); ++i) {
+      if (m_targets[i].thread != stalled.thread) continue;
+      GiveUp(m_targets[i]);
+      m_targets[i].outcome = TerminalState::kNotResponding;
+    }
   }
 
   WinSys& m_sys;
@@ -181,23 +213,24 @@ private:
   bool m_lineEnded = false;
 };
 
+// Every receiver is looked at first: a window that is no longer the terminal
+// found gets nothing. A terminal whose typed input is still held behind a full
+// queue cannot take the text after it, and stops responding.
 void CQuorlinDlg::OnPaste() {
   if (m_paste.running) return;
   WinSys& sys = Sys();
-  if (!sys.OpenClipboard(m_hWnd)) {
-    MessageBox(texts::kClipboardOpenFailed);
+  m_terminals.CheckClosed();
+  m_terminals.DeliverHeld();
+  for (INT_PTR i = 0; i < m_terminals.Count(); ++i)
+    if (m_terminals[i].holding) m_terminals.SetState(i, TerminalState::kNotResponding);
+  UpdateTitleText();
+  if (m_terminals.Count() > 0 && m_terminals.ReceivingCount() == 0) {
+    MessageBox(texts::kNoReceiver);
     return;
   }
-  // The clipboard is let go before any box, so that other programs can use it
-  // while the user reads.
-  WCHAR* copy = CopyClipboardText(sys);
-  sys.CloseClipboard();
-  if (copy == nullptr) {
-    MessageBox(texts::kClipboardDataFailed);
-    return;
-  }
+  WCHAR* copy = ReadClipboardForPaste(true);
+  if (copy == nullptr) return;
 
-  int incomplete = 0;
   // With the variables on and a token in the text, each terminal its own.
   CArray<const WCHAR*> texts;
   INT_PTR receivers = m_terminals.ReceivingCount();
@@ -208,20 +241,29 @@ void CQuorlinDlg::OnPaste() {
   } else {
     for (INT_PTR i = 0; i < receivers; ++i) texts.Add(copy);
   }
-  if (go) {
-    PasteRelay paste(sys, m_terminals, texts);
-    RelayPaste(paste);
-    incomplete = paste.IncompleteWindows();
-  }
+  // With no receiver the text goes nowhere, and no pause is waited out.
+  PasteRelay paste(sys, m_terminals, texts);
+  if (go && paste.HasTargets()) RelayPaste(paste);
   if (ownTexts)
     for (INT_PTR i = 0; i < texts.GetSize(); ++i) sys.LocalFree(const_cast<WCHAR*>(texts[i]));
   sys.LocalFree(copy);
 
   // "&X" or the system's close stopped it: the dialog ends now.
   if (IsEnded()) return;
-  if (incomplete != 0) {
-    char text[96];
-    std::snprintf(text, sizeof text, texts::kPasteIncompleteFormat, incomplete);
+  PasteRelay::Missed missed = paste.Count(m_terminals);
+  UpdateTitleText();
+  if (missed.windows > 0) {
+    char text[256];
+    std::size_t n = 0;
+    auto add = [&](const char* format, int count) {
+      if (count == 0 || n >= sizeof text) return;
+      int wrote = std::snprintf(text + n, sizeof text - n, format, count);
+      if (wrote > 0) n += static_cast<std::size_t>(wrote);
+    };
+    add(texts::kPasteIncompleteFormat, missed.windows);
+    add(texts::kPasteClosedFormat, missed.closed);
+    add(texts::kPasteRefusedFormat, missed.refused);
+    add(texts::kPasteNotRespondingFormat, missed.notResponding);
     MessageBox(text);
   }
   GetDlgItem(IDC_INPUT).SetFocus();
@@ -297,6 +339,8 @@ DWORD WINAPI PostText(LPVOID parameter) {
 // With a pause set, every terminal has a whole line before the pause starts,
 // and the next line goes out after it; the last line waits for nothing.
 void CQuorlinDlg::RelayPaste(PasteRelay& paste) {
+  // An empty text has nothing to wait for: what is typed after it stays for after it.
+  if (paste.Done()) return;
   WinSys& sys = Sys();
   PasteRun run{sys, paste, m_pasteLinePause};
   m_paste = PasteProgress();
@@ -348,5 +392,6 @@ void CQuorlinDlg::OnPasteVariables() {
 }
 
 void CQuorlinDlg::StopPaste() {
+  if (m_paste.running) m_paste.stopped = true;
   if (m_paste.run != nullptr) m_paste.run->stop.store(true);
 }

@@ -17,6 +17,7 @@ struct PasteRun;
 struct PasteProgress {
   bool running = false;
   PasteRun* run = nullptr;  // while its thread runs (paste.cpp)
+  bool stopped = false;     // by the user while the clipboard is read
   bool shown = false;       // the bar is drawn
   std::size_t sent = 0;     // UTF-16 units of the text
   std::size_t length = 0;
@@ -129,6 +130,9 @@ private:
   void RelayCharacter(WPARAM code);
   void BroadcastCharacter(WCHAR unit);
   void CloseTerminal(HWND frame);
+  // The clipboard's text, read where its owner's delay holds nothing up; with
+  // `showFailures`, a box tells why when there is none.
+  WCHAR* ReadClipboardForPaste(bool showFailures);
   void RelayPaste(PasteRelay& paste);
   bool MakeOwnTexts(const WCHAR* text, CArray<const WCHAR*>& texts);
   bool ConfirmOwnTexts(const CArray<const WCHAR*>& texts);
@@ -173,6 +177,8 @@ private:
   // The typing box's own procedure, and whether it hides a password line.
   CTypingBox m_typingBox;
   bool m_passwordLine;
+  // The title's ticks since the receivers were last looked at.
+  int m_ticksSinceCheck;
   // The pattern that choosing by title last took, for the box's next opening.
   char m_choosePattern[groups::kPatternSize];
   // The groups as the menu lists them, by its commands' order.

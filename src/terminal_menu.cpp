@@ -3,6 +3,8 @@
 #include "terminal_menu.h"
 
 #include <cstdio>
+#include <cstring>
+#include <new>
 
 #include "quorlin_dlg.h"
 #include "texts.h"
@@ -50,6 +52,8 @@ bool CQuorlinDlg::HandleMenuKey(const MSG* pMsg) {
 // change under it.
 void CQuorlinDlg::OpenTerminalMenu(POINT screen) {
   if (m_paste.running) return;
+  // Those left out too, so that the menu marks every terminal that has closed.
+  if (m_terminals.CheckClosed(true)) UpdateTitleText();
   HMENU menu = BuildTerminalMenu();
   if (menu == nullptr) return;
   WinSys& sys = Sys();
@@ -72,7 +76,9 @@ HMENU CQuorlinDlg::BuildTerminalMenu() {
   if (menu == nullptr) return nullptr;
   AppendTerminalItems(menu);
 
-  UINT someLeftOut = m_terminals.AnyLeftOut() ? MF_STRING : MF_STRING | MF_GRAYED;
+  bool someToTakeIn =
+      m_terminals.AnyLeftOut() || m_terminals.CountIn(TerminalState::kNotResponding) > 0;
+  UINT someLeftOut = someToTakeIn ? MF_STRING : MF_STRING | MF_GRAYED;
   UINT someReceive = m_terminals.ReceivingCount() > 0 ? MF_STRING : MF_STRING | MF_GRAYED;
   sys.AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
   sys.AppendMenuA(menu, someLeftOut, ID_ALL_RECEIVE, texts::kMenuAllReceive);
@@ -87,8 +93,9 @@ HMENU CQuorlinDlg::BuildTerminalMenu() {
 }
 
 // One item for each terminal, in search order, named as its frame's caption
-// reads now and ticked while it receives; or one greyed line that says why
-// there is none.
+// reads now and ticked while it receives; one that cannot receive says why
+// after its title, greyed when choosing it can do nothing (closed, refused).
+// Or one greyed line that says why there is none.
 void CQuorlinDlg::AppendTerminalItems(HMENU menu) {
   WinSys& sys = Sys();
   INT_PTR count = m_terminals.Count();
@@ -104,10 +111,23 @@ void CQuorlinDlg::AppendTerminalItems(HMENU menu) {
   for (INT_PTR i = 0; i < listed; ++i) {
     char title[256];
     m_terminals.TitleOf(i, title, sizeof title);
-    char label[menu::kLabelSize];
+    char label[menu::kLabelSize + sizeof texts::kMenuNotResponding];
     menu::ItemLabel(title[0] != 0 ? title : texts::kMenuUntitled, texts::kMenuEllipsis, isLead,
                     label);
-    UINT state = m_terminals[i].leftOut ? MF_UNCHECKED : MF_CHECKED;
+    const TerminalRecord& t = m_terminals[i];
+    const char* why = nullptr;
+    UINT state = t.Receives() ? MF_CHECKED : MF_UNCHECKED;
+    switch (t.state) {
+      case TerminalState::kReceives: break;
+      case TerminalState::kClosed: why = texts::kMenuClosed; break;
+      case TerminalState::kRefused: why = texts::kMenuRefused; break;
+      case TerminalState::kNotResponding: why = texts::kMenuNotResponding; break;
+    }
+    if (t.state == TerminalState::kClosed || t.state == TerminalState::kRefused) state |= MF_GRAYED;
+    if (why != nullptr) {
+      std::size_t at = std::strlen(label);
+      std::snprintf(label + at, sizeof label - at, "%s", why);
+    }
     sys.AppendMenuA(menu, MF_STRING | state, static_cast<UINT_PTR>(ID_TERMINAL_FIRST + i), label);
   }
   // Those the menu has no room for are still chosen by title.
@@ -142,9 +162,13 @@ void CQuorlinDlg::OnTerminalMenuCommand(UINT_PTR id) {
 // ---------------------------------------------------------------------------
 // Who receives
 
+// A terminal that stopped responding is taken in again: it gets what is typed
+// from then on. One closed or refused stays as it is.
 void CQuorlinDlg::FlipReceiving(INT_PTR index) {
   if (index < 0 || index >= m_terminals.Count()) return;
-  m_terminals.SetLeftOut(index, !m_terminals[index].leftOut);
+  const TerminalRecord& t = m_terminals[index];
+  if (t.state == TerminalState::kClosed || t.state == TerminalState::kRefused) return;
+  m_terminals.SetLeftOut(index, t.Receives());
   UpdateTitleText();
 }
 
@@ -165,6 +189,7 @@ void CQuorlinDlg::OnAllReceive() {
 // ones and those that are gone take no cell.
 void CQuorlinDlg::OnTile() {
   WinSys& sys = Sys();
+  if (m_terminals.CheckClosed()) UpdateTitleText();
   MONITORINFO monitor = {};
   monitor.cbSize = sizeof monitor;
   if (!sys.GetMonitorInfoA(sys.MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor))
@@ -192,6 +217,7 @@ void CQuorlinDlg::OnTile() {
 // terminal's thread moves its own frame when it takes the request.
 void CQuorlinDlg::OnBringToFront() {
   WinSys& sys = Sys();
+  if (m_terminals.CheckClosed()) UpdateTitleText();
   for (INT_PTR i = m_terminals.Count() - 1; i >= 0; --i) {
     HWND frame = m_terminals[i].Frame();
     if (m_terminals[i].Receives() && TerminalList::IsTerminalFrame(sys, frame))
@@ -201,17 +227,64 @@ void CQuorlinDlg::OnBringToFront() {
   KeepAbove();
 }
 
+namespace {
+
+// The frames of one terminal program's thread, which its flashing thread owns
+// and frees.
+struct FlashRun {
+  WinSys& sys;
+  DWORD thread;
+  CArray<HWND, HWND> frames;
+};
+
+// The system's flash of a minimised window waits for the window's thread: a
+// terminal that does not answer holds up only the thread that flashes its
+// own frames.
+DWORD WINAPI FlashFrames(LPVOID parameter) {
+  FlashRun* run = static_cast<FlashRun*>(parameter);
+  for (INT_PTR i = 0; i < run->frames.GetSize(); ++i) {
+    FLASHWINFO flash = {};
+    flash.cbSize = sizeof flash;
+    flash.hwnd = run->frames[i];
+    flash.dwFlags = FLASHW_ALL;
+    flash.uCount = menu::kFlashCount;
+    run->sys.FlashWindowEx(&flash);
+  }
+  delete run;
+  return 0;
+}
+
+}  // namespace
+
+// Each terminal program's frames flash from a thread of Quorlin's own, in
+// search order, one thread for the frames of each terminal thread, which
+// nobody waits for: the dialog goes on at once. A frame whose thread cannot
+// be had is not flashed.
 void CQuorlinDlg::OnFlash() {
   WinSys& sys = Sys();
+  if (m_terminals.CheckClosed()) UpdateTitleText();
+  CArray<FlashRun*> runs;
   for (INT_PTR i = 0; i < m_terminals.Count(); ++i) {
     HWND frame = m_terminals[i].Frame();
     if (!m_terminals[i].Receives() || !TerminalList::IsTerminalFrame(sys, frame)) continue;
-    FLASHWINFO flash = {};
-    flash.cbSize = sizeof flash;
-    flash.hwnd = frame;
-    flash.dwFlags = FLASHW_ALL;
-    flash.uCount = menu::kFlashCount;
-    sys.FlashWindowEx(&flash);
+    DWORD thread = sys.GetWindowThreadProcessId(frame, nullptr);
+    INT_PTR k = 0;
+    while (k < runs.GetSize() && runs[k]->thread != thread) ++k;
+    if (k == runs.GetSize()) {
+      FlashRun* run = new (std::nothrow) FlashRun{sys, thread, {}};
+      if (run == nullptr || runs.Add(run) < 0) {
+        delete run;
+        continue;
+      }
+    }
+    runs[k]->frames.Add(frame);
+  }
+  for (INT_PTR k = 0; k < runs.GetSize(); ++k) {
+    HANDLE flasher = sys.CreateThread(nullptr, 0, FlashFrames, runs[k], 0, nullptr);
+    if (flasher != nullptr)
+      sys.CloseHandle(flasher);
+    else
+      delete runs[k];
   }
   KeepAbove();
 }

@@ -254,8 +254,20 @@ public:
   // handles fail from now on and their waiting messages are dropped.
   void Destroy(HWND hwnd);
   // Its program runs elevated: our posts fail with ERROR_ACCESS_DENIED and our
-  // sends fail. Applies to the window and its children.
+  // sends fail. Applies to the window and its children. Its integrity level
+  // still reads as ours, as when a program lowers what its token shows.
   void RefuseOurMessages(HWND hwnd, bool refuse = true);
+  // The integrity level of a process (numbered as its thread; ours is
+  // kOurThread), as the RID of its token's label: SECURITY_MANDATORY_*_RID.
+  // Every process is at SECURITY_MANDATORY_MEDIUM_RID unless set. As Windows
+  // does, the window system refuses our posts (ERROR_ACCESS_DENIED) and sends
+  // to the windows of a process above ours.
+  void SetIntegrityLevel(DWORD process, DWORD rid);
+  // The process's level cannot be read: OpenProcess of it fails with
+  // ERROR_ACCESS_DENIED (for our own process, OpenProcessToken does).
+  void HideIntegrityLevel(DWORD process, bool hidden = true);
+  // Process and token handles opened and not yet closed.
+  int OpenProcessHandles() const;
   // A transient failure: the window takes `after` more posts, then one post
   // fails with `error` (ERROR_NOT_ENOUGH_MEMORY, say), then it takes posts
   // again. A lead byte held for the next character is no post to it.
@@ -339,8 +351,13 @@ public:
   void CloseOnWmClose(HWND hwnd);
   // Each message sent to the window takes this long to handle.
   void SetSendDelay(HWND hwnd, DWORD ms);
-  // Sends without a time limit that went to a stalled thread: in Windows these
-  // never return. The model returns 0 at once and counts them here.
+  // Calls of our thread that wait for a stalled thread's answer: sends
+  // without a time limit, and the calls below that wait on another thread (a
+  // flash of a minimised window, a clipboard format that its owner renders,
+  // SetWindowPos and ShowWindow of another thread's window). In Windows these
+  // never return while the thread stays stalled. The model goes on at once
+  // and counts them here; from a thread the program started, such a call
+  // waits until the thread wakes or its window is gone.
   std::size_t SendsThatNeverReturn() const;
 
   // ---- Time and the event log ----------------------------------------------
@@ -419,6 +436,11 @@ public:
   void FailCreateThread(bool fail);
   // Threads the program started whose handles it has not closed.
   int OpenThreadHandles() const;
+  // The threads the program started and closed the handles of, which nobody
+  // can wait for, take their turns as when our thread waits for its next
+  // message and finds none (GetMessageA): each runs until it ends or lets
+  // time pass (a call that waits on a stalled thread does).
+  void RunOwnThreads();
   // Threads the program has started since the desktop began.
   std::size_t StartedThreads() const;
 
@@ -493,9 +515,16 @@ public:
   // The text as another program reads CF_TEXT, up to its zero; none when the
   // clipboard holds no text.
   std::optional<std::string> ClipboardText() const;
+  // A program has put CF_UNICODETEXT without its data (delayed rendering):
+  // the system asks its window `owner` for it when a program first requests
+  // a text format (WM_RENDERFORMAT, sent), and the request waits for that
+  // answer while the owner's thread is stalled. Once answered, `text` is on
+  // the clipboard as if put; an owner destroyed before it answers leaves no
+  // text.
+  void PromiseClipboardUnicodeText(HWND owner, const std::u16string& text);
   // Another program holds the clipboard open: OpenClipboard fails.
   void HoldClipboard(bool held = true);
-  bool ClipboardOpen() const;  // by us
+  bool ClipboardOpen() const;  // by a thread of ours
   void FailGlobalLock(bool fail = true);
   int GlobalLocks() const;  // locks of the clipboard's blocks not yet undone
   void FailLocalAlloc(bool fail = true);
@@ -565,12 +594,16 @@ public:
                               UINT timeoutMs, DWORD_PTR* result);
   DWORD GetLastError();
   void SetLastError(DWORD error);
+  // For another thread's window both wait for that thread (the system sends
+  // it the window's changes), but SetWindowPos with SWP_ASYNCWINDOWPOS.
   BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
   BOOL ShowWindow(HWND hwnd, int cmdShow);
   // Done at once, as the window's thread would do it when it next looks at
   // its queue.
   BOOL ShowWindowAsync(HWND hwnd, int cmdShow);
   int GetWindowTextA(HWND hwnd, LPSTR text, int size);
+  // The flash of a minimised window waits for the window's thread, as the
+  // system sends it WM_NCACTIVATE; that of any other does not.
   BOOL FlashWindowEx(PFLASHWINFO info);
   // The monitor that holds the largest part of the window; for one that
   // touches none, per `flags`.
@@ -671,8 +704,23 @@ public:
   DWORD WaitForSingleObject(HANDLE handle, DWORD timeoutMs);
   DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD timeoutMs,
                                     DWORD wakeMask, DWORD flags);
+  // Threads' handles, and processes' and tokens'.
   BOOL CloseHandle(HANDLE handle);
 
+  // GetCurrentProcess gives the pseudo-handle (HANDLE)-1, which needs no
+  // closing. PROCESS_QUERY_LIMITED_INFORMATION and TOKEN_QUERY are all that
+  // is modelled; TokenIntegrityLevel is the only class of information.
+  HANDLE GetCurrentProcess();
+  HANDLE OpenProcess(DWORD access, BOOL inheritHandle, DWORD processId);
+  BOOL OpenProcessToken(HANDLE process, DWORD access, HANDLE* token);
+  BOOL GetTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS infoClass, LPVOID info,
+                           DWORD length, DWORD* returnLength);
+  PUCHAR GetSidSubAuthorityCount(PSID sid);
+  PDWORD GetSidSubAuthority(PSID sid, DWORD index);
+
+  // The clipboard is open for the thread that opened it: another thread's
+  // OpenClipboard fails with ERROR_ACCESS_DENIED until it closes it, and only
+  // that thread reads it or closes it.
   BOOL OpenClipboard(HWND owner);
   // CF_TEXT, CF_UNICODETEXT and CF_LOCALE.
   HANDLE GetClipboardData(UINT format);

@@ -64,11 +64,11 @@ struct SimWindow {
   // its last change that can be undone; a typed lead byte waiting for its trail.
   std::size_t selStart = 0;
   std::size_t selEnd = 0;
+  // The most characters the edit takes (EM_LIMITTEXT), 0 for the system's own.
+  std::size_t textLimit = 0;
   std::string undoText;
   bool canUndo = false;
   BYTE pendingLead = 0;
-  // The most characters the edit takes (EM_LIMITTEXT), 0 for the system's own.
-  std::size_t textLimit = 0;
   int check = BST_UNCHECKED;
   std::vector<std::string> items;
   int cursel = -1;
@@ -230,6 +230,19 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   std::vector<SimIncoming> incoming;  // in the order sent
   int answering = 0;                  // sends of other programs being handled now
 
+  // Processes' integrity levels, and the process and token handles open
+  std::map<DWORD, DWORD> integrity;  // by process; SECURITY_MANDATORY_MEDIUM_RID when missing
+  std::map<DWORD, bool> integrityHidden;
+  struct KernelHandle {
+    bool token = false;
+    DWORD process = 0;
+  };
+  std::map<std::uintptr_t, KernelHandle> kernelHandles;
+  std::uintptr_t nextKernelHandle = 0x7000;
+  DWORD IntegrityOf(DWORD process) const;
+  // Whether the window system refuses our messages to the window.
+  bool RefusesUs(const SimWindow& w) const;
+
   // Threads of our own process
   SimDesktop* desktop = nullptr;
   SimOwnThreads own;
@@ -260,6 +273,7 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   std::map<UINT, bool> keysDown;
   std::vector<SimMonitor> monitors;
   std::vector<FLASHWINFO> flashes;
+  bool showingAsync = false;  // ShowWindow on behalf of ShowWindowAsync
 
   // Clipboard and memory
   // The text as its program put it (`clipboardFormat`, 0 for none), and the
@@ -271,7 +285,10 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   std::unique_ptr<SimBlock> clipboardLocaleBlock;
   bool clipboardOddBlocks = false;  // each block starts at an odd address
   bool clipboardHeld = false;
-  bool clipboardOpen = false;
+  DWORD clipboardOpenBy = 0;  // the thread of ours that has it open, 0 for none
+  // CF_UNICODETEXT promised by another program's window and not yet rendered.
+  HWND clipboardPromisedBy = nullptr;
+  std::u16string clipboardPromised;
   std::uintptr_t clipboardGeneration = 0;  // a new handle for each new text
   bool failGlobalLock = false;
   bool failLocalAlloc = false;
@@ -322,6 +339,16 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   // is over now, and if so the turn goes to it until it waits again.
   void LetOurThreadRun();
   SimOwnThread* OwnThread(HANDLE handle);
+  // The thread of ours that is making the call now.
+  DWORD Caller() const { return own.running; }
+  // A call that the window's thread must answer before it returns: a thread
+  // of ours waits while that thread is stalled (time passes meanwhile, and
+  // our thread's waits end as they come); ours, which nothing else would
+  // wake, is counted among the calls that never return and goes on.
+  void WaitForThreadOf(HWND hwnd);
+  // Threads of ours that nobody can wait for any more (their handles are
+  // closed) get the turn, each until it ends or lets time pass.
+  void RunDetachedThreads();
   bool Hung(const SimThread& t) const;
   void RemoveFromZOrder(HWND hwnd);
   void InsertZOrder(HWND hwnd, bool topmost, bool atBottom);

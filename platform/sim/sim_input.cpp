@@ -166,6 +166,8 @@ BOOL SimDesktop::GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax
       return TRUE;
     }
     if (m->MakeLowPriorityMessage(*this, msg, hwnd, filterMin, filterMax, true)) return TRUE;
+    // Our thread would wait here: the threads nobody waits for run meanwhile.
+    m->RunDetachedThreads();
     if (!m->idle || !m->idle()) {
       msg->message = WM_QUIT;
       return FALSE;

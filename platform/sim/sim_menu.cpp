@@ -217,6 +217,13 @@ BOOL SimDesktop::FlashWindowEx(PFLASHWINFO info) {
     m->Fail(info == nullptr ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
+  if (m->Find(info->hwnd)->showCmd == SW_SHOWMINIMIZED) {
+    m->WaitForThreadOf(info->hwnd);
+    if (m->Find(info->hwnd) == nullptr) {
+      m->Fail(ERROR_INVALID_WINDOW_HANDLE);
+      return FALSE;
+    }
+  }
   m->flashes.push_back(*info);
   m->Log(SimEvent::FlashWindow(info->hwnd, info->dwFlags, info->uCount));
   return FALSE;  // it was not flashing before

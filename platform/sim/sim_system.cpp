@@ -391,6 +391,7 @@ std::unique_ptr<SimBlock> Block(const std::string& bytes, bool odd) {
 }
 
 void PutOnClipboard(SimDesktop::Impl& s, UINT format, const std::string& block) {
+  s.clipboardPromisedBy = nullptr;
   s.clipboardFormat = format;
   s.clipboard = format == CF_TEXT ? Block(block, s.clipboardOddBlocks) : nullptr;
   s.clipboardUnicode = format == CF_UNICODETEXT ? Block(block, s.clipboardOddBlocks) : nullptr;
@@ -517,9 +518,16 @@ void SimDesktop::MisalignClipboardBlocks(bool odd) { m->clipboardOddBlocks = odd
 
 void SimDesktop::ClearClipboard() { PutOnClipboard(*m, 0, std::string()); }
 
+void SimDesktop::PromiseClipboardUnicodeText(HWND owner, const std::u16string& text) {
+  PutOnClipboard(*m, CF_UNICODETEXT, std::string());
+  m->clipboardUnicode = nullptr;
+  m->clipboardPromisedBy = owner;
+  m->clipboardPromised = text;
+}
+
 void SimDesktop::HoldClipboard(bool held) { m->clipboardHeld = held; }
 
-bool SimDesktop::ClipboardOpen() const { return m->clipboardOpen; }
+bool SimDesktop::ClipboardOpen() const { return m->clipboardOpenBy != 0; }
 
 void SimDesktop::FailGlobalLock(bool fail) { m->failGlobalLock = fail; }
 
@@ -537,30 +545,43 @@ BOOL SimDesktop::OpenClipboard(HWND owner) {
   DWORD error = 0;
   if (owner != nullptr && m->Find(owner) == nullptr)
     error = ERROR_INVALID_WINDOW_HANDLE;
-  else if (m->clipboardHeld)
+  else if (m->clipboardHeld || (m->clipboardOpenBy != 0 && m->clipboardOpenBy != m->Caller()))
     error = ERROR_ACCESS_DENIED;
   m->Log(SimEvent::OpenClipboard(owner, error));
   if (error != 0) {
     m->Fail(error);
     return FALSE;
   }
-  m->clipboardOpen = true;
+  m->clipboardOpenBy = m->Caller();
   return TRUE;
 }
 
 HANDLE SimDesktop::GetClipboardData(UINT format) {
-  if (!m->clipboardOpen) {
+  if (m->clipboardOpenBy != m->Caller()) {
     m->Fail(ERROR_CLIPBOARD_NOT_OPEN);
     return nullptr;
   }
   std::vector<UINT> formats = ClipboardFormats(*m);
   if (std::find(formats.begin(), formats.end(), format) == formats.end()) return nullptr;
+  if (HWND owner = m->clipboardPromisedBy; owner != nullptr && format != CF_LOCALE) {
+    m->WaitForThreadOf(owner);  // WM_RENDERFORMAT
+    SimWindow* w = m->Find(owner);
+    if (w == nullptr) {
+      PutOnClipboard(*m, 0, std::string());
+      return nullptr;
+    }
+    if (m->Thread(w->thread).stalled) return nullptr;  // our thread's call, which never returns
+    if (m->clipboardPromisedBy == owner) {
+      m->clipboardUnicode = Block(Utf16Block(m->clipboardPromised + u'\0'), m->clipboardOddBlocks);
+      m->clipboardPromisedBy = nullptr;
+    }
+  }
   MakeOtherText(*m);
   return ClipboardHandle(*m, format);
 }
 
 UINT SimDesktop::EnumClipboardFormats(UINT format) {
-  if (!m->clipboardOpen) {
+  if (m->clipboardOpenBy != m->Caller()) {
     m->Fail(ERROR_CLIPBOARD_NOT_OPEN);
     return 0;
   }
@@ -572,13 +593,13 @@ UINT SimDesktop::EnumClipboardFormats(UINT format) {
 }
 
 BOOL SimDesktop::CloseClipboard() {
-  DWORD error = m->clipboardOpen ? 0 : ERROR_CLIPBOARD_NOT_OPEN;
+  DWORD error = m->clipboardOpenBy == m->Caller() ? 0 : ERROR_CLIPBOARD_NOT_OPEN;
   m->Log(SimEvent::CloseClipboard(error));
   if (error != 0) {
     m->Fail(error);
     return FALSE;
   }
-  m->clipboardOpen = false;
+  m->clipboardOpenBy = 0;
   return TRUE;
 }
 

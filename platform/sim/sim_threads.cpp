@@ -136,6 +136,7 @@ DWORD SimDesktop::MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles
 }
 
 BOOL SimDesktop::CloseHandle(HANDLE handle) {
+  if (m->kernelHandles.erase(reinterpret_cast<std::uintptr_t>(handle)) != 0) return TRUE;
   SimOwnThread* t = m->OwnThread(handle);
   if (t == nullptr) {
     m->Fail(ERROR_INVALID_HANDLE);
@@ -154,4 +155,36 @@ int SimDesktop::OpenThreadHandles() const {
   return open;
 }
 
+void SimDesktop::Impl::WaitForThreadOf(HWND hwnd) {
+  SimWindow* w = Find(hwnd);
+  if (w == nullptr || w->thread == Caller() || !Thread(w->thread).stalled) return;
+  if (Caller() == SimDesktop::kOurThread) {
+    ++neverReturn;
+    return;
+  }
+  for (std::uint64_t waited = 0; (w = Find(hwnd)) != nullptr && Thread(w->thread).stalled;
+       ++waited) {
+    if (waited > kLongestLoneWaitMs) {
+      std::fprintf(stderr, "SimDesktop: a thread of the program waits for ever on a window\n");
+      std::abort();
+    }
+    AdvanceClock(1);
+  }
+}
+
+void SimDesktop::Impl::RunDetachedThreads() {
+  if (Caller() != SimDesktop::kOurThread) return;
+  // By position: a thread may start others.
+  for (std::size_t i = 0; i < own.threads.size(); ++i) {
+    SimOwnThread& t = *own.threads[i];
+    if (!t.closed || t.ended) continue;
+    own.waiting = true;
+    own.until = clock;
+    own.wakeMask = 0;
+    RunOwnThread(t);
+    own.waiting = false;
+  }
+}
+
+void SimDesktop::RunOwnThreads() { m->RunDetachedThreads(); }
 std::size_t SimDesktop::StartedThreads() const { return m->own.threads.size(); }

@@ -390,6 +390,13 @@ BOOL SimDesktop::SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx,
     return FALSE;
   }
   m->Log(SimEvent::SetWindowPos(hwnd, insertAfter, flags));
+  if (!(flags & SWP_ASYNCWINDOWPOS)) {
+    m->WaitForThreadOf(hwnd);
+    if ((w = m->Find(hwnd)) == nullptr) {
+      m->Fail(ERROR_INVALID_WINDOW_HANDLE);
+      return FALSE;
+    }
+  }
   if (!(flags & SWP_NOMOVE)) {
     int width = w->Width(), height = w->Height();
     w->rect = {x, y, x + width, y + height};
@@ -436,6 +443,13 @@ BOOL SimDesktop::ShowWindow(HWND hwnd, int cmdShow) {
     return FALSE;
   }
   m->Log(SimEvent::ShowWindow(hwnd, cmdShow));
+  if (!m->showingAsync) {
+    m->WaitForThreadOf(hwnd);
+    if ((w = m->Find(hwnd)) == nullptr) {
+      m->Fail(ERROR_INVALID_WINDOW_HANDLE);
+      return FALSE;
+    }
+  }
   BOOL wasVisible = w->Visible() ? TRUE : FALSE;
   if (cmdShow == SW_HIDE) {
     w->style &= ~static_cast<DWORD>(WS_VISIBLE);
@@ -466,7 +480,9 @@ BOOL SimDesktop::ShowWindowAsync(HWND hwnd, int cmdShow) {
   m->Log(SimEvent::ShowWindowAsync(hwnd, cmdShow));
   // The same as ShowWindow, logged once.
   std::size_t logged = m->events.size();
+  m->showingAsync = true;
   ShowWindow(hwnd, cmdShow);
+  m->showingAsync = false;
   m->events.resize(logged);
   return TRUE;
 }

@@ -304,6 +304,38 @@ TEST_F(PasswordLineTest, APastedPasswordGoesOutUpToTheFirstLineEndWithAMarkForEa
   }
 }
 
+// A password manager that promised the text and never gives it holds the
+// line up for the 5 s the paste waits at most, while the window answers;
+// then nothing goes out and no box interrupts the line.
+TEST_F(PasswordLineTest, APasteWhoseOwnerNeverGivesTheTextSendsNothing) {
+  ASSERT_NO_FATAL_FAILURE(FindNewTerminals(2));
+  StartLine();
+  Type("x");
+  HWND owner = desktop.AddWindow("ClipboardOwner");
+  DWORD ownerThread = desktop.ThreadOf(owner);
+  desktop.PromiseClipboardUnicodeText(owner, u"secret");
+  desktop.MarkHung(ownerThread);
+  desktop.ClearEvents();
+  DWORD start = desktop.Now();
+  char got[16] = {};
+  std::size_t asked = desktop.SendFromAnotherProgram(Box(), WM_GETTEXT, sizeof got,
+                                                     reinterpret_cast<LPARAM>(got), start + 1000);
+
+  PressWith(VK_CONTROL, 'V');
+
+  EXPECT_GE(desktop.Now() - start, 5000u);
+  EXPECT_LE(desktop.Now() - start, 5050u);
+  EXPECT_LE(desktop.AnswerTo(asked).answeredAt - start, 1050u);
+  EXPECT_EQ(desktop.Events({SimEvent::kPost, SimEvent::kMessageBox}), Events());
+  ExpectOnlyMarks(1);
+  EXPECT_TRUE(Hides());
+  desktop.Destroy(owner);
+  desktop.RunOwnThreads();
+  EXPECT_FALSE(desktop.ClipboardOpen());
+  EXPECT_EQ(desktop.LocalBlocks(), 0u);
+  EXPECT_EQ(desktop.OpenThreadHandles(), 0);
+}
+
 // Outside the password line Ctrl+V is relayed as the character ^V, as a
 // terminal program may want it, and the box's own paste, by any way, shows
 // nothing: the user pastes with "&Paste".

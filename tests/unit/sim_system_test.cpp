@@ -142,6 +142,106 @@ TEST_F(SimSystem, ClipboardCanBeHeldEmptyOrUnterminated) {
                                    SimEvent::CloseClipboard(ERROR_CLIPBOARD_NOT_OPEN)}));
 }
 
+// What a thread of the program read of a text format, and when.
+struct Reading {
+  WinSys* sys = nullptr;
+  HWND owner = nullptr;
+  BOOL opened = FALSE;
+  std::string text;
+  bool gotData = false;
+  DWORD at = 0;
+};
+
+DWORD WINAPI ReadText(LPVOID parameter) {
+  Reading& r = *static_cast<Reading*>(parameter);
+  r.opened = r.sys->OpenClipboard(r.owner);
+  HANDLE data = r.sys->GetClipboardData(CF_TEXT);
+  r.gotData = data != nullptr;
+  if (const char* text =
+          data != nullptr ? static_cast<const char*>(r.sys->GlobalLock(data)) : nullptr) {
+    r.text = text;
+    r.sys->GlobalUnlock(data);
+  }
+  r.at = r.sys->GetTickCount();
+  r.sys->CloseClipboard();
+  return 0;
+}
+
+// A text promised by another program's window is rendered when the system
+// asks for it and that window's thread answers: a thread of ours waits for
+// it meanwhile, time passing, with the clipboard open for that thread alone;
+// our thread's call would never return, and is counted. An owner that ends
+// first leaves no text.
+TEST_F(SimSystem, APromisedTextWaitsForItsOwnersAnswer) {
+  HWND ours = desktop.AddWindow("Ours", "", SimDesktop::kOurThread);
+  HWND owner = desktop.AddWindow("Owner");
+  DWORD ownerThread = desktop.ThreadOf(owner);
+  desktop.PromiseClipboardUnicodeText(owner, u"hi");
+  desktop.MarkHung(ownerThread);
+
+  ASSERT_TRUE(sys.OpenClipboard(ours));
+  EXPECT_EQ(sys.GetClipboardData(CF_UNICODETEXT), nullptr);
+  EXPECT_EQ(desktop.SendsThatNeverReturn(), 1u);
+  EXPECT_TRUE(sys.CloseClipboard());
+
+  Reading r;
+  r.sys = &sys;
+  r.owner = ours;
+  DWORD start = desktop.Now();
+  HANDLE thread = sys.CreateThread(nullptr, 0, ReadText, &r, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  EXPECT_EQ(sys.WaitForSingleObject(thread, 1000), static_cast<DWORD>(WAIT_TIMEOUT));
+  EXPECT_EQ(desktop.Now() - start, 1000u);
+  EXPECT_TRUE(r.opened);
+  EXPECT_TRUE(desktop.ClipboardOpen());
+  desktop.SetLastError(0);
+  EXPECT_FALSE(sys.OpenClipboard(ours));
+  EXPECT_EQ(sys.GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(sys.GetClipboardData(CF_TEXT), nullptr);
+  EXPECT_EQ(sys.GetLastError(), static_cast<DWORD>(ERROR_CLIPBOARD_NOT_OPEN));
+  EXPECT_FALSE(sys.CloseClipboard());
+  EXPECT_TRUE(desktop.ClipboardOpen());
+  desktop.Stall(ownerThread, false);
+  EXPECT_EQ(sys.WaitForSingleObject(thread, INFINITE), static_cast<DWORD>(WAIT_OBJECT_0));
+  EXPECT_TRUE(sys.CloseHandle(thread));
+  EXPECT_EQ(r.text, "hi");
+  EXPECT_EQ(r.at - start, 1000u);
+  EXPECT_FALSE(desktop.ClipboardOpen());
+  EXPECT_EQ(desktop.SendsThatNeverReturn(), 1u);
+
+  desktop.PromiseClipboardUnicodeText(owner, u"again");
+  desktop.MarkHung(ownerThread);
+  Reading gone;
+  gone.sys = &sys;
+  gone.owner = ours;
+  thread = sys.CreateThread(nullptr, 0, ReadText, &gone, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  EXPECT_EQ(sys.WaitForSingleObject(thread, 500), static_cast<DWORD>(WAIT_TIMEOUT));
+  desktop.Destroy(owner);
+  EXPECT_EQ(sys.WaitForSingleObject(thread, INFINITE), static_cast<DWORD>(WAIT_OBJECT_0));
+  EXPECT_TRUE(sys.CloseHandle(thread));
+  EXPECT_FALSE(gone.gotData);
+  ASSERT_TRUE(sys.OpenClipboard(ours));
+  EXPECT_EQ(sys.EnumClipboardFormats(0), 0u);
+  EXPECT_TRUE(sys.CloseClipboard());
+}
+
+// The flash of a minimised window waits for its thread; that of a window in
+// its normal state does not.
+TEST_F(SimSystem, TheFlashOfAMinimisedWindowWaitsForItsThread) {
+  HWND normal = desktop.AddWindow("Frame");
+  HWND minimised = desktop.AddWindow("Frame");
+  desktop.SetShowState(minimised, SW_SHOWMINIMIZED);
+  for (HWND w : {normal, minimised}) desktop.MarkHung(desktop.ThreadOf(w));
+  FLASHWINFO flash = {sizeof flash, normal, FLASHW_ALL, 3, 0};
+  sys.FlashWindowEx(&flash);
+  EXPECT_EQ(desktop.SendsThatNeverReturn(), 0u);
+  flash.hwnd = minimised;
+  sys.FlashWindowEx(&flash);
+  EXPECT_EQ(desktop.SendsThatNeverReturn(), 1u);
+  EXPECT_EQ(desktop.Flashes().size(), 2u);
+}
+
 TEST_F(SimSystem, LocalMemoryIsTrackedAndCanRunOut) {
   HLOCAL a = sys.LocalAlloc(LMEM_FIXED, 5);
   ASSERT_NE(a, nullptr);

@@ -1,0 +1,314 @@
+// Other programs that do not answer: a clipboard owner that never gives the
+// text it promised, and a hung terminal that is minimised, hold up nothing of
+// the window.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app_fixture.h"
+#include "clipboard_text.h"
+
+namespace {
+
+constexpr LPARAM kPress = 0x00180001;
+using Events = std::vector<SimEvent>;
+
+// GetClipboardData() 실패
+const std::string kDataFailed = "GetClipboardData() \xBD\xC7\xC6\xD0";
+// 클립보드 열기 실패
+const std::string kOpenFailed =
+    "\xC5\xAC\xB8\xB3\xBA\xB8\xB5\xE5 \xBF\xAD\xB1\xE2 \xBD\xC7\xC6\xD0";
+
+class HoldUpTest : public AppFixture {
+protected:
+  // n terminals found; the typing box holds a text of its own, the focus is
+  // on "&Paste" as after a click, and the log is empty.
+  void Targets(int n) {
+    ASSERT_NO_FATAL_FAILURE(FindNewTerminals(n));
+    sys.SetDlgItemTextA(Dialog(), IDC_INPUT, "keep");
+    sys.SetFocus(Item(IDC_PASTE));
+    desktop.ClearEvents();
+    start = desktop.Now();
+  }
+
+  // Things done while the window waits, each once, at its first look at the
+  // queue from `at` ms after the start on.
+  void At(DWORD at, std::function<void()> action) { pending.push_back({at, std::move(action)}); }
+  void ActMeanwhile() {
+    desktop.OnIdle([this] {
+      bool acted = false;
+      for (Pending& p : pending) {
+        if (p.action && desktop.Now() - start >= p.at) {
+          std::function<void()> action = std::move(p.action);
+          p.action = nullptr;
+          action();
+          acted = true;
+        }
+      }
+      return acted;
+    });
+  }
+
+  // A right-click on the title strip, and `id` chosen from the menu.
+  void Choose(UINT_PTR id) {
+    desktop.OnPopupMenu([id](const SimPopup&) { return id; });
+    desktop.RightClick(Item(IDC_TITLE));
+    RunQueue();
+  }
+
+  std::size_t PostsTo(HWND view) {
+    std::size_t n = 0;
+    for (const SimEvent& e : desktop.Events({SimEvent::kPost})) n += e.hwnd == view ? 1 : 0;
+    return n;
+  }
+
+  struct Pending {
+    DWORD at;
+    std::function<void()> action;
+  };
+  std::vector<Pending> pending;
+  DWORD start = 0;
+};
+
+// "&Paste" while another program has promised the clipboard's text and does
+// not give it: the clipboard is read from a thread of its own, and the window
+// lives meanwhile (another program is answered within 50 ms). Escape, "&X"
+// and the system's close act at once; otherwise the paste waits 5 s for the
+// text and then gives up with its box, nothing sent. A text given within the
+// 5 s is pasted whole. The thread left waiting keeps nothing once the owner
+// answers or ends: the clipboard is closed and its copy freed, and a paste
+// after it works.
+TEST_F(HoldUpTest, AClipboardOwnerThatDoesNotRenderHoldsUpNothing) {
+  enum Owner { kAnswersLate, kEnds };
+  struct Case {
+    const char* name;
+    std::function<void(HoldUpTest&)> act;  // at 1 s; none: nothing is done
+    DWORD answersAt;                       // the owner answers then; 0: not while it is waited for
+    DWORD returnsAt;                       // when the paste is over, after the start
+    std::string box;                       // empty for none
+    int ended;                             // the dialog's result, 0 while it goes on
+    Owner after;                           // what the owner does afterwards
+  } cases[] = {
+      {"never given", nullptr, 0, ClipboardRead::kGiveUpMs, kDataFailed, 0, kAnswersLate},
+      {"owner gone at the end", nullptr, 0, ClipboardRead::kGiveUpMs, kDataFailed, 0, kEnds},
+      {"given after 3 s", nullptr, 3000, 3000, "", 0, kAnswersLate},
+      {"Escape", [](HoldUpTest& t) { t.desktop.PressKey(VK_ESCAPE); }, 0, 1000, "", 0, kEnds},
+      {"&X", [](HoldUpTest& t) { t.Click(IDC_EXIT); }, 0, 1000, "", IDOK, kAnswersLate},
+      {"system close", [](HoldUpTest& t) { t.desktop.SystemClose(t.Dialog()); }, 0, 1000, "",
+       IDCANCEL, kEnds},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    desktop.OnMessageBox(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Targets(2));
+    HWND owner = desktop.AddWindow("ClipboardOwner");
+    DWORD ownerThread = desktop.ThreadOf(owner);
+    desktop.PromiseClipboardUnicodeText(owner, u"ab");
+    desktop.MarkHung(ownerThread);
+    char got[16] = {};
+    std::size_t asked = desktop.SendFromAnotherProgram(Item(IDC_INPUT), WM_GETTEXT, sizeof got,
+                                                       reinterpret_cast<LPARAM>(got), start + 700);
+    std::size_t neverReturned = desktop.SendsThatNeverReturn();
+    DWORD boxAt = 0;
+    desktop.OnMessageBox([&](const SimEvent&) {
+      boxAt = desktop.Now();
+      return IDOK;
+    });
+    pending.clear();
+    if (c.act) At(1000, [&] { c.act(*this); });
+    if (c.answersAt != 0) At(c.answersAt, [&] { desktop.Stall(ownerThread, false); });
+    ActMeanwhile();
+
+    Click(IDC_PASTE);
+    desktop.OnIdle(nullptr);
+
+    if (c.box.empty()) {
+      EXPECT_EQ(desktop.Now() - start, c.returnsAt);
+      EXPECT_EQ(desktop.MessageBoxes(), Events());
+    } else {
+      EXPECT_EQ(boxAt - start, c.returnsAt);
+      EXPECT_EQ(desktop.MessageBoxes(),
+                (Events{SimEvent::MessageBox(Dialog(), c.box, "Quorlin", MB_OK)}));
+    }
+    SimAnswer answer = desktop.AnswerTo(asked);
+    ASSERT_TRUE(answer.answered);
+    EXPECT_LE(answer.answeredAt - answer.sentAt, 50u);
+    EXPECT_STREQ(got, "keep");
+    EXPECT_EQ(desktop.SendsThatNeverReturn(), neverReturned);
+    EXPECT_EQ(dlg->IsEnded(), c.ended != 0);
+    if (c.ended != 0) {
+      EXPECT_EQ(dlg->ModalResult(), c.ended);
+    }
+    std::size_t posts = c.answersAt != 0 ? 2 : 0;
+    for (HWND v : views) EXPECT_EQ(PostsTo(v), posts);
+    EXPECT_EQ(desktop.OpenThreadHandles(), 0);
+    if (c.ended == 0 && c.box.empty()) {
+      EXPECT_EQ(desktop.Focus(), Item(IDC_INPUT));
+    }
+
+    // The owner answers or ends after the paste has stopped waiting: what was
+    // left waiting lets the clipboard and its copy go, and sends nothing.
+    if (c.after == kEnds)
+      desktop.Destroy(owner);
+    else
+      desktop.Stall(ownerThread, false);
+    desktop.RunOwnThreads();
+    EXPECT_FALSE(desktop.ClipboardOpen());
+    EXPECT_EQ(desktop.GlobalLocks(), 0);
+    EXPECT_EQ(desktop.LocalBlocks(), 0u);
+    for (HWND v : views) EXPECT_EQ(PostsTo(v), posts);
+    if (c.ended != 0) continue;
+
+    desktop.SetClipboardText("z");
+    desktop.ClearEvents();
+    Click(IDC_PASTE);
+    for (HWND v : views) EXPECT_EQ(PostsTo(v), 1u);
+    EXPECT_EQ(desktop.MessageBoxes(), Events());
+    EXPECT_FALSE(desktop.ClipboardOpen());
+    EXPECT_EQ(desktop.LocalBlocks(), 0u);
+  }
+}
+
+// Once the moment has passed while the clipboard is read, the window acts as
+// while a paste goes out: what is typed is dropped, input that waited behind
+// the click included, and the other buttons do nothing; the text given at
+// last goes out alone. A second click on "&Paste" while a thread still waits
+// for an owner that has not answered finds the clipboard held, and says so.
+TEST_F(HoldUpTest, WhileTheClipboardIsReadTheWindowActsAsDuringAPaste) {
+  ASSERT_NO_FATAL_FAILURE(Targets(2));
+  HWND owner = desktop.AddWindow("ClipboardOwner");
+  DWORD ownerThread = desktop.ThreadOf(owner);
+  desktop.PromiseClipboardUnicodeText(owner, u"ab");
+  desktop.MarkHung(ownerThread);
+  desktop.TypeChar('q');  // behind the click
+  At(1000, [&] {
+    desktop.TypeChar('x');
+    Click(IDC_FIND);
+    Click(IDC_CLOSE_TARGETS);
+  });
+  At(2000, [&] { desktop.Stall(ownerThread, false); });
+  ActMeanwhile();
+
+  Click(IDC_PASTE);
+  desktop.OnIdle(nullptr);
+  RunQueue();
+
+  EXPECT_EQ(desktop.Events({SimEvent::kSend, SimEvent::kMessageBox}), Events());
+  std::vector<SimEvent> posts = desktop.Events({SimEvent::kPost});
+  Events expected;
+  for (char16_t unit : std::u16string(u"ab"))
+    for (HWND v : views) expected.push_back(SimEvent::PostW(v, WM_CHAR, unit, kPress));
+  EXPECT_EQ(posts, expected);
+  EXPECT_EQ(desktop.WindowText(Item(IDC_INPUT)), "keep");
+
+  // An owner that never answers holds the clipboard for the thread left
+  // waiting: the next paste cannot open it.
+  desktop.PromiseClipboardUnicodeText(owner, u"cd");
+  desktop.MarkHung(ownerThread);
+  desktop.OnMessageBox(nullptr);
+  desktop.ClearEvents();
+  Click(IDC_PASTE);
+  Click(IDC_PASTE);
+  EXPECT_EQ(desktop.MessageBoxes(),
+            (Events{SimEvent::MessageBox(Dialog(), kDataFailed, "Quorlin", MB_OK),
+                    SimEvent::MessageBox(Dialog(), kOpenFailed, "Quorlin", MB_OK)}));
+  desktop.Destroy(owner);
+  desktop.RunOwnThreads();
+  EXPECT_FALSE(desktop.ClipboardOpen());
+  EXPECT_EQ(desktop.LocalBlocks(), 0u);
+  EXPECT_EQ(desktop.OpenThreadHandles(), 0);
+  EXPECT_EQ(desktop.Events({SimEvent::kPost}), Events());
+}
+
+// Tiling, bringing to front and flashing with a receiving terminal that is
+// minimised and hung: nothing waits for it, and the window handles what comes
+// next at once. Its flash comes when it wakes; the others flash at once.
+TEST_F(HoldUpTest, ArrangingWithAHungMinimisedTerminalWaitsForNothing) {
+  struct Case {
+    const char* name;
+    UINT_PTR item;
+  } cases[] = {
+      {"tile", ID_TILE},
+      {"bring to front", ID_BRING_TO_FRONT},
+      {"flash", ID_FLASH},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Targets(3));
+    desktop.SetShowState(terminals[1].frame, SW_SHOWMINIMIZED);
+    desktop.MarkHung(terminals[1].thread);
+    sys.SetFocus(Item(IDC_INPUT));
+    std::size_t neverReturned = desktop.SendsThatNeverReturn();
+    std::size_t flashed = desktop.Flashes().size();
+    desktop.OnPopupMenu([&](const SimPopup&) { return c.item; });
+    desktop.RightClick(Item(IDC_TITLE));
+    desktop.TypeChar('a');
+
+    RunQueue();
+
+    EXPECT_EQ(desktop.SendsThatNeverReturn(), neverReturned);
+    for (int i : {0, 2}) EXPECT_EQ(PostsTo(views[i]), 1u) << "terminal " << i;
+    EXPECT_EQ(desktop.OpenThreadHandles(), 0);
+    if (c.item != ID_FLASH) continue;
+    std::vector<FLASHWINFO> flashes = desktop.Flashes();
+    ASSERT_EQ(flashes.size(), flashed + 2);
+    EXPECT_EQ(flashes[flashed].hwnd, terminals[0].frame);
+    EXPECT_EQ(flashes[flashed + 1].hwnd, terminals[2].frame);
+    desktop.Stall(terminals[1].thread, false);
+    desktop.RunOwnThreads();
+    flashes = desktop.Flashes();
+    ASSERT_EQ(flashes.size(), flashed + 3);
+    EXPECT_EQ(flashes[flashed + 2].hwnd, terminals[1].frame);
+    EXPECT_EQ(flashes[flashed + 2].uCount, 3u);
+  }
+}
+
+// The frames of one terminal program flash from one thread in search order;
+// a hung program's minimised frames hold up neither each other's program nor
+// a program whose frames are not minimised. Without threads nothing flashes
+// and nothing waits.
+TEST_F(HoldUpTest, EachProgramsFramesFlashInOrderWhateverAnotherDoes) {
+  ASSERT_NO_FATAL_FAILURE(Targets(0));
+  DWORD hung = desktop.NewThread();
+  DWORD alive = desktop.NewThread();
+  HWND frames[4];
+  DWORD threads[] = {hung, alive, hung, alive};
+  for (int i = 0; i < 4; ++i) {
+    frames[i] = desktop.AddWindow(SimDesktop::kCrtFrame, "", threads[i]);
+    desktop.AddChild(frames[i], SimDesktop::kView42);
+    if (threads[i] == hung) desktop.SetShowState(frames[i], SW_SHOWMINIMIZED);
+  }
+  Click(IDC_VISIBLE_ONLY);  // minimised frames are found too
+  Click(IDC_FIND);
+  desktop.MarkHung(hung);
+  sys.SetFocus(Item(IDC_INPUT));
+  desktop.ClearEvents();
+
+  Choose(ID_FLASH);
+
+  std::vector<FLASHWINFO> flashes = desktop.Flashes();
+  ASSERT_EQ(flashes.size(), 2u);
+  EXPECT_EQ(flashes[0].hwnd, frames[1]);
+  EXPECT_EQ(flashes[1].hwnd, frames[3]);
+  desktop.Stall(hung, false);
+  desktop.RunOwnThreads();
+  flashes = desktop.Flashes();
+  ASSERT_EQ(flashes.size(), 4u);
+  EXPECT_EQ(flashes[2].hwnd, frames[0]);
+  EXPECT_EQ(flashes[3].hwnd, frames[2]);
+  EXPECT_EQ(desktop.SendsThatNeverReturn(), 0u);
+
+  desktop.FailCreateThread(true);
+  desktop.MarkHung(hung);
+  Choose(ID_FLASH);
+  EXPECT_EQ(desktop.Flashes().size(), 4u);
+  EXPECT_EQ(desktop.SendsThatNeverReturn(), 0u);
+  EXPECT_EQ(desktop.OpenThreadHandles(), 0);
+  EXPECT_EQ(desktop.Focus(), Item(IDC_INPUT));
+}
+
+}  // namespace
