@@ -273,7 +273,7 @@ void BenchTokens(int rounds) {
   e2e::WriteSetting("PasteVariables", REG_DWORD, e2e::Dword(1));
   std::vector<e2e::Standin> standins;
   for (int i = 0; i < 10; ++i) {
-    e2e::StandinSpec spec;
+    e2e::StandinOptions spec;
     spec.views = {e2e::kView42};
     spec.extra = {"--log-ticks"};
     standins.push_back(e2e::StartStandin(spec));

@@ -9,8 +9,6 @@
 #include "harness.h"
 #include "harness_relay.h"
 #include "texts.h"
-// The program's own control numbers, after the harness's names for the main dialog's.
-#include "../../src/resource.h"
 
 namespace e2e {
 namespace {
@@ -48,7 +46,7 @@ protected:
   // Stand-ins titled "web01", "web02" and "db01", found by Quorlin.
   void StartThree() {
     for (const char* title : kTitles) {
-      StandinSpec s;
+      StandinOptions s;
       s.views = {kView42};
       s.extra = {"--title", title};
       standins_.push_back(StartStandin(s));
@@ -86,7 +84,7 @@ protected:
     if (box == nullptr) return nullptr;
     EXPECT_TRUE(WaitUntil([&] { return q_.Focus() == GetDlgItem(box, IDC_CHOOSE_PATTERN); }))
         << "the focus is not in the pattern line";
-    Settle(box);
+    WaitForMessageLoop(box);
     return box;
   }
 
@@ -100,7 +98,7 @@ protected:
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); })) << "the box stayed open";
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == q_.dialog; }))
         << "Quorlin is not active again";
-    Settle(q_.dialog);
+    WaitForMessageLoop(q_.dialog);
   }
 
   // The targets whose titles start with "web".
@@ -124,7 +122,7 @@ protected:
     logs.Check();
     for (const Target& t : targets_) {
       if (TextOf(t.frame) == "db01") {
-        EXPECT_EQ(t.standin->SettledLog(), "") << "db01";
+        EXPECT_EQ(t.standin->LogOncePostsHandled(), "") << "db01";
       }
     }
   }
@@ -183,13 +181,13 @@ TEST_F(ChooseTest, AGroupSavedIsChosenFromTheMenuAfterARestart) {
   HWND nameBox = WaitForBox(kGroupCaption);
   ASSERT_TRUE(nameBox) << "no box for the group's name";
   ASSERT_TRUE(WaitUntil([&] { return q_.Focus() == GetDlgItem(nameBox, IDC_GROUP_NAME); }));
-  Settle(nameBox);
+  WaitForMessageLoop(nameBox);
   TypeUnicode(L"web");
   ASSERT_TRUE(WaitUntil([&] { return TextOf(GetDlgItem(nameBox, IDC_GROUP_NAME)) == "web"; }));
   PressKey(VK_RETURN);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(nameBox); }));
   ASSERT_TRUE(WaitUntil([&] { return q_.Focus() == GetDlgItem(box, IDC_CHOOSE_PATTERN); }));
-  Settle(box);
+  WaitForMessageLoop(box);
   PressKey(VK_ESCAPE);  // saving chose nothing; the box closes without a choice
   ASSERT_NO_FATAL_FAILURE(WaitGone(box));
   EXPECT_EQ(TextOf(q_.dialog), "Quorlin V.780");
@@ -254,7 +252,7 @@ TEST_F(ChooseTest, APasteWithVariablesGivesEachItsNumber) {
   ClickAt(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(preview); }));
   ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == q_.dialog; }));
-  Settle(q_.dialog);
+  WaitForMessageLoop(q_.dialog);
   PressMarker();
   for (size_t i = 0; i < targets_.size(); ++i) {
     const Target& t = targets_[i];
