@@ -176,14 +176,19 @@ private:
 
 // Every receiver is looked at first: a window that is no longer the terminal
 // found gets nothing. A terminal whose typed input is still held behind a full
-// queue cannot take the text after it, and stops responding.
+// queue cannot take the text after it: it stops responding, and the closing
+// box counts it with those that missed the text.
 void CQuorlinDlg::OnPaste() {
   if (m_paste.running) return;
   WinSys& sys = Sys();
   m_terminals.CheckClosed();
   m_terminals.DeliverHeld();
-  for (INT_PTR i = 0; i < m_terminals.Count(); ++i)
-    if (m_terminals[i].holding) m_terminals.SetState(i, TerminalState::kNotResponding);
+  int heldBack = 0;
+  for (INT_PTR i = 0; i < m_terminals.Count(); ++i) {
+    if (!m_terminals[i].holding) continue;
+    m_terminals.SetState(i, TerminalState::kNotResponding);
+    ++heldBack;
+  }
   UpdateTitleText();
   if (m_terminals.Count() > 0 && m_terminals.ReceivingCount() == 0) {
     MessageBox(texts::kNoReceiver);
@@ -200,6 +205,8 @@ void CQuorlinDlg::OnPaste() {
   // "&X" or the system's close stopped it: the dialog ends now.
   if (IsEnded()) return;
   PasteRelay::Missed missed = paste.Count(m_terminals);
+  missed.windows += heldBack;
+  missed.notResponding += heldBack;
   UpdateTitleText();
   if (missed.windows > 0) {
     char text[256];
