@@ -389,7 +389,7 @@ TEST_F(MenuTest, ANewSearchKeepsTheStandinOutAndTakesANewOneIn) {
   EXPECT_TRUE(WaitUntil([&] { return std::abs(TitleEnd(q_) - plainEnd) <= 1; }))
       << TitleEnd(q_) << " against " << plainEnd;
   PressMarker();
-  // Its log has Settle's markers in it: compared as SettledLog gives it.
+  // Its log has WaitForPostsHandled's markers in it: compared as LogOncePostsHandled gives it.
   std::string expected = KeyLines("v0", kMarkerKey);
   EXPECT_TRUE(WaitUntil([&] { return out->Log().find(expected) != std::string::npos; }));
   EXPECT_EQ(out->LogOncePostsHandled(), expected);
