@@ -82,7 +82,7 @@ void Print(const char* name, const Figure& f, double perUnit, const char* unit) 
 }
 
 // Waits until every stand-in has handled what was posted to it so far.
-void WaitForMessageLoop(const std::vector<e2e::Standin>& standins) {
+void WaitForPostsHandled(const std::vector<e2e::Standin>& standins) {
   for (const e2e::Standin& s : standins) s.WaitForPostsHandled();
 }
 
@@ -140,7 +140,7 @@ void BenchBroadcast(WinSys& sys) {
           for (int c = 0; c < calls; ++c)
             for (HWND view : views) PostMessageA(view, WM_CHAR, 'a', relay::kPressLParam);
         },
-        [&] { WaitForMessageLoop(standins); });
+        [&] { WaitForPostsHandled(standins); });
     char name[64];
     std::snprintf(name, sizeof name, "BroadcastToViews, one character to %d views", n);
     Print(name, f, calls * 1e-6, "us/call");
