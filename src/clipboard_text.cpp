@@ -150,23 +150,30 @@ ClipboardRead* ClipboardRead::Start(WinSys& sys, HWND owner, HANDLE& thread) {
   ClipboardRead* read = new (std::nothrow) ClipboardRead(sys, owner);
   if (read == nullptr) return nullptr;
   thread = sys.CreateThread(nullptr, 0, Run, read, 0, nullptr);
-  if (thread == nullptr) Run(read);
+  if (thread == nullptr) {
+    // No thread shares it: the starter alone holds it.
+    read->m_holders.store(1);
+    read->Read();
+  }
   return read;
 }
 
 DWORD WINAPI ClipboardRead::Run(LPVOID parameter) {
   ClipboardRead* read = static_cast<ClipboardRead*>(parameter);
-  WinSys& sys = read->m_sys;
-  Outcome outcome = kOpenFailed;
-  // The clipboard is open for this thread alone, which closes it.
-  if (sys.OpenClipboard(read->m_owner)) {
-    read->m_text = CopyClipboardText(sys);
-    sys.CloseClipboard();
-    outcome = read->m_text != nullptr ? kText : kNoText;
-  }
-  read->m_outcome.store(outcome);
+  read->Read();
   read->Release();
   return 0;
+}
+
+// The clipboard is open for this thread alone, which closes it.
+void ClipboardRead::Read() {
+  Outcome outcome = kOpenFailed;
+  if (m_sys.OpenClipboard(m_owner)) {
+    m_text = CopyClipboardText(m_sys);
+    m_sys.CloseClipboard();
+    outcome = m_text != nullptr ? kText : kNoText;
+  }
+  m_outcome.store(outcome);
 }
 
 WCHAR* ClipboardRead::TakeText() {

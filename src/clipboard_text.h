@@ -42,6 +42,7 @@ public:
 private:
   ClipboardRead(WinSys& sys, HWND owner) : m_sys(sys), m_owner(owner) {}
   static DWORD WINAPI Run(LPVOID parameter);
+  void Read();
 
   WinSys& m_sys;
   HWND m_owner;

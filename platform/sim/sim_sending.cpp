@@ -125,7 +125,7 @@ LRESULT SendRemote(SimDesktop::Impl& s, SimWindow& w, UINT msg, WPARAM wParam, L
   s.Log(e);
   LRESULT result = 0;
   SimThread& t = s.Thread(w.thread);
-  if (w.refuses) {
+  if (s.RefusesUs(w)) {
     error = ERROR_ACCESS_DENIED;
   } else if (t.stalled) {
     error = ERROR_TIMEOUT;

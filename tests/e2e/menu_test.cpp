@@ -395,17 +395,101 @@ TEST_F(MenuTest, ANewSearchKeepsTheStandinOutAndTakesANewOneIn) {
   EXPECT_EQ(out->LogOncePostsHandled(), expected);
 }
 
+// " (닫힘)", after the title of a terminal that has closed.
+const char kClosedMark[] = " (\xB4\xDD\xC8\xFB)";
+// \n닫힘 1개, the paste's box line for one terminal that closed during it.
+const char kOneClosed[] = "\n\xB4\xDD\xC8\xFB 1\xB0\xB3";
+// 붙여넣기를 다 받지 못한 윈도우 1개
+const char kOneIncomplete[] =
+    "\xBA\xD9\xBF\xA9\xB3\xD6\xB1\xE2\xB8\xA6 \xB4\xD9 \xB9\xDE\xC1\xF6 \xB8\xF8\xC7\xD1 "
+    "\xC0\xA9\xB5\xB5\xBF\xEC 1\xB0\xB3";
+
+// A stand-in whose program ends after the search: with nothing typed the title comes to count two
+// receivers of three and the menu marks it closed, greyed; the other two get every character typed
+// and pasted; a new search leaves it out of the list.
+TEST_F(MenuTest, AStandinClosedAfterTheSearchIsCountedMarkedAndPassedOver) {
+  ASSERT_NO_FATAL_FAILURE(StartThree());
+  Standin& gone = standins_[static_cast<std::size_t>(targets_[1].standin - standins_.data())];
+  gone.process.Kill();
+  ASSERT_TRUE(gone.process.WaitForExit());
+  EXPECT_TRUE(WaitUntil([&] { return TitleOf(q_) == "Quorlin V.780 2/3"; })) << TitleOf(q_);
+  std::vector<MenuItem> items = Open();
+  EXPECT_EQ(TerminalItems(items),
+            (std::vector<std::string>{std::string("[x] ") + Label(targets_[0]),
+                                      std::string("[ ] ") + Label(targets_[1]) + kClosedMark,
+                                      std::string("[x] ") + Label(targets_[2])}));
+  ASSERT_GE(items.size(), 3u);
+  EXPECT_TRUE(items[1].grayed);
+  ASSERT_NO_FATAL_FAILURE(Dismiss());
+
+  ExpectedLogs logs({targets_[0], targets_[2]});
+  q_.Activate();
+  TypeIntoBox(q_, "ls -l", "ls -l");
+  logs.Chars("ls -l");
+  PressKey(VK_RETURN);
+  logs.Key(VK_RETURN);
+  const std::string pasted = "echo \xC7\xD1\xB1\xDB\r\n";  // 한글
+  ASSERT_NO_FATAL_FAILURE(SetClipboardText(pasted));
+  ClickControl(q_.dialog, IDC_PASTE);
+  logs.Chars(pasted);
+  PressMarker();
+  logs.Marker();
+  logs.Check();
+  EXPECT_FALSE(OpenMessageBox(q_));
+
+  ASSERT_NO_FATAL_FAILURE(FindTargets(q_, texts::kFound2));
+  EXPECT_EQ(TitleOf(q_), "Quorlin V.780");
+  EXPECT_EQ(TerminalItems(Open()),
+            (std::vector<std::string>{std::string("[x] ") + Label(targets_[0]),
+                                      std::string("[x] ") + Label(targets_[2])}));
+  ASSERT_NO_FATAL_FAILURE(Dismiss());
+}
+
+// A stand-in whose program ends while a paste goes out, one second between its lines: the
+// paste's box counts it and says it closed, the menu marks it afterwards, and the other two get
+// every line.
+TEST_F(MenuTest, AStandinThatEndsDuringAPasteIsCountedAndMarked) {
+  ASSERT_NO_FATAL_FAILURE(WriteSetting("PasteLinePause", REG_DWORD, Dword(1000)));
+  ASSERT_NO_FATAL_FAILURE(StartThree());
+  Standin& gone = standins_[static_cast<std::size_t>(targets_[1].standin - standins_.data())];
+  const std::string pasted = "echo 1\r\necho 2\r\necho 3\r\necho 4\r\n";
+  ASSERT_NO_FATAL_FAILURE(SetClipboardText(pasted));
+  ClickControl(q_.dialog, IDC_PASTE);
+  // Its first line has come: the program ends in the pause after it.
+  const std::string firstLine = CharLines(targets_[1].view, "echo 1\r\n");
+  ASSERT_TRUE(WaitUntil([&] { return gone.Log().size() >= firstLine.size(); }));
+  gone.process.Kill();
+  ASSERT_TRUE(gone.process.WaitForExit());
+  HWND box = WaitForMessageBox(q_.process.pid());
+  ASSERT_TRUE(box) << "no box after the paste";
+  EXPECT_EQ(ReadMessageBox(box).text, std::string(kOneIncomplete) + kOneClosed);
+  PressOk(box);
+  ExpectedLogs logs({targets_[0], targets_[2]});
+  logs.Chars(pasted);
+  logs.Check();
+  EXPECT_EQ(TitleOf(q_), "Quorlin V.780 2/3");
+  std::vector<MenuItem> items = Open();
+  EXPECT_EQ(TerminalItems(items)[1], std::string("[ ] ") + Label(targets_[1]) + kClosedMark);
+  ASSERT_NO_FATAL_FAILURE(Dismiss());
+}
+
 bool Overlap(const RECT& a, const RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// Where the window stands in the z-order from the top; -1 when it is not there.
+BOOL CALLBACK ListWindow(HWND hwnd, LPARAM list) {
+  reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+  return TRUE;
+}
+
+// Where the window stands in the z-order from the top; -1 when it is not there. EnumWindows lists
+// the windows as they stand when it starts: a walk window by window could pass over one that a
+// terminal's thread moves meanwhile, as it takes an arranging request.
 int ZPlace(HWND hwnd) {
-  int place = 0;
-  for (HWND w = FindWindowExA(nullptr, nullptr, nullptr, nullptr); w;
-       w = FindWindowExA(nullptr, w, nullptr, nullptr), ++place)
-    if (w == hwnd) return place;
-  return -1;
+  std::vector<HWND> windows;
+  EnumWindows(ListWindow, reinterpret_cast<LPARAM>(&windows));
+  auto at = std::find(windows.begin(), windows.end(), hwnd);
+  return at == windows.end() ? -1 : static_cast<int>(at - windows.begin());
 }
 
 RECT RectOf(HWND hwnd) {
