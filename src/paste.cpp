@@ -230,8 +230,10 @@ void CQuorlinDlg::OnPaste() {
 // paste's thread has ended, and only then does the dialog's thread read the
 // relay's outcome or let the run go.
 struct PasteRun {
-  // Set by the dialog's thread before the paste's thread starts, read by the
-  // paste's thread alone while it runs.
+  // Set by the dialog's thread before the paste's thread starts. While it
+  // runs, the relay is the paste's thread's alone, but for its Length, which
+  // is fixed when the relay is made and which the dialog's thread reads for
+  // the bar.
   WinSys& sys;
   PasteRelay& paste;
   DWORD linePause;  // ms after each line that does not end the text; 0 for none

@@ -296,6 +296,7 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   std::map<std::string, SimRegKey> keys;  // upper-cased full paths
   std::map<std::uintptr_t, SimRegHandle> regHandles;
   std::vector<std::string> deniedKeys;
+  std::map<std::string, REGSAM> grantedAccess;  // by upper-cased full path
   std::uintptr_t nextRegHandle = 0x00000100;
 
   // Drawing
