@@ -183,6 +183,7 @@ DWORD WinSys::MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DW
 }
 BOOL WinSys::CloseHandle(HANDLE handle) { return The(this).CloseHandle(handle); }
 BOOL WinSys::OpenClipboard(HWND owner) { return The(this).OpenClipboard(owner); }
+HWND WinSys::GetClipboardOwner() { return The(this).GetClipboardOwner(); }
 HANDLE WinSys::GetClipboardData(UINT format) { return The(this).GetClipboardData(format); }
 UINT WinSys::EnumClipboardFormats(UINT format) { return The(this).EnumClipboardFormats(format); }
 BOOL WinSys::CloseClipboard() { return The(this).CloseClipboard(); }

@@ -162,6 +162,7 @@ DWORD WinSys::MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DW
 }
 BOOL WinSys::CloseHandle(HANDLE handle) { return ::CloseHandle(handle); }
 BOOL WinSys::OpenClipboard(HWND owner) { return ::OpenClipboard(owner); }
+HWND WinSys::GetClipboardOwner() { return ::GetClipboardOwner(); }
 HANDLE WinSys::GetClipboardData(UINT format) { return ::GetClipboardData(format); }
 UINT WinSys::EnumClipboardFormats(UINT format) { return ::EnumClipboardFormats(format); }
 BOOL WinSys::CloseClipboard() { return ::CloseClipboard(); }
