@@ -412,7 +412,7 @@ int main(int argc, char** argv) {
               kTerminals, kPrograms);
   std::vector<e2e::Standin> standins;
   for (int i = 0; i < kPrograms; ++i) {
-    e2e::StandinSpec spec;
+    e2e::StandinOptions spec;
     spec.views = {e2e::kView42};
     spec.extra = {"--extra-frames", std::to_string(kFramesEach - 1), "--log-extra-frames",
                   "--log-ticks"};

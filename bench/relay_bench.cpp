@@ -82,8 +82,8 @@ void Print(const char* name, const Figure& f, double perUnit, const char* unit) 
 }
 
 // Waits until every stand-in has handled what was posted to it so far.
-void Settle(const std::vector<e2e::Standin>& standins) {
-  for (const e2e::Standin& s : standins) s.Settle();
+void WaitForMessageLoop(const std::vector<e2e::Standin>& standins) {
+  for (const e2e::Standin& s : standins) s.WaitForPostsHandled();
 }
 
 // ASCII lines with Korean words in them: code page 949 double-byte characters.
@@ -115,7 +115,7 @@ DWORD WINAPI AnswerOurReport(LPVOID) {
 void BenchBroadcast(WinSys& sys) {
   std::vector<e2e::Standin> standins;
   for (int i = 0; i < 10; ++i) {
-    e2e::StandinSpec spec;
+    e2e::StandinOptions spec;
     spec.views.assign(10, e2e::kView42);
     standins.push_back(e2e::StartStandin(spec));
   }
@@ -140,7 +140,7 @@ void BenchBroadcast(WinSys& sys) {
           for (int c = 0; c < calls; ++c)
             for (HWND view : views) PostMessageA(view, WM_CHAR, 'a', relay::kPressLParam);
         },
-        [&] { Settle(standins); });
+        [&] { WaitForMessageLoop(standins); });
     char name[64];
     std::snprintf(name, sizeof name, "BroadcastToViews, one character to %d views", n);
     Print(name, f, calls * 1e-6, "us/call");
@@ -290,7 +290,7 @@ void BenchPaste(WinSys& sys, const char* what, const std::vector<std::string>& t
   std::vector<e2e::Standin> standins;
   std::vector<bool> unicode;
   for (int i = 0; i < views; ++i) {
-    e2e::StandinSpec spec;
+    e2e::StandinOptions spec;
     bool u = i < unicodeViews;
     spec.views = {u ? e2e::kView80u : e2e::kView42};
     spec.extra = {"--log-ticks"};
@@ -502,7 +502,7 @@ bool BenchSearch(WinSys& sys) {
     for (int i = 0; i < 100; ++i)
       others.push_back(CreateWindowExA(0, wc.lpszClassName, "other", WS_POPUP, 0, 0, 10, 10,
                                        nullptr, nullptr, wc.hInstance, nullptr));
-    e2e::StandinSpec spec;
+    e2e::StandinOptions spec;
     spec.frameClass = relay::kFrameClasses[block % 3];
     spec.views = {e2e::kView42};
     spec.extra = {"--extra-frames", "24"};

@@ -123,6 +123,15 @@ public:
                                     DWORD wakeMask, DWORD flags);
   BOOL CloseHandle(HANDLE handle);
 
+  // Processes and their tokens: another program's integrity level
+  HANDLE GetCurrentProcess();
+  HANDLE OpenProcess(DWORD access, BOOL inheritHandle, DWORD processId);
+  BOOL OpenProcessToken(HANDLE process, DWORD access, HANDLE* token);
+  BOOL GetTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS infoClass, LPVOID info,
+                           DWORD length, DWORD* returnLength);
+  PUCHAR GetSidSubAuthorityCount(PSID sid);
+  PDWORD GetSidSubAuthority(PSID sid, DWORD index);
+
   // Clipboard and memory
   BOOL OpenClipboard(HWND owner);
   HWND GetClipboardOwner();

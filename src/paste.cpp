@@ -33,9 +33,11 @@ class PasteRelay {
 public:
   PasteRelay(WinSys& sys, const TerminalList& terminals, const WCHAR* text)
       : m_sys(sys), m_text(text), m_next(text) {
-    for (const TerminalRecord& t : terminals)
+    for (INT_PTR i = 0; i < terminals.Count(); ++i) {
+      const TerminalRecord& t = terminals[i];
       if (t.Receives())
-        m_targets.Add(Target{t.view, sys.GetWindowThreadProcessId(t.view, nullptr)});
+        m_targets.Add(Target{t.view, sys.GetWindowThreadProcessId(t.view, nullptr), i});
+    }
     while (text[m_length] != 0) ++m_length;
   }
 
@@ -72,20 +74,45 @@ public:
     m_next = m_text + m_length;
   }
 
-  // Views that still exist but did not get the whole text.
-  int IncompleteWindows() {
-    int count = 0;
-    for (INT_PTR i = 0; i < m_targets.GetSize(); ++i)
-      if (m_targets[i].missed && m_sys.IsWindow(m_targets[i].view)) ++count;
-    return count;
+  bool HasTargets() const { return m_targets.GetSize() > 0; }
+
+  // Once the paste is over: the views that did not get the whole text, and
+  // among them how many did not for a reason that keeps them from receiving
+  // (a view gone meanwhile is closed); each such terminal is marked in the
+  // list.
+  struct Missed {
+    int windows = 0;
+    int closed = 0;
+    int refused = 0;
+    int notResponding = 0;
+  };
+  Missed Count(TerminalList& terminals) {
+    Missed m;
+    for (INT_PTR i = 0; i < m_targets.GetSize(); ++i) {
+      Target& t = m_targets[i];
+      if (!t.missed) continue;
+      ++m.windows;
+      if (t.outcome == TerminalState::kReceives && !m_sys.IsWindow(t.view))
+        t.outcome = TerminalState::kClosed;
+      switch (t.outcome) {
+        case TerminalState::kClosed: ++m.closed; break;
+        case TerminalState::kRefused: ++m.refused; break;
+        case TerminalState::kNotResponding: ++m.notResponding; break;
+        case TerminalState::kReceives: continue;
+      }
+      terminals.SetState(t.record, t.outcome);
+    }
+    return m;
   }
 
 private:
   struct Target {
     HWND view;
     DWORD thread;  // 0 for a window gone before the paste
+    INT_PTR record;
     bool missed = false;
     bool givenUp = false;
+    TerminalState outcome = TerminalState::kReceives;  // why it was given up
   };
 
   // False when the paste was stopped while the post waited.
@@ -99,8 +126,11 @@ private:
              m_sys.PostMessageW(t.view, WM_CHAR, units[posted], kPressLParam) != FALSE)
         ++posted;
       if (posted == length) return true;
-      if (m_sys.GetLastError() != ERROR_NOT_ENOUGH_QUOTA) {  // gone, refuses us, out of memory
+      DWORD error = m_sys.GetLastError();
+      if (error != ERROR_NOT_ENOUGH_QUOTA) {  // gone, refuses us, out of memory
         GiveUp(t);
+        if (error == ERROR_ACCESS_DENIED) t.outcome = TerminalState::kRefused;
+        if (error == ERROR_INVALID_WINDOW_HANDLE) t.outcome = TerminalState::kClosed;
         return true;
       }
       DWORD now = m_sys.GetTickCount();
@@ -128,9 +158,13 @@ private:
   // program costs the bound once, not once per window.
   void GiveUpThreadOf(Target& stalled) {
     GiveUp(stalled);
+    stalled.outcome = TerminalState::kNotResponding;
     if (stalled.thread == 0) return;
-    for (INT_PTR i = 0; i < m_targets.GetSize(); ++i)
-      if (m_targets[i].thread == stalled.thread) GiveUp(m_targets[i]);
+    for (INT_PTR i = 0; i < m_targets.GetSize(); ++i) {
+      if (m_targets[i].thread != stalled.thread) continue;
+      GiveUp(m_targets[i]);
+      m_targets[i].outcome = TerminalState::kNotResponding;
+    }
   }
 
   WinSys& m_sys;
@@ -140,21 +174,45 @@ private:
   std::size_t m_length = 0;
 };
 
+// Every receiver is looked at first: a window that is no longer the terminal
+// found gets nothing. A terminal whose typed input is still held behind a full
+// queue cannot take the text after it, and stops responding.
 void CQuorlinDlg::OnPaste() {
   if (m_paste.running) return;
   WinSys& sys = Sys();
+  m_terminals.CheckClosed();
+  m_terminals.DeliverHeld();
+  for (INT_PTR i = 0; i < m_terminals.Count(); ++i)
+    if (m_terminals[i].holding) m_terminals.SetState(i, TerminalState::kNotResponding);
+  UpdateTitleText();
+  if (m_terminals.Count() > 0 && m_terminals.ReceivingCount() == 0) {
+    MessageBox(texts::kNoReceiver);
+    return;
+  }
   WCHAR* copy = ReadClipboardForPaste(true);
   if (copy == nullptr) return;
 
+  // With no receiver the text goes nowhere, and no pause is waited out.
   PasteRelay paste(sys, m_terminals, copy);
-  RelayPaste(paste);
+  if (paste.HasTargets()) RelayPaste(paste);
   sys.LocalFree(copy);
 
   // "&X" or the system's close stopped it: the dialog ends now.
   if (IsEnded()) return;
-  if (int incomplete = paste.IncompleteWindows()) {
-    char text[96];
-    std::snprintf(text, sizeof text, texts::kPasteIncompleteFormat, incomplete);
+  PasteRelay::Missed missed = paste.Count(m_terminals);
+  UpdateTitleText();
+  if (missed.windows > 0) {
+    char text[256];
+    std::size_t n = 0;
+    auto add = [&](const char* format, int count) {
+      if (count == 0 || n >= sizeof text) return;
+      int wrote = std::snprintf(text + n, sizeof text - n, format, count);
+      if (wrote > 0) n += static_cast<std::size_t>(wrote);
+    };
+    add(texts::kPasteIncompleteFormat, missed.windows);
+    add(texts::kPasteClosedFormat, missed.closed);
+    add(texts::kPasteRefusedFormat, missed.refused);
+    add(texts::kPasteNotRespondingFormat, missed.notResponding);
     MessageBox(text);
   }
   GetDlgItem(IDC_INPUT).SetFocus();
@@ -230,6 +288,8 @@ DWORD WINAPI PostText(LPVOID parameter) {
 // With a pause set, every terminal has a whole line before the pause starts,
 // and the next line goes out after it; the last line waits for nothing.
 void CQuorlinDlg::RelayPaste(PasteRelay& paste) {
+  // An empty text has nothing to wait for: what is typed after it stays for after it.
+  if (paste.Done()) return;
   WinSys& sys = Sys();
   PasteRun run{sys, paste, m_pasteLinePause};
   m_paste = PasteProgress();

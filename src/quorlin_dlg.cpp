@@ -29,7 +29,8 @@ CQuorlinDlg::CQuorlinDlg(WinSys& sys, CWnd* pParent)
       m_titleText(),
       m_pasteLinePause(0),
       m_typingBox(sys, *this),
-      m_passwordLine(false) {
+      m_passwordLine(false),
+      m_ticksSinceCheck(0) {
   for (std::size_t i = 0; i < sizeof texts::kTitle; ++i) m_titleText[i] = texts::kTitle[i];
   m_hIcon = Sys().LoadIconA(Sys().GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
   m_terminalType = settings::LoadTerminalType(Sys());

@@ -167,4 +167,6 @@ private:
   // The typing box's own procedure, and whether it hides a password line.
   CTypingBox m_typingBox;
   bool m_passwordLine;
+  // The title's ticks since the receivers were last looked at.
+  int m_ticksSinceCheck;
 };

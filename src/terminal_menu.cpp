@@ -2,6 +2,8 @@
 // the choice kept across searches, and arranging the receiving terminals.
 #include "terminal_menu.h"
 
+#include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "quorlin_dlg.h"
@@ -50,6 +52,8 @@ bool CQuorlinDlg::HandleMenuKey(const MSG* pMsg) {
 // change under it.
 void CQuorlinDlg::OpenTerminalMenu(POINT screen) {
   if (m_paste.running) return;
+  // Those left out too, so that the menu marks every terminal that has closed.
+  if (m_terminals.CheckClosed(true)) UpdateTitleText();
   HMENU menu = BuildTerminalMenu();
   if (menu == nullptr) return;
   WinSys& sys = Sys();
@@ -72,7 +76,9 @@ HMENU CQuorlinDlg::BuildTerminalMenu() {
   if (menu == nullptr) return nullptr;
   AppendTerminalItems(menu);
 
-  UINT someLeftOut = m_terminals.AnyLeftOut() ? MF_STRING : MF_STRING | MF_GRAYED;
+  bool someToTakeIn =
+      m_terminals.AnyLeftOut() || m_terminals.CountIn(TerminalState::kNotResponding) > 0;
+  UINT someLeftOut = someToTakeIn ? MF_STRING : MF_STRING | MF_GRAYED;
   UINT someReceive = m_terminals.ReceivingCount() > 0 ? MF_STRING : MF_STRING | MF_GRAYED;
   sys.AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
   sys.AppendMenuA(menu, someLeftOut, ID_ALL_RECEIVE, texts::kMenuAllReceive);
@@ -86,8 +92,9 @@ HMENU CQuorlinDlg::BuildTerminalMenu() {
 }
 
 // One item for each terminal, in search order, named as its frame's caption
-// reads now and ticked while it receives; or one greyed line that says why
-// there is none.
+// reads now and ticked while it receives; one that cannot receive says why
+// after its title, greyed when choosing it can do nothing (closed, refused).
+// Or one greyed line that says why there is none.
 void CQuorlinDlg::AppendTerminalItems(HMENU menu) {
   WinSys& sys = Sys();
   INT_PTR count = m_terminals.Count();
@@ -102,10 +109,23 @@ void CQuorlinDlg::AppendTerminalItems(HMENU menu) {
   for (INT_PTR i = 0; i < count; ++i) {
     char title[256];
     m_terminals.TitleOf(i, title, sizeof title);
-    char label[menu::kLabelSize];
+    char label[menu::kLabelSize + sizeof texts::kMenuNotResponding];
     menu::ItemLabel(title[0] != 0 ? title : texts::kMenuUntitled, texts::kMenuEllipsis, isLead,
                     label);
-    UINT state = m_terminals[i].leftOut ? MF_UNCHECKED : MF_CHECKED;
+    const TerminalRecord& t = m_terminals[i];
+    const char* why = nullptr;
+    UINT state = t.Receives() ? MF_CHECKED : MF_UNCHECKED;
+    switch (t.state) {
+      case TerminalState::kReceives: break;
+      case TerminalState::kClosed: why = texts::kMenuClosed; break;
+      case TerminalState::kRefused: why = texts::kMenuRefused; break;
+      case TerminalState::kNotResponding: why = texts::kMenuNotResponding; break;
+    }
+    if (t.state == TerminalState::kClosed || t.state == TerminalState::kRefused) state |= MF_GRAYED;
+    if (why != nullptr) {
+      std::size_t at = std::strlen(label);
+      std::snprintf(label + at, sizeof label - at, "%s", why);
+    }
     sys.AppendMenuA(menu, MF_STRING | state, static_cast<UINT_PTR>(ID_TERMINAL_FIRST + i), label);
   }
 }
@@ -128,9 +148,13 @@ void CQuorlinDlg::OnTerminalMenuCommand(UINT_PTR id) {
 // ---------------------------------------------------------------------------
 // Who receives
 
+// A terminal that stopped responding is taken in again: it gets what is typed
+// from then on. One closed or refused stays as it is.
 void CQuorlinDlg::FlipReceiving(INT_PTR index) {
   if (index < 0 || index >= m_terminals.Count()) return;
-  m_terminals.SetLeftOut(index, !m_terminals[index].leftOut);
+  const TerminalRecord& t = m_terminals[index];
+  if (t.state == TerminalState::kClosed || t.state == TerminalState::kRefused) return;
+  m_terminals.SetLeftOut(index, t.Receives());
   UpdateTitleText();
 }
 
@@ -151,6 +175,7 @@ void CQuorlinDlg::OnAllReceive() {
 // ones and those that are gone take no cell.
 void CQuorlinDlg::OnTile() {
   WinSys& sys = Sys();
+  if (m_terminals.CheckClosed()) UpdateTitleText();
   MONITORINFO monitor = {};
   monitor.cbSize = sizeof monitor;
   if (!sys.GetMonitorInfoA(sys.MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor))
@@ -178,6 +203,7 @@ void CQuorlinDlg::OnTile() {
 // terminal's thread moves its own frame when it takes the request.
 void CQuorlinDlg::OnBringToFront() {
   WinSys& sys = Sys();
+  if (m_terminals.CheckClosed()) UpdateTitleText();
   for (INT_PTR i = m_terminals.Count() - 1; i >= 0; --i) {
     HWND frame = m_terminals[i].Frame();
     if (m_terminals[i].Receives() && TerminalList::IsTerminalFrame(sys, frame))
@@ -222,6 +248,7 @@ DWORD WINAPI FlashFrames(LPVOID parameter) {
 // be had is not flashed.
 void CQuorlinDlg::OnFlash() {
   WinSys& sys = Sys();
+  if (m_terminals.CheckClosed()) UpdateTitleText();
   CArray<FlashRun*> runs;
   for (INT_PTR i = 0; i < m_terminals.Count(); ++i) {
     HWND frame = m_terminals[i].Frame();

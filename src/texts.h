@@ -13,6 +13,12 @@ inline constexpr char kFoundFormat[] = "\xC3\xA3\xC0\xBA \xC0\xA9\xB5\xB5\xBF\xE
 // \n받지 않는 윈도우 %d개  (\nwindows that do not receive: %d), the report's second line
 inline constexpr char kFoundLeftOutFormat[] =
     "\n\xB9\xDE\xC1\xF6 \xBE\xCA\xB4\xC2 \xC0\xA9\xB5\xB5\xBF\xEC %d\xB0\xB3";
+// \n관리자 권한으로 실행 중이라 보낼 수 없는 윈도우 %d개  (\nwindows that run as administrator,
+// so nothing can be sent to them: %d), the report's line for the terminals that refuse us
+inline constexpr char kFoundRefusedFormat[] =
+    "\n\xB0\xFC\xB8\xAE\xC0\xDA \xB1\xC7\xC7\xD1\xC0\xB8\xB7\xCE \xBD\xC7\xC7\xE0 "
+    "\xC1\xDF\xC0\xCC\xB6\xF3 \xBA\xB8\xB3\xBE \xBC\xF6 \xBE\xF8\xB4\xC2 \xC0\xA9\xB5\xB5\xBF\xEC "
+    "%d\xB0\xB3";
 // 하나도 없는데?  (none at all?)
 inline constexpr char kFoundNone[] = "\xC7\xCF\xB3\xAA\xB5\xB5 \xBE\xF8\xB4\xC2\xB5\xA5?";
 
@@ -25,6 +31,20 @@ inline constexpr char kClipboardDataFailed[] = "GetClipboardData() \xBD\xC7\xC6\
 inline constexpr char kPasteIncompleteFormat[] =
     "\xBA\xD9\xBF\xA9\xB3\xD6\xB1\xE2\xB8\xA6 \xB4\xD9 \xB9\xDE\xC1\xF6 \xB8\xF8\xC7\xD1 "
     "\xC0\xA9\xB5\xB5\xBF\xEC %d\xB0\xB3";
+
+// The paste's closing box, a line for each reason some terminals missed the
+// text: \n닫힘 %d개 (\nclosed: %d), \n권한 없음 %d개 (\nno permission: %d),
+// \n응답 없음 %d개 (\nnot responding: %d).
+inline constexpr char kPasteClosedFormat[] = "\n\xB4\xDD\xC8\xFB %d\xB0\xB3";
+inline constexpr char kPasteRefusedFormat[] = "\n\xB1\xC7\xC7\xD1 \xBE\xF8\xC0\xBD %d\xB0\xB3";
+inline constexpr char kPasteNotRespondingFormat[] =
+    "\n\xC0\xC0\xB4\xE4 \xBE\xF8\xC0\xBD %d\xB0\xB3";
+
+// 받는 윈도우가 하나도 없습니다  (not a single window receives), from "&Paste" and
+// "&Close" when terminals were found but none of them receives
+inline constexpr char kNoReceiver[] =
+    "\xB9\xDE\xB4\xC2 \xC0\xA9\xB5\xB5\xBF\xEC\xB0\xA1 \xC7\xCF\xB3\xAA\xB5\xB5 "
+    "\xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9";
 
 // 어쩌나, CRT에서밖에 안되는데~!  (oh dear, this only works with CRT)
 inline constexpr char kCloseWrongType[] =
@@ -44,6 +64,11 @@ inline constexpr char kMenuNoneFound[] =
     "\xC3\xA3\xC0\xBA \xC0\xA9\xB5\xB5\xBF\xEC \xBE\xF8\xC0\xBD";
 // (제목 없음)  ((no title)), for a frame whose title is empty
 inline constexpr char kMenuUntitled[] = "(\xC1\xA6\xB8\xF1 \xBE\xF8\xC0\xBD)";
+// After a terminal's title, why it does not receive:  (닫힘) (closed),
+//  (권한 없음) (no permission: it runs as administrator),  (응답 없음) (not responding)
+inline constexpr char kMenuClosed[] = " (\xB4\xDD\xC8\xFB)";
+inline constexpr char kMenuRefused[] = " (\xB1\xC7\xC7\xD1 \xBE\xF8\xC0\xBD)";
+inline constexpr char kMenuNotResponding[] = " (\xC0\xC0\xB4\xE4 \xBE\xF8\xC0\xBD)";
 // …  (the end of a title cut short)
 inline constexpr char kMenuEllipsis[] = "\xA1\xA6";
 // 모두 받기(&A)  (all receive)

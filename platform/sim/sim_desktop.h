@@ -254,8 +254,20 @@ public:
   // handles fail from now on and their waiting messages are dropped.
   void Destroy(HWND hwnd);
   // Its program runs elevated: our posts fail with ERROR_ACCESS_DENIED and our
-  // sends fail. Applies to the window and its children.
+  // sends fail. Applies to the window and its children. Its integrity level
+  // still reads as ours, as when a program lowers what its token shows.
   void RefuseOurMessages(HWND hwnd, bool refuse = true);
+  // The integrity level of a process (numbered as its thread; ours is
+  // kOurThread), as the RID of its token's label: SECURITY_MANDATORY_*_RID.
+  // Every process is at SECURITY_MANDATORY_MEDIUM_RID unless set. As Windows
+  // does, the window system refuses our posts (ERROR_ACCESS_DENIED) and sends
+  // to the windows of a process above ours.
+  void SetIntegrityLevel(DWORD process, DWORD rid);
+  // The process's level cannot be read: OpenProcess of it fails with
+  // ERROR_ACCESS_DENIED (for our own process, OpenProcessToken does).
+  void HideIntegrityLevel(DWORD process, bool hidden = true);
+  // Process and token handles opened and not yet closed.
+  int OpenProcessHandles() const;
   // A transient failure: the window takes `after` more posts, then one post
   // fails with `error` (ERROR_NOT_ENOUGH_MEMORY, say), then it takes posts
   // again. A lead byte held for the next character is no post to it.
@@ -686,7 +698,19 @@ public:
   DWORD WaitForSingleObject(HANDLE handle, DWORD timeoutMs);
   DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD timeoutMs,
                                     DWORD wakeMask, DWORD flags);
+  // Threads' handles, and processes' and tokens'.
   BOOL CloseHandle(HANDLE handle);
+
+  // GetCurrentProcess gives the pseudo-handle (HANDLE)-1, which needs no
+  // closing. PROCESS_QUERY_LIMITED_INFORMATION and TOKEN_QUERY are all that
+  // is modelled; TokenIntegrityLevel is the only class of information.
+  HANDLE GetCurrentProcess();
+  HANDLE OpenProcess(DWORD access, BOOL inheritHandle, DWORD processId);
+  BOOL OpenProcessToken(HANDLE process, DWORD access, HANDLE* token);
+  BOOL GetTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS infoClass, LPVOID info,
+                           DWORD length, DWORD* returnLength);
+  PUCHAR GetSidSubAuthorityCount(PSID sid);
+  PDWORD GetSidSubAuthority(PSID sid, DWORD index);
 
   // The clipboard is open for the thread that opened it: another thread's
   // OpenClipboard fails with ERROR_ACCESS_DENIED until it closes it, and only

@@ -228,6 +228,19 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   std::vector<SimIncoming> incoming;  // in the order sent
   int answering = 0;                  // sends of other programs being handled now
 
+  // Processes' integrity levels, and the process and token handles open
+  std::map<DWORD, DWORD> integrity;  // by process; SECURITY_MANDATORY_MEDIUM_RID when missing
+  std::map<DWORD, bool> integrityHidden;
+  struct KernelHandle {
+    bool token = false;
+    DWORD process = 0;
+  };
+  std::map<std::uintptr_t, KernelHandle> kernelHandles;
+  std::uintptr_t nextKernelHandle = 0x7000;
+  DWORD IntegrityOf(DWORD process) const;
+  // Whether the window system refuses our messages to the window.
+  bool RefusesUs(const SimWindow& w) const;
+
   // Threads of our own process
   SimDesktop* desktop = nullptr;
   SimOwnThreads own;

@@ -217,7 +217,7 @@ BOOL SimDesktop::Impl::Enqueue(const SimQueued& q, WPARAM posted, bool wide) {
   if (hwnd != nullptr) {
     if (w == nullptr)
       error = ERROR_INVALID_WINDOW_HANDLE;
-    else if (w->refuses)
+    else if (RefusesUs(*w))
       error = ERROR_ACCESS_DENIED;
     else
       thread = w->thread;

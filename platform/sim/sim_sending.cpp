@@ -128,7 +128,7 @@ LRESULT SendRemote(SimDesktop::Impl& s, SimWindow& w, UINT msg, WPARAM wParam, L
   // A thread the program started waits for the answer as time passes, so
   // that our thread's own waits end meanwhile, and gets it if the stalled
   // thread wakes within the limit.
-  if (timed && s.Caller() != SimDesktop::kOurThread && !w.refuses && t.stalled &&
+  if (timed && s.Caller() != SimDesktop::kOurThread && !s.RefusesUs(w) && t.stalled &&
       !((flags & SMTO_ABORTIFHUNG) && s.Hung(t))) {
     for (UINT waited = 0; waited < timeoutMs && t.stalled && s.Find(w.hwnd) != nullptr; ++waited)
       s.AdvanceClock(1);
@@ -139,7 +139,7 @@ LRESULT SendRemote(SimDesktop::Impl& s, SimWindow& w, UINT msg, WPARAM wParam, L
     } else {
       result = s.Handle(w, msg, wParam, lParam);
     }
-  } else if (w.refuses) {
+  } else if (s.RefusesUs(w)) {
     error = ERROR_ACCESS_DENIED;
   } else if (t.stalled) {
     error = ERROR_TIMEOUT;

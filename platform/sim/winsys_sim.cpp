@@ -182,6 +182,21 @@ DWORD WinSys::MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DW
   return The(this).MsgWaitForMultipleObjectsEx(count, handles, timeoutMs, wakeMask, flags);
 }
 BOOL WinSys::CloseHandle(HANDLE handle) { return The(this).CloseHandle(handle); }
+HANDLE WinSys::GetCurrentProcess() { return The(this).GetCurrentProcess(); }
+HANDLE WinSys::OpenProcess(DWORD access, BOOL inheritHandle, DWORD processId) {
+  return The(this).OpenProcess(access, inheritHandle, processId);
+}
+BOOL WinSys::OpenProcessToken(HANDLE process, DWORD access, HANDLE* token) {
+  return The(this).OpenProcessToken(process, access, token);
+}
+BOOL WinSys::GetTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS infoClass, LPVOID info,
+                                 DWORD length, DWORD* returnLength) {
+  return The(this).GetTokenInformation(token, infoClass, info, length, returnLength);
+}
+PUCHAR WinSys::GetSidSubAuthorityCount(PSID sid) { return The(this).GetSidSubAuthorityCount(sid); }
+PDWORD WinSys::GetSidSubAuthority(PSID sid, DWORD index) {
+  return The(this).GetSidSubAuthority(sid, index);
+}
 BOOL WinSys::OpenClipboard(HWND owner) { return The(this).OpenClipboard(owner); }
 HWND WinSys::GetClipboardOwner() { return The(this).GetClipboardOwner(); }
 HANDLE WinSys::GetClipboardData(UINT format) { return The(this).GetClipboardData(format); }

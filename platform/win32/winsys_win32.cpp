@@ -161,6 +161,21 @@ DWORD WinSys::MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DW
   return ::MsgWaitForMultipleObjectsEx(count, handles, timeoutMs, wakeMask, flags);
 }
 BOOL WinSys::CloseHandle(HANDLE handle) { return ::CloseHandle(handle); }
+HANDLE WinSys::GetCurrentProcess() { return ::GetCurrentProcess(); }
+HANDLE WinSys::OpenProcess(DWORD access, BOOL inheritHandle, DWORD processId) {
+  return ::OpenProcess(access, inheritHandle, processId);
+}
+BOOL WinSys::OpenProcessToken(HANDLE process, DWORD access, HANDLE* token) {
+  return ::OpenProcessToken(process, access, token);
+}
+BOOL WinSys::GetTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS infoClass, LPVOID info,
+                                 DWORD length, DWORD* returnLength) {
+  return ::GetTokenInformation(token, infoClass, info, length, returnLength);
+}
+PUCHAR WinSys::GetSidSubAuthorityCount(PSID sid) { return ::GetSidSubAuthorityCount(sid); }
+PDWORD WinSys::GetSidSubAuthority(PSID sid, DWORD index) {
+  return ::GetSidSubAuthority(sid, index);
+}
 BOOL WinSys::OpenClipboard(HWND owner) { return ::OpenClipboard(owner); }
 HWND WinSys::GetClipboardOwner() { return ::GetClipboardOwner(); }
 HANDLE WinSys::GetClipboardData(UINT format) { return ::GetClipboardData(format); }

@@ -8,16 +8,16 @@
 namespace e2e {
 namespace {
 
-StandinSpec Frame(std::vector<std::string> views, std::vector<std::string> extra = {}) {
-  StandinSpec s;
+StandinOptions Frame(std::vector<std::string> views, std::vector<std::string> extra = {}) {
+  StandinOptions s;
   s.views = std::move(views);
   s.extra = std::move(extra);
   return s;
 }
 
 // A terminal that closes when told to, and logs when each message came.
-StandinSpec Closing(std::vector<std::string> views = {kView42},
-                    std::vector<std::string> extra = {}) {
+StandinOptions Closing(std::vector<std::string> views = {kView42},
+                       std::vector<std::string> extra = {}) {
   extra.insert(extra.end(), {"--exit-on-close", "--log-ticks"});
   return Frame(std::move(views), std::move(extra));
 }
@@ -81,7 +81,7 @@ TEST_F(E2eTest, CloseSendsEachFrameDestroyThenCloseOneFrameAfterTheOther) {
 // messages, F2 then F3 and F4, and F1, no target, is sent nothing, neither before nor after them.
 TEST_F(E2eTest, CloseClosesTheFramesInWhichViewsWereFoundInSearchOrder) {
   Standin f4 = StartStandin(Frame({kView42}));
-  StandinSpec spec = Closing();
+  StandinOptions spec = Closing();
   spec.frameClass = kSecureCrtSoftFrame;
   Standin f3 = StartStandin(spec);
   spec.frameClass = kSecureCrtFrame;
@@ -101,7 +101,7 @@ TEST_F(E2eTest, CloseClosesTheFramesInWhichViewsWereFoundInSearchOrder) {
   ASSERT_EQ(two.lines, std::vector<std::string>({kDestroy, kClose}));
   ASSERT_EQ(three.lines, std::vector<std::string>({kDestroy, kClose}));
   EXPECT_GE(Since(two.ticks[1], three.ticks[0]), 90) << "F3 was closed before F2";
-  EXPECT_EQ(f1.SettledLog(), "");
+  EXPECT_EQ(f1.LogOncePostsHandled(), "");
   EXPECT_TRUE(f1.process.Running());
 }
 
@@ -217,7 +217,7 @@ TEST_P(CloseRefusalTest, ShowsItsBoxAndSendsNothing) {
   EXPECT_EQ(info.owner, q.dialog);
   EXPECT_TRUE(BoxShowsSystemIcon(box, IDI_EXCLAMATION)) << "no exclamation icon";
   // Sends are answered before they return: anything sent before the box is logged by now.
-  EXPECT_EQ(s.SettledLog(), "");
+  EXPECT_EQ(s.LogOncePostsHandled(), "");
   PressOk(box);
   EXPECT_TRUE(q.process.Running());
 }

@@ -9,12 +9,6 @@
 
 namespace e2e {
 
-const char kCrtFrame[] = "Van Dyke Technologies - CRT";
-const char kSecureCrtFrame[] = "Van Dyke Technologies - SecureCRT";
-const char kSecureCrtSoftFrame[] = "VanDyke Software - SecureCRT";
-const char kView42[] = "AfxFrameOrView42";
-const char kView80u[] = "AfxFrameOrView80u";
-
 namespace {
 
 const char kSettingKey[] = "SOFTWARE\\Delcamo\\QUORLIN";
@@ -60,11 +54,6 @@ bool IsExtendedKey(WORD vk) {
   }
 }
 
-void Send(std::vector<INPUT> inputs) {
-  UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-  EXPECT_EQ(sent, inputs.size()) << "SendInput, error " << GetLastError();
-}
-
 POINT Centre(HWND hwnd) {
   RECT r = {};
   GetWindowRect(hwnd, &r);
@@ -88,6 +77,12 @@ std::string ReadWholeFile(const std::string& path, bool* found) {
   while (ReadFile(f, buf, sizeof buf, &n, nullptr) && n > 0) data.append(buf, n);
   CloseHandle(f);
   return data;
+}
+
+void SendInputs(const std::vector<INPUT>& inputs) {
+  std::vector<INPUT> copy = inputs;
+  UINT sent = SendInput(static_cast<UINT>(copy.size()), copy.data(), sizeof(INPUT));
+  EXPECT_EQ(sent, copy.size()) << "SendInput, error " << GetLastError();
 }
 
 INPUT KeyEvent(WORD vk, bool up) {
@@ -295,7 +290,7 @@ std::string TailOf(const std::string& path, size_t bytes) {
 
 }  // namespace
 
-bool Standin::Settle() const {
+bool Standin::WaitForPostsHandled() const {
   // A marker of this call's own: the log may end with an earlier call's already.
   static DWORD calls = 0;
   DWORD wParam = kMarkerWParam + (++calls << 12);
@@ -312,8 +307,8 @@ bool Standin::Settle() const {
   return false;
 }
 
-std::string Standin::SettledLog() const {
-  Settle();
+std::string Standin::LogOncePostsHandled() const {
+  WaitForPostsHandled();
   std::string log = Log();
   // Cut out this marker and those of earlier calls.
   std::string kept;
@@ -346,7 +341,7 @@ std::string LogLine(const std::string& who, UINT msg, DWORD wParam, DWORD lParam
   return line;
 }
 
-Standin StartStandin(const StandinSpec& spec) {
+Standin StartStandin(const StandinOptions& spec) {
   Standin s;
   std::string dir = NewScratchDir();
   s.logPath = dir + "\\messages.log";
@@ -413,14 +408,14 @@ BOOL CALLBACK SettleProc(HWND hwnd, LPARAM lp) {
 
 }  // namespace
 
-void SettleAll() {
+void WaitForEveryMessageLoop() {
   SettleWindows settle;
   for (HANDLE h : Started())
     if (WaitForSingleObject(h, 0) == WAIT_TIMEOUT) settle.pids.push_back(GetProcessId(h));
   EnumWindows(SettleProc, reinterpret_cast<LPARAM>(&settle));
 }
 
-void Settle(HWND hwnd) {
+void WaitForMessageLoop(HWND hwnd) {
   // The first answer comes once the thread has waited for messages, and so has sent the X server
   // what its activation asked; the second once it has read what the X server sent back.
   for (int round = 0; round < 2; ++round) {
@@ -460,18 +455,19 @@ BOOL CALLBACK FindDialogProc(HWND hwnd, LPARAM lp) {
   auto* f = reinterpret_cast<FindDialog*>(lp);
   DWORD pid = 0;
   GetWindowThreadProcessId(hwnd, &pid);
-  if (pid != f->pid || !IsWindowVisible(hwnd) || !IsQuorlinDialog(hwnd)) return TRUE;
+  if ((f->pid != 0 && pid != f->pid) || !IsWindowVisible(hwnd) || !IsQuorlinDialog(hwnd))
+    return TRUE;
   f->found = hwnd;
   return FALSE;
 }
 
-HWND FindTopLevelDialog(DWORD pid) {
+}  // namespace
+
+HWND FindQuorlinDialog(DWORD pid) {
   FindDialog f = {pid, nullptr};
   EnumWindows(FindDialogProc, reinterpret_cast<LPARAM>(&f));
   return f.found;
 }
-
-}  // namespace
 
 namespace {
 
@@ -494,12 +490,6 @@ std::string QuorlinExe() {
   return override && *override ? override : BinDir() + "\\Quorlin.exe";
 }
 
-BOOL CALLBACK FindAnyDialogProc(HWND hwnd, LPARAM lp) {
-  if (!IsWindowVisible(hwnd) || !IsQuorlinDialog(hwnd)) return TRUE;
-  *reinterpret_cast<HWND*>(lp) = hwnd;
-  return FALSE;
-}
-
 // Waits for the dialog to be active with the focus in it.
 Quorlin Shown(Quorlin q) {
   q.thread = GetWindowThreadProcessId(q.dialog, nullptr);
@@ -509,7 +499,7 @@ Quorlin Shown(Quorlin q) {
     HWND f = q.Focus();
     return GetForegroundWindow() == q.dialog && (f == q.dialog || IsChild(q.dialog, f));
   })) << "Quorlin's dialog did not become the active window with the focus in it";
-  Settle(q.dialog);
+  WaitForMessageLoop(q.dialog);
   return q;
 }
 
@@ -544,8 +534,8 @@ Quorlin StartQuorlinWithEnglishKeyboard() {
   // The locales take some seconds to make the first time.
   WaitUntil(
       [&] {
-        return EnumWindows(FindAnyDialogProc, reinterpret_cast<LPARAM>(&q.dialog)),
-               q.dialog != nullptr;
+        q.dialog = FindQuorlinDialog(0);
+        return q.dialog != nullptr;
       },
       6 * kTimeoutMs);
   if (!q.dialog) {
@@ -571,7 +561,7 @@ Quorlin StartQuorlin() {
   q.process = Launch(QuorlinExe(), "");
   WaitForInputIdle(q.process.handle(), kTimeoutMs);
   WaitUntil([&] {
-    q.dialog = FindTopLevelDialog(q.process.pid());
+    q.dialog = FindQuorlinDialog(q.process.pid());
     return q.dialog != nullptr || !q.process.Running();
   });
   if (!q.dialog) {
@@ -599,7 +589,7 @@ void ButtonClickAt(POINT p, DWORD down, DWORD up, const std::vector<INPUT>& then
   in[2].mi.dwFlags = up;
   std::vector<INPUT> inputs = {in[0], in[1], in[2]};
   inputs.insert(inputs.end(), then.begin(), then.end());
-  Send(inputs);
+  SendInputs(inputs);
 }
 
 }  // namespace
@@ -617,14 +607,14 @@ void MoveMouse(POINT p) {
   in.mi.dx = static_cast<LONG>((2LL * p.x + 1) * 65536 / (2LL * w));
   in.mi.dy = static_cast<LONG>((2LL * p.y + 1) * 65536 / (2LL * h));
   in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  Send({in});
+  SendInputs({in});
 }
 
 void LeftButton(bool down) {
   INPUT in = {};
   in.type = INPUT_MOUSE;
   in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-  Send({in});
+  SendInputs({in});
 }
 
 void ClickControl(HWND dialog, int id, const std::vector<INPUT>& then) {
@@ -637,7 +627,7 @@ void ClickControl(HWND dialog, int id, const std::vector<INPUT>& then) {
   ClickAt(p, then);
 }
 
-void PressKey(WORD vk) { Send({KeyEvent(vk, false), KeyEvent(vk, true)}); }
+void PressKey(WORD vk) { SendInputs({KeyEvent(vk, false), KeyEvent(vk, true)}); }
 
 void TypeUnicode(const std::wstring& text) {
   std::vector<INPUT> inputs;
@@ -650,13 +640,13 @@ void TypeUnicode(const std::wstring& text) {
       inputs.push_back(in);
     }
   }
-  Send(inputs);
+  SendInputs(inputs);
 }
 
 void AltF4() {
-  SettleAll();
-  Send({KeyEvent(VK_MENU, false), KeyEvent(VK_F4, false), KeyEvent(VK_F4, true),
-        KeyEvent(VK_MENU, true)});
+  WaitForEveryMessageLoop();
+  SendInputs({KeyEvent(VK_MENU, false), KeyEvent(VK_F4, false), KeyEvent(VK_F4, true),
+              KeyEvent(VK_MENU, true)});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -748,7 +738,7 @@ void PressOk(HWND box) {
   ClickAt(p);
   EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); })) << "the message box stayed open";
   // The owner is active again: let it take what that brings before the test types into it.
-  if (owner) Settle(owner);
+  if (owner) WaitForMessageLoop(owner);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,22 +9,11 @@
 #include <string>
 #include <vector>
 
-namespace e2e {
+// The program's control and command numbers, and the terminal's classes it looks for.
+#include "relay.h"
+#include "resource.h"
 
-// Control numbers of Quorlin's dialog.
-enum Control : int {
-  IDC_INPUT = 1000,
-  IDC_FIND = 1001,
-  IDC_PASTE = 1002,
-  IDC_EXIT = 1003,
-  IDC_VISIBLE_ONLY = 1004,
-  IDC_CLOSE_TARGETS = 1005,
-  IDC_TERMINAL_TYPE = 1006,
-  IDC_MINIMIZE = 1007,
-  IDC_ALWAYS_ON_TOP = 1012,
-  IDC_TITLE = 1013,
-  IDC_HOMEPAGE = 1014,
-};
+namespace e2e {
 
 // How long a wait for something the program does in reaction to input may take.
 constexpr DWORD kTimeoutMs = 10000;
@@ -101,15 +90,15 @@ void RemoveScratchDirs(bool keep);
 // Quotes one command-line argument for the C run-time's parser.
 std::string Quote(const std::string& arg);
 
-// Frame classes of the VanDyke terminal and the classes of its views.
-extern const char kCrtFrame[];            // "Van Dyke Technologies - CRT"
-extern const char kSecureCrtFrame[];      // "Van Dyke Technologies - SecureCRT"
-extern const char kSecureCrtSoftFrame[];  // "VanDyke Software - SecureCRT"
-extern const char kView42[];              // "AfxFrameOrView42"
-extern const char kView80u[];             // "AfxFrameOrView80u"
+// Frame classes of the VanDyke terminal and the classes of its views, as Quorlin looks for them.
+inline constexpr LPCSTR kCrtFrame = relay::kFrameClasses[0];
+inline constexpr LPCSTR kSecureCrtFrame = relay::kFrameClasses[1];
+inline constexpr LPCSTR kSecureCrtSoftFrame = relay::kFrameClasses[2];
+inline constexpr LPCSTR kView42 = relay::kViewClasses[0];
+inline constexpr LPCSTR kView80u = relay::kViewClasses[1];
 
 // What a stand-in terminal is told on its command line (tools/standin-terminal/README.md).
-struct StandinSpec {
+struct StandinOptions {
   std::string frameClass = kCrtFrame;
   std::vector<std::string> views;  // direct children, in z-order from the top
   std::string nested;              // a view below another child, when not empty
@@ -134,13 +123,13 @@ public:
   // Waits until every message posted to the stand-in before this call has been handled: a marker
   // of this call's own, posted to the frame now, comes back last. False (and a failure) when it
   // does not come back. Reads only the log's end, so that it costs little on a long log.
-  bool Settle() const;
+  bool WaitForPostsHandled() const;
   // The log once every message posted to the stand-in before this call has been handled, with
-  // the markers of Settle cut out.
-  std::string SettledLog() const;
+  // the markers of WaitForPostsHandled cut out.
+  std::string LogOncePostsHandled() const;
 };
 
-Standin StartStandin(const StandinSpec& spec);
+Standin StartStandin(const StandinOptions& spec);
 
 // One log line of the stand-in, e.g. LogLine("v0", WM_CHAR, 'a', 0x00180001).
 std::string LogLine(const std::string& who, UINT msg, DWORD wParam, DWORD lParam);
@@ -162,15 +151,17 @@ public:
 // Waiting there, Wine reads the X events that its window's activation brought, among them the
 // keyboard's X state, which Wine then takes for its own: a modifier pressed before the thread has
 // read that would be let go under the test's fingers.
-void Settle(HWND hwnd);
+void WaitForMessageLoop(HWND hwnd);
 
-// Settles every window of the programs the test started. Wine turns the keyboard's X state that
-// a program reads on its activation into presses or releases for whichever window is active then,
-// so a modifier held for the test must wait until every program has read it.
-void SettleAll();
+// Waits for the message loop of every window of the programs the test started. Wine turns the
+// keyboard's X state that a program reads on its activation into presses or releases for whichever
+// window is active then, so a modifier held for the test must wait until every program has read it.
+void WaitForEveryMessageLoop();
 
 // True for Quorlin's main dialog, told by its controls (its text cannot be read while it is busy).
 bool IsQuorlinDialog(HWND hwnd);
+// Quorlin's visible main dialog in process `pid`, or in any process for 0; nullptr when none.
+HWND FindQuorlinDialog(DWORD pid);
 
 // Starts Quorlin.exe and waits until its dialog is shown and active with the focus in it.
 Quorlin StartQuorlin();
@@ -188,7 +179,8 @@ std::string ReadWholeFile(const std::string& path, bool* found = nullptr);
 // One key going down or up, as SendInput takes it, with the key's scan code and extended flag.
 INPUT KeyEvent(WORD vk, bool up);
 
-// Real input, through SendInput.
+// Real input, through SendInput: the inputs go into the system's input queue in order.
+void SendInputs(const std::vector<INPUT>& inputs);
 // `then` goes into the system's input queue together with the click, behind it.
 void ClickAt(POINT screen, const std::vector<INPUT>& then = {});
 void RightClickAt(POINT screen);

@@ -81,22 +81,16 @@ bool OpenClipboardSoon() {
 // ---------------------------------------------------------------------------------------------
 // Keyboard input
 
-void SendKeys(const std::vector<INPUT>& inputs) {
-  std::vector<INPUT> copy = inputs;
-  UINT sent = SendInput(static_cast<UINT>(copy.size()), copy.data(), sizeof(INPUT));
-  EXPECT_EQ(sent, copy.size()) << "SendInput, error " << GetLastError();
-}
-
 void PressWith(WORD modifier, WORD vk) {
-  SettleAll();
-  SendKeys({KeyEvent(modifier, false), KeyEvent(vk, false), KeyEvent(vk, true),
-            KeyEvent(modifier, true)});
+  WaitForEveryMessageLoop();
+  SendInputs({KeyEvent(modifier, false), KeyEvent(vk, false), KeyEvent(vk, true),
+              KeyEvent(modifier, true)});
 }
 
 void HoldKey(WORD vk, int presses) {
   std::vector<INPUT> inputs(presses, KeyEvent(vk, false));
   inputs.push_back(KeyEvent(vk, true));
-  SendKeys(inputs);
+  SendInputs(inputs);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -114,6 +108,11 @@ void FindTargets(const Quorlin& q, const char* report) {
   ASSERT_NO_FATAL_FAILURE(ClickAndAnswerBox(q, IDC_FIND, report));
   ASSERT_TRUE(WaitUntil([&] { return q.Focus() == q.Control(IDC_INPUT); }))
       << "the focus did not come back to the typing box";
+}
+
+void WaitForPasteEnd(const Quorlin& q) {
+  EXPECT_TRUE(WaitUntil([&] { return q.Focus() == q.Control(IDC_INPUT); }))
+      << "the paste did not end: the caret did not come back to the typing box";
 }
 
 void TypeIntoBox(const Quorlin& q, const std::string& text, const std::string& boxText) {
@@ -159,7 +158,7 @@ void OpenMenu(const Quorlin& q) {
   // that reads it later turns it into key input of its own, in the middle of this key).
   ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == q.dialog; }))
       << "Quorlin is not the active window";
-  SettleAll();
+  WaitForEveryMessageLoop();
   PressKey(VK_APPS);
   ASSERT_TRUE(WaitUntil([&] { return ShownMenus(q).size() == 1; })) << "no menu";
 }
@@ -170,7 +169,7 @@ void PressInMenu(const Quorlin& q, WORD key, size_t menus) {
       << ShownMenus(q).size() << " menus shown, " << menus << " expected";
   // The menu is gone once its choice is made, before Quorlin has acted on it: the choice has
   // been carried out when its thread is back in its message loop.
-  if (menus == 0) Settle(q.dialog);
+  if (menus == 0) WaitForMessageLoop(q.dialog);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -19,9 +19,8 @@ constexpr DWORD kPress = 0x00180001;
 constexpr DWORD kRelease = 0xC0180001;
 
 // ---------------------------------------------------------------------------------------------
-// Keyboard input, through SendInput (KeyEvent is in harness.h)
+// Keyboard input beyond single keys (SendInputs and KeyEvent are in harness.h)
 
-void SendKeys(const std::vector<INPUT>& inputs);
 // `vk` pressed and released while `modifier` is held.
 void PressWith(WORD modifier, WORD vk);
 // `vk` held down long enough to repeat: `presses` key-down events, then one key-up.
@@ -30,8 +29,9 @@ void HoldKey(WORD vk, int presses);
 // A key of the relayed set, pressed after the input a test checks. Quorlin takes its input in
 // order, and handles the messages that its own handling of one input posts before it takes the
 // next, so once a stand-in has logged the marker's release it has logged everything Quorlin
-// relayed to it before. A paste that runs for longer than a moment drops typed input: after a
-// paste, press the marker once the stand-ins hold the text.
+// relayed to it before. A paste that runs for longer than a moment drops typed input, and the
+// stand-ins may hold the whole text while Quorlin is still inside the paste: after a paste, press
+// the marker once it has ended (WaitForPasteEnd).
 constexpr WORD kMarkerKey = VK_NEXT;
 inline void PressMarker() { PressKey(kMarkerKey); }
 
@@ -43,6 +43,11 @@ void ClickAndAnswerBox(const Quorlin& q, int id, const char* text);
 // Clicks "&FIND", checks its report, presses OK and waits for the focus to return to the typing
 // box.
 void FindTargets(const Quorlin& q, const char* report);
+// Waits until a paste started by a click on "&Paste" has ended as its user sees it end: the
+// button keeps the focus while the text goes out, and the caret comes back to the typing box once
+// Quorlin has left the paste. Call it once the paste has begun (the stand-ins hold some of the
+// text), since before the click is taken the caret is in the typing box too.
+void WaitForPasteEnd(const Quorlin& q);
 // Types ASCII text as Unicode input and waits until the typing box shows `boxText`.
 void TypeIntoBox(const Quorlin& q, const std::string& text, const std::string& boxText);
 // The typing box's selection, as EM_GETSEL gives it: start in the low word, end in the high.
@@ -146,7 +151,7 @@ std::string KeyLines(const std::string& view, WORD vk);
 // `quietMs` more), then compares its log with
 // `expected`, reporting the first line that differs. When `expected` ends with what Quorlin
 // relayed last (a marker), nothing Quorlin relayed before can still be on its way. (Not for a log
-// that Standin::SettledLog has added its markers to.)
+// that Standin::LogOncePostsHandled has added its markers to.)
 void ExpectLog(const Standin& s, const std::string& expected, DWORD quietMs = kTimeoutMs);
 // Compares two logs, reporting the first line that differs rather than both whole.
 void ExpectSameLog(const std::string& actual, const std::string& expected);

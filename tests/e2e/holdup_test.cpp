@@ -15,8 +15,8 @@ namespace {
 // machine.
 constexpr DWORD kAtOnceMs = 1500;
 
-StandinSpec Terminal(const std::string& show = "normal", std::vector<std::string> extra = {}) {
-  StandinSpec s;
+StandinOptions Terminal(const std::string& show = "normal", std::vector<std::string> extra = {}) {
+  StandinOptions s;
   s.views = {kView42};
   s.show = show;
   s.extra = std::move(extra);

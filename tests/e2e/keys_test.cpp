@@ -13,15 +13,15 @@
 namespace e2e {
 namespace {
 
-StandinSpec Terminal(std::vector<std::string> extra = {}) {
-  StandinSpec s;
+StandinOptions Terminal(std::vector<std::string> extra = {}) {
+  StandinOptions s;
   s.views = {kView42};
   s.extra = std::move(extra);
   return s;
 }
 
 // One stand-in process with `frames` frames, each with a view, all logging.
-StandinSpec OneThread(int frames) {
+StandinOptions OneThread(int frames) {
   return Terminal({"--extra-frames", std::to_string(frames - 1), "--log-extra-frames"});
 }
 
@@ -416,7 +416,7 @@ TEST_F(E2eTest, AltFStillSearches) {
     PressOk(box);
     EXPECT_TRUE(WaitUntil([&] { return q.Focus() == q.Control(IDC_INPUT); }));
   }
-  EXPECT_EQ(s.SettledLog(), "") << "Alt with a letter was relayed";
+  EXPECT_EQ(s.LogOncePostsHandled(), "") << "Alt with a letter was relayed";
 }
 
 }  // namespace

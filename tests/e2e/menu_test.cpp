@@ -15,20 +15,13 @@
 namespace e2e {
 namespace {
 
-// Command numbers of the menu's items (src/resource.h).
-constexpr UINT kTerminalFirst = 2000;
-constexpr UINT kAllReceive = 3000;
-constexpr UINT kTile = 3001;
-constexpr UINT kBringToFront = 3002;
-constexpr UINT kFlash = 3003;
-
 // 모두 받기(&A)
 const char kAllReceiveText[] = "\xB8\xF0\xB5\xCE \xB9\xDE\xB1\xE2(&A)";
 // \n받지 않는 윈도우 1개  (the report's second line)
 const char kOneLeftOut[] = "\n\xB9\xDE\xC1\xF6 \xBE\xCA\xB4\xC2 \xC0\xA9\xB5\xB5\xBF\xEC 1\xB0\xB3";
 
-StandinSpec Titled(const std::string& title, std::vector<std::string> extra = {}) {
-  StandinSpec s;
+StandinOptions Titled(const std::string& title, std::vector<std::string> extra = {}) {
+  StandinOptions s;
   s.views = {kView42};
   s.extra = {"--title", title};
   s.extra.insert(s.extra.end(), extra.begin(), extra.end());
@@ -146,7 +139,7 @@ HWND OpenMenu(const Quorlin& q, POINT at) {
 std::vector<std::string> TerminalItems(const std::vector<MenuItem>& items) {
   std::vector<std::string> out;
   for (const MenuItem& i : items)
-    if (!i.separator && i.id >= kTerminalFirst && i.id < kAllReceive)
+    if (!i.separator && i.id >= ID_TERMINAL_FIRST && i.id < ID_ALL_RECEIVE)
       out.push_back((i.checked ? "[x] " : "[ ] ") + i.text);
   return out;
 }
@@ -171,7 +164,7 @@ protected:
   void StartThree(std::vector<std::string> extra = {}, bool maximised = false) {
     standins_.reserve(3);
     for (const char* t : {"CRT A", "CRT B & co", "CRT C"}) {
-      StandinSpec spec = Titled(t, extra);
+      StandinOptions spec = Titled(t, extra);
       if (maximised && standins_.empty()) spec.show = "max";
       standins_.push_back(StartStandin(spec));
     }
@@ -204,7 +197,7 @@ protected:
     ASSERT_EQ(GetForegroundWindow(), q_.dialog);
     // Every program has read the keyboard's state since its last activation: a program that
     // reads it later turns it into key input of its own, in the middle of the keys below.
-    SettleAll();
+    WaitForEveryMessageLoop();
     reader_->Forget();
     PressKey(VK_APPS);
     ASSERT_TRUE(WaitUntil([&] { return ShownMenu(q_) != nullptr; })) << "no menu opened";
@@ -231,7 +224,7 @@ protected:
     ASSERT_TRUE(selected) << "item " << id << " was never selected";
     PressKey(VK_RETURN);
     ASSERT_TRUE(WaitUntil([&] { return ShownMenu(q_) == nullptr; })) << "the menu stayed open";
-    Settle(q_.dialog);
+    WaitForMessageLoop(q_.dialog);
   }
 
   // The label of the stand-in's item: its title with "&" doubled.
@@ -275,7 +268,7 @@ TEST_F(MenuTest, TheMenuShowsTheStandinsInSearchOrder) {
     ASSERT_NO_FATAL_FAILURE(Dismiss());
   }
   EXPECT_TRUE(WaitUntil([&] { return q_.Focus() == q_.Control(IDC_INPUT); }));
-  for (const Target& t : targets_) EXPECT_EQ(t.standin->SettledLog(), "");
+  for (const Target& t : targets_) EXPECT_EQ(t.standin->LogOncePostsHandled(), "");
 }
 
 // The context-menu key and Shift+F10 open the menu at the dialog's top-left corner with the focus
@@ -300,7 +293,7 @@ TEST_F(MenuTest, TheMenuKeysOpenItAtTheTopLeftCorner) {
     EXPECT_EQ(r.top, corner.y);
     EXPECT_EQ(TerminalItems(reader_->Items()).size(), 3u);
     ASSERT_NO_FATAL_FAILURE(Dismiss());
-    Settle(q_.dialog);
+    WaitForMessageLoop(q_.dialog);
   }
   PressMarker();
   ExpectedLogs logs(targets_);
@@ -313,7 +306,7 @@ TEST_F(MenuTest, TheMenuKeysOpenItAtTheTopLeftCorner) {
 TEST_F(MenuTest, AStandinLeftOutGetsNothingAndStaysOpenAfterClose) {
   ASSERT_NO_FATAL_FAILURE(StartThree({"--exit-on-close"}));
   const Target out = targets_[1];
-  ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(kTerminalFirst + 1));
+  ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(ID_TERMINAL_FIRST + 1));
   EXPECT_TRUE(WaitUntil([&] { return TitleOf(q_) == "Quorlin V.780 2/3"; })) << TitleOf(q_);
   std::vector<MenuItem> items = Open();
   EXPECT_EQ(TerminalItems(items),
@@ -334,15 +327,17 @@ TEST_F(MenuTest, AStandinLeftOutGetsNothingAndStaysOpenAfterClose) {
   ASSERT_NO_FATAL_FAILURE(SetClipboardText(pasted));
   ClickControl(q_.dialog, IDC_PASTE);
   logs.Chars(pasted);
+  logs.Check();
+  WaitForPasteEnd(q_);
   PressMarker();
   logs.Marker();
   logs.Check();
-  EXPECT_EQ(out.standin->SettledLog(), "");
+  EXPECT_EQ(out.standin->LogOncePostsHandled(), "");
 
   ClickControl(q_.dialog, IDC_CLOSE_TARGETS);
   EXPECT_TRUE(targets_[0].standin->process.WaitForExit());
   EXPECT_TRUE(targets_[2].standin->process.WaitForExit());
-  EXPECT_EQ(out.standin->SettledLog(), "");
+  EXPECT_EQ(out.standin->LogOncePostsHandled(), "");
   EXPECT_TRUE(out.standin->process.Running());
   EXPECT_FALSE(OpenMessageBox(q_));
 }
@@ -355,7 +350,7 @@ TEST_F(MenuTest, ANewSearchKeepsTheStandinOutAndTakesANewOneIn) {
   const Standin* out = targets_[0].standin;
   int plainEnd = -1;
   ASSERT_TRUE(WaitUntil([&] { return (plainEnd = TitleEnd(q_)) > 0; })) << "no title drawn";
-  ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(kTerminalFirst + 0));
+  ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(ID_TERMINAL_FIRST + 0));
   // The strip shows the count after the title.
   EXPECT_TRUE(WaitUntil([&] { return TitleEnd(q_) > plainEnd + 10; }))
       << TitleEnd(q_) << " against " << plainEnd;
@@ -386,18 +381,96 @@ TEST_F(MenuTest, ANewSearchKeepsTheStandinOutAndTakesANewOneIn) {
   PressMarker();
   logs.Marker();
   logs.Check();
-  EXPECT_EQ(out->SettledLog(), "");
+  EXPECT_EQ(out->LogOncePostsHandled(), "");
 
-  ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(kAllReceive));
+  ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(ID_ALL_RECEIVE));
   EXPECT_TRUE(WaitUntil([&] { return TitleOf(q_) == "Quorlin V.780"; })) << TitleOf(q_);
   // The strip painted afresh: nothing of the count is left after the plain title.
   EXPECT_TRUE(WaitUntil([&] { return std::abs(TitleEnd(q_) - plainEnd) <= 1; }))
       << TitleEnd(q_) << " against " << plainEnd;
   PressMarker();
-  // Its log has Settle's markers in it: compared as SettledLog gives it.
+  // Its log has WaitForPostsHandled's markers in it: compared as LogOncePostsHandled gives it.
   std::string expected = KeyLines("v0", kMarkerKey);
   EXPECT_TRUE(WaitUntil([&] { return out->Log().find(expected) != std::string::npos; }));
-  EXPECT_EQ(out->SettledLog(), expected);
+  EXPECT_EQ(out->LogOncePostsHandled(), expected);
+}
+
+// " (닫힘)", after the title of a terminal that has closed.
+const char kClosedMark[] = " (\xB4\xDD\xC8\xFB)";
+// \n닫힘 1개, the paste's box line for one terminal that closed during it.
+const char kOneClosed[] = "\n\xB4\xDD\xC8\xFB 1\xB0\xB3";
+// 붙여넣기를 다 받지 못한 윈도우 1개
+const char kOneIncomplete[] =
+    "\xBA\xD9\xBF\xA9\xB3\xD6\xB1\xE2\xB8\xA6 \xB4\xD9 \xB9\xDE\xC1\xF6 \xB8\xF8\xC7\xD1 "
+    "\xC0\xA9\xB5\xB5\xBF\xEC 1\xB0\xB3";
+
+// A stand-in whose program ends after the search: with nothing typed the title comes to count two
+// receivers of three and the menu marks it closed, greyed; the other two get every character typed
+// and pasted; a new search leaves it out of the list.
+TEST_F(MenuTest, AStandinClosedAfterTheSearchIsCountedMarkedAndPassedOver) {
+  ASSERT_NO_FATAL_FAILURE(StartThree());
+  Standin& gone = standins_[static_cast<std::size_t>(targets_[1].standin - standins_.data())];
+  gone.process.Kill();
+  ASSERT_TRUE(gone.process.WaitForExit());
+  EXPECT_TRUE(WaitUntil([&] { return TitleOf(q_) == "Quorlin V.780 2/3"; })) << TitleOf(q_);
+  std::vector<MenuItem> items = Open();
+  EXPECT_EQ(TerminalItems(items),
+            (std::vector<std::string>{std::string("[x] ") + Label(targets_[0]),
+                                      std::string("[ ] ") + Label(targets_[1]) + kClosedMark,
+                                      std::string("[x] ") + Label(targets_[2])}));
+  ASSERT_GE(items.size(), 3u);
+  EXPECT_TRUE(items[1].grayed);
+  ASSERT_NO_FATAL_FAILURE(Dismiss());
+
+  ExpectedLogs logs({targets_[0], targets_[2]});
+  q_.Activate();
+  TypeIntoBox(q_, "ls -l", "ls -l");
+  logs.Chars("ls -l");
+  PressKey(VK_RETURN);
+  logs.Key(VK_RETURN);
+  const std::string pasted = "echo \xC7\xD1\xB1\xDB\r\n";  // 한글
+  ASSERT_NO_FATAL_FAILURE(SetClipboardText(pasted));
+  ClickControl(q_.dialog, IDC_PASTE);
+  logs.Chars(pasted);
+  PressMarker();
+  logs.Marker();
+  logs.Check();
+  EXPECT_FALSE(OpenMessageBox(q_));
+
+  ASSERT_NO_FATAL_FAILURE(FindTargets(q_, texts::kFound2));
+  EXPECT_EQ(TitleOf(q_), "Quorlin V.780");
+  EXPECT_EQ(TerminalItems(Open()),
+            (std::vector<std::string>{std::string("[x] ") + Label(targets_[0]),
+                                      std::string("[x] ") + Label(targets_[2])}));
+  ASSERT_NO_FATAL_FAILURE(Dismiss());
+}
+
+// A stand-in whose program ends while a paste goes out, one second between its lines: the
+// paste's box counts it and says it closed, the menu marks it afterwards, and the other two get
+// every line.
+TEST_F(MenuTest, AStandinThatEndsDuringAPasteIsCountedAndMarked) {
+  ASSERT_NO_FATAL_FAILURE(WriteSetting("PasteLinePause", REG_DWORD, Dword(1000)));
+  ASSERT_NO_FATAL_FAILURE(StartThree());
+  Standin& gone = standins_[static_cast<std::size_t>(targets_[1].standin - standins_.data())];
+  const std::string pasted = "echo 1\r\necho 2\r\necho 3\r\necho 4\r\n";
+  ASSERT_NO_FATAL_FAILURE(SetClipboardText(pasted));
+  ClickControl(q_.dialog, IDC_PASTE);
+  // Its first line has come: the program ends in the pause after it.
+  const std::string firstLine = CharLines(targets_[1].view, "echo 1\r\n");
+  ASSERT_TRUE(WaitUntil([&] { return gone.Log().size() >= firstLine.size(); }));
+  gone.process.Kill();
+  ASSERT_TRUE(gone.process.WaitForExit());
+  HWND box = WaitForMessageBox(q_.process.pid());
+  ASSERT_TRUE(box) << "no box after the paste";
+  EXPECT_EQ(ReadMessageBox(box).text, std::string(kOneIncomplete) + kOneClosed);
+  PressOk(box);
+  ExpectedLogs logs({targets_[0], targets_[2]});
+  logs.Chars(pasted);
+  logs.Check();
+  EXPECT_EQ(TitleOf(q_), "Quorlin V.780 2/3");
+  std::vector<MenuItem> items = Open();
+  EXPECT_EQ(TerminalItems(items)[1], std::string("[ ] ") + Label(targets_[1]) + kClosedMark);
+  ASSERT_NO_FATAL_FAILURE(Dismiss());
 }
 
 bool Overlap(const RECT& a, const RECT& b) {
@@ -447,7 +520,7 @@ TEST_F(MenuTest, TilePutsTheReceivingFramesInAGridInsideTheWorkArea) {
   for (int i = 0; i < 3; ++i)
     if (i != leftOut) tiled.push_back(targets_[i].frame);
   HWND a = tiled[0], b = tiled[1], out = targets_[leftOut].frame;
-  ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(kTerminalFirst + leftOut));
+  ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(ID_TERMINAL_FIRST + leftOut));
   RECT outBefore = RectOf(out);
   MONITORINFO monitor = {};
   monitor.cbSize = sizeof monitor;
@@ -457,7 +530,7 @@ TEST_F(MenuTest, TilePutsTheReceivingFramesInAGridInsideTheWorkArea) {
   const RECT left = {work.left, work.top, middle, work.bottom};
   const RECT right = {middle, work.top, work.right, work.bottom};
 
-  ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(kTile));
+  ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(ID_TILE));
   EXPECT_TRUE(WaitUntil([&] { return Same(RectOf(a), left) && Same(RectOf(b), right); }))
       << Show(RectOf(a)) << " and " << Show(RectOf(b)) << ", not " << Show(left) << " and "
       << Show(right);
@@ -475,8 +548,8 @@ TEST_F(MenuTest, TilePutsTheReceivingFramesInAGridInsideTheWorkArea) {
 TEST_F(MenuTest, BringToFrontRaisesTheReceiversAboveOtherWindows) {
   ASSERT_NO_FATAL_FAILURE(StartThree());
   HWND a = targets_[0].frame, b = targets_[1].frame, out = targets_[2].frame;
-  ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(kTerminalFirst + 2));
-  StandinSpec spec;
+  ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(ID_TERMINAL_FIRST + 2));
+  StandinOptions spec;
   spec.frameClass = "AnotherProgram";
   Standin other = StartStandin(spec);
   ASSERT_TRUE(other.frame);
@@ -484,7 +557,7 @@ TEST_F(MenuTest, BringToFrontRaisesTheReceiversAboveOtherWindows) {
   ASSERT_TRUE(WaitUntil([&] { return ZPlace(other.frame) < ZPlace(a); }));
   q_.Activate();
 
-  ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(kBringToFront));
+  ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(ID_BRING_TO_FRONT));
   // Each terminal's thread moves its own frame when it takes the request, so the order between
   // the two is theirs.
   EXPECT_TRUE(WaitUntil([&] {
@@ -496,11 +569,11 @@ TEST_F(MenuTest, BringToFrontRaisesTheReceiversAboveOtherWindows) {
   EXPECT_EQ(GetForegroundWindow(), q_.dialog);
   EXPECT_EQ(q_.Focus(), q_.Control(IDC_INPUT));
 
-  ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(kFlash));
-  Settle(a);
+  ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(ID_FLASH));
+  WaitForMessageLoop(a);
   EXPECT_EQ(GetForegroundWindow(), q_.dialog);
   EXPECT_EQ(q_.Focus(), q_.Control(IDC_INPUT));
-  for (const Target& t : targets_) EXPECT_EQ(t.standin->SettledLog(), "");
+  for (const Target& t : targets_) EXPECT_EQ(t.standin->LogOncePostsHandled(), "");
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ protected:
       ASSERT_NO_FATAL_FAILURE(WriteSetting(kPauseValue, stored->first, stored->second));
     }
     for (int i = 0; i < 3; ++i) {
-      StandinSpec s;
+      StandinOptions s;
       s.views = {kView42};
       s.extra = {"--log-ticks"};
       standins_.push_back(StartStandin(s));

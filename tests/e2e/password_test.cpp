@@ -14,8 +14,8 @@
 namespace e2e {
 namespace {
 
-StandinSpec Terminal(std::vector<std::string> extra = {}) {
-  StandinSpec s;
+StandinOptions Terminal(std::vector<std::string> extra = {}) {
+  StandinOptions s;
   s.views = {kView42};
   s.extra = std::move(extra);
   return s;

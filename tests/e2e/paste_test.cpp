@@ -15,8 +15,8 @@
 namespace e2e {
 namespace {
 
-StandinSpec Terminal(std::vector<std::string> extra = {}) {
-  StandinSpec s;
+StandinOptions Terminal(std::vector<std::string> extra = {}) {
+  StandinOptions s;
   s.views = {kView42};
   s.extra = std::move(extra);
   return s;
@@ -66,6 +66,7 @@ TEST_F(E2eTest, PasteRelaysTheClipboardTextByteForByte) {
     ClickControl(q.dialog, IDC_PASTE);
     logs.Chars(c.relayed);
     logs.Check();
+    WaitForPasteEnd(q);
     PressMarker();
     logs.Marker();
     logs.Check();
@@ -177,6 +178,7 @@ TEST_F(E2eTest, ALongPasteReachesEveryTerminalThatTakesIt) {
   ClickControl(q.dialog, IDC_PASTE);
   logs.Chars(text);
   logs.Check();
+  WaitForPasteEnd(q);
   PressMarker();
   logs.Marker();
   logs.Check();
@@ -377,7 +379,7 @@ TEST_P(LongPasteEndTest, StopsItThenEndsQuorlin) {
   EXPECT_EQ(stored.data, Dword(0));
   std::vector<std::string> got;
   for (const Standin& s : standins) {
-    std::string log = s.SettledLog();
+    std::string log = s.LogOncePostsHandled();
     got.push_back(log);
   }
   std::string first = got[0];

@@ -149,8 +149,8 @@ void Find(const Quorlin& q, const char* report) {
   if (box) PressOk(box);
 }
 
-StandinSpec OneView(std::vector<std::string> extra = {}) {
-  StandinSpec s;
+StandinOptions OneView(std::vector<std::string> extra = {}) {
+  StandinOptions s;
   s.views = {kView42};
   s.extra = std::move(extra);
   return s;

@@ -9,7 +9,7 @@ namespace {
 const DWORD kPress = 0x00180001;
 
 struct Terminal {
-  StandinSpec spec;
+  StandinOptions spec;
   const char* receiver;  // the view that gets the typed character ("v0", "v1"), or nullptr
 };
 
@@ -20,9 +20,9 @@ struct SearchCase {
   const char* report;
 };
 
-StandinSpec Frame(const char* cls, std::vector<std::string> views, const char* show = "normal",
-                  const char* nested = "") {
-  StandinSpec s;
+StandinOptions Frame(const char* cls, std::vector<std::string> views, const char* show = "normal",
+                     const char* nested = "") {
+  StandinOptions s;
   s.frameClass = cls;
   s.views = std::move(views);
   s.show = show;
@@ -77,7 +77,7 @@ TEST_P(SearchTest, ReportsAndTakesTheViews) {
   for (size_t i = 0; i < standins.size(); ++i) {
     SCOPED_TRACE("terminal " + std::to_string(i));
     const char* to = c.terminals[i].receiver;
-    EXPECT_EQ(standins[i].SettledLog(), to ? LogLine(to, WM_CHAR, 'a', kPress) : "");
+    EXPECT_EQ(standins[i].LogOncePostsHandled(), to ? LogLine(to, WM_CHAR, 'a', kPress) : "");
   }
 }
 
@@ -167,7 +167,7 @@ TEST_F(E2eTest, AnotherTerminalTypeSearchesNothing) {
   ASSERT_TRUE(q.dialog);
   ASSERT_NO_FATAL_FAILURE(Find(q, texts::kFoundNone));
   TypeAndWait(q, L'a', "a");
-  EXPECT_EQ(s.SettledLog(), "");
+  EXPECT_EQ(s.LogOncePostsHandled(), "");
 }
 
 // Each search replaces the lists whole; a terminal closed after a search is passed over.
@@ -183,15 +183,15 @@ TEST_F(E2eTest, ASecondSearchFindsTheTerminalsOpenNow) {
   Standin d = StartStandin(Frame(kCrtFrame, {kView42}));
   ASSERT_NO_FATAL_FAILURE(Find(q, texts::kFound3));
   TypeAndWait(q, L'a', "a");
-  EXPECT_EQ(b.SettledLog(), LogLine("v0", WM_CHAR, 'a', kPress));
-  EXPECT_EQ(c.SettledLog(), LogLine("v0", WM_CHAR, 'a', kPress));
-  EXPECT_EQ(d.SettledLog(), LogLine("v0", WM_CHAR, 'a', kPress));
+  EXPECT_EQ(b.LogOncePostsHandled(), LogLine("v0", WM_CHAR, 'a', kPress));
+  EXPECT_EQ(c.LogOncePostsHandled(), LogLine("v0", WM_CHAR, 'a', kPress));
+  EXPECT_EQ(d.LogOncePostsHandled(), LogLine("v0", WM_CHAR, 'a', kPress));
 
   c.process.Kill();
   TypeAndWait(q, L'b', "ab");
-  EXPECT_EQ(b.SettledLog(),
+  EXPECT_EQ(b.LogOncePostsHandled(),
             LogLine("v0", WM_CHAR, 'a', kPress) + LogLine("v0", WM_CHAR, 'b', kPress));
-  EXPECT_EQ(d.SettledLog(),
+  EXPECT_EQ(d.LogOncePostsHandled(),
             LogLine("v0", WM_CHAR, 'a', kPress) + LogLine("v0", WM_CHAR, 'b', kPress));
 }
 
@@ -206,7 +206,7 @@ TEST_F(E2eTest, KoreanTypedAfterASearchReachesTheViewLeadByteFirst) {
   std::string expected =
       LogLine("v0", WM_CHAR, 0xC7, kPress) + LogLine("v0", WM_CHAR, 0xD1, kPress);
   WaitUntil([&] { return s.Log() == expected; });
-  EXPECT_EQ(s.SettledLog(), expected);
+  EXPECT_EQ(s.LogOncePostsHandled(), expected);
 }
 
 }  // namespace

@@ -4,15 +4,15 @@
 namespace e2e {
 namespace {
 
-StandinSpec Spec(std::vector<std::string> views, std::vector<std::string> extra = {}) {
-  StandinSpec s;
+StandinOptions Spec(std::vector<std::string> views, std::vector<std::string> extra = {}) {
+  StandinOptions s;
   s.views = std::move(views);
   s.extra = std::move(extra);
   return s;
 }
 
 TEST_F(E2eTest, StandinHasTheWindowsItIsTold) {
-  StandinSpec spec = Spec({kView80u, kView42});
+  StandinOptions spec = Spec({kView80u, kView42});
   spec.frameClass = kSecureCrtSoftFrame;
   spec.nested = kView42;
   spec.show = "max";
@@ -45,11 +45,11 @@ TEST_F(E2eTest, StandinLogsWhatArrivesInOrder) {
   std::string posted =
       LogLine("v1", WM_KEYDOWN, VK_RETURN, 0x00180001) + LogLine("v0", WM_CHAR, 0xC7, 0x00180001) +
       LogLine("v0", WM_CHAR, 0xD1, 0x00180001) + LogLine("v1", WM_KEYUP, VK_RETURN, 0xC0180001);
-  EXPECT_EQ(s.SettledLog(), posted);
+  EXPECT_EQ(s.LogOncePostsHandled(), posted);
   DWORD_PTR result = 0;
   EXPECT_TRUE(SendMessageTimeoutA(s.frame, WM_DESTROY, 0, 0, SMTO_NORMAL, kTimeoutMs, &result));
   EXPECT_TRUE(SendMessageTimeoutA(s.frame, WM_CLOSE, 0, 0, SMTO_NORMAL, kTimeoutMs, &result));
-  EXPECT_EQ(s.SettledLog(),
+  EXPECT_EQ(s.LogOncePostsHandled(),
             posted + LogLine("frame", WM_DESTROY, 0, 0) + LogLine("frame", WM_CLOSE, 0, 0));
   // Without --exit-on-close the terminal stays.
   EXPECT_TRUE(IsWindow(s.frame));
@@ -78,7 +78,8 @@ TEST_F(E2eTest, StandinStallsWhenSentWhatItIsToldTo) {
   EXPECT_GE(GetTickCount() - start, 250u);
   // A posted message is no sent one.
   PostMessageA(slow.views.at(0), WM_CHAR, 'y', 0);
-  EXPECT_EQ(slow.SettledLog(), LogLine("v0", WM_CHAR, 'x', 0) + LogLine("v0", WM_CHAR, 'y', 0));
+  EXPECT_EQ(slow.LogOncePostsHandled(),
+            LogLine("v0", WM_CHAR, 'x', 0) + LogLine("v0", WM_CHAR, 'y', 0));
 }
 
 // What the window system makes of WM_CHAR bytes that another program posts one by one: it holds
@@ -110,7 +111,7 @@ TEST_F(E2eTest, StandinLogsTheCharactersTheWindowSystemMakesOfPostedBytes) {
       for (BYTE b : c.posted) PostMessageA(view, WM_CHAR, b, 0x00180001);
     for (unsigned char b : c.ansi) expected += LogLine("v0", WM_CHAR, b, 0x00180001);
     for (wchar_t u : c.unicode) expected += LogLine("v1", WM_CHAR, u, 0x00180001);
-    EXPECT_EQ(s.SettledLog(), expected);
+    EXPECT_EQ(s.LogOncePostsHandled(), expected);
   }
 }
 

@@ -11,15 +11,15 @@ namespace e2e {
 namespace {
 
 // A Unicode terminal process with `frames` frames on its one thread, each with a Unicode view.
-StandinSpec UnicodeTerminal(int frames) {
-  StandinSpec s;
+StandinOptions UnicodeTerminal(int frames) {
+  StandinOptions s;
   s.views = {kView80u};
   s.extra = {"--unicode", "--extra-frames", std::to_string(frames - 1), "--log-extra-frames"};
   return s;
 }
 
-StandinSpec AnsiTerminal() {
-  StandinSpec s;
+StandinOptions AnsiTerminal() {
+  StandinOptions s;
   s.views = {kView42};
   return s;
 }
@@ -47,8 +47,12 @@ protected:
   static std::string HanLine() { return LogLine("v0", WM_CHAR, 0xD55C, kPress); }
 
   // Pastes what the clipboard holds and checks every stand-in's log and that no box came.
+  // The marker is pressed once the paste has ended: one that goes on for longer than a moment (a
+  // loaded machine) drops what is typed meanwhile.
   void PasteAndCheck(ExpectedLogs& logs) {
     ClickControl(q_.dialog, IDC_PASTE);
+    logs.Check();
+    WaitForPasteEnd(q_);
     PressMarker();
     logs.Marker();
     logs.Check();

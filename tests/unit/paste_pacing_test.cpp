@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app_fixture.h"
-#include "relay.h"
 #include "resource.h"
 #include "sim_text.h"
 
@@ -259,6 +258,28 @@ TEST_F(PastePacingTest, APacedPasteWithinAMomentHandlesNothingInItsPauses) {
   for (HWND v : views) EXPECT_EQ(Holds(v), "a\nb\ncq");
 }
 
+// An empty text, paced or not, starts no thread to post it and waits for
+// nothing: a key typed before it is relayed after it, and the focus goes back
+// to the box.
+TEST_F(PastePacingTest, AnEmptyTextStartsNothingAndWaitsForNothing) {
+  for (DWORD pause : {0u, 1000u}) {
+    SCOPED_TRACE(pause);
+    ASSERT_NO_FATAL_FAILURE(FindNewTerminals(2));
+    Choose(PauseCommand(pause));
+    desktop.SetClipboardText("");
+    std::size_t threads = desktop.StartedThreads();
+    desktop.TypeChar('q');
+
+    Click(IDC_PASTE);
+
+    EXPECT_EQ(desktop.StartedThreads() - threads, 1u) << "only the clipboard's reading";
+    for (HWND v : views) EXPECT_EQ(Holds(v), "");
+    EXPECT_EQ(desktop.Focus(), Item(IDC_INPUT));
+    RunQueue();
+    for (HWND v : views) EXPECT_EQ(Holds(v), "q");
+  }
+}
+
 // During the pauses the window lives as during a long paste: other programs
 // are answered within 50 ms once the paste has gone on for a moment, and
 // Escape, "&X" or the system's close stop it there, every view holding the
@@ -297,10 +318,10 @@ TEST_F(PastePacingTest, APauseAnswersAndStopsLikeALongPaste) {
 
     SimAnswer answer = desktop.AnswerTo(send);
     EXPECT_TRUE(answer.answered);
-    EXPECT_LE(answer.answeredAt - (start + 1130), relay::kPasteLookMs);
+    EXPECT_LE(answer.answeredAt - (start + 1130), 50u);
     EXPECT_STREQ(got, "keep");
     ASSERT_NE(stoppedAt, 0u);
-    EXPECT_LE(stoppedAt - (start + 1570), relay::kPasteLookMs);
+    EXPECT_LE(stoppedAt - (start + 1570), 50u);
     EXPECT_EQ(desktop.Now(), stoppedAt);
     for (HWND v : views) EXPECT_EQ(Holds(v), "one\r\ntwo\r\n");
     EXPECT_EQ(dlg->IsEnded(), c.ends);

@@ -290,7 +290,8 @@ TEST_F(MenuTest, ATerminalLeftOutGetsNothingAndIsNotClosed) {
 
 // The paste's closing box and "&Close" count only the terminals that receive:
 // a left-out terminal that cannot take the text is no window that missed it,
-// and with every terminal left out "&Close" has found nothing to close.
+// one that refused it is counted with its reason, and with none receiving
+// "&Close" says so.
 TEST_F(MenuTest, ThePastesBoxAndCloseCountOnlyTheReceivers) {
   ASSERT_NO_FATAL_FAILURE(Terminals(3));
   desktop.RefuseOurMessages(terminals[0].frame);
@@ -300,7 +301,7 @@ TEST_F(MenuTest, ThePastesBoxAndCloseCountOnlyTheReceivers) {
   Click(IDC_PASTE);
   std::vector<SimEvent> boxes = desktop.MessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(SimUtf8FromCp949(boxes[0].text), "붙여넣기를 다 받지 못한 윈도우 1개");
+  EXPECT_EQ(SimUtf8FromCp949(boxes[0].text), "붙여넣기를 다 받지 못한 윈도우 1개\n권한 없음 1개");
 
   Flip(0);
   Flip(2);
@@ -308,7 +309,7 @@ TEST_F(MenuTest, ThePastesBoxAndCloseCountOnlyTheReceivers) {
   Click(IDC_CLOSE_TARGETS);
   boxes = desktop.MessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(SimUtf8FromCp949(boxes[0].text), "찾아진 윈도우가 하나도 없고만...");
+  EXPECT_EQ(SimUtf8FromCp949(boxes[0].text), "받는 윈도우가 하나도 없습니다");
   EXPECT_TRUE(desktop.Events({SimEvent::kSend, SimEvent::kSleep}).empty());
 }
 
