@@ -134,6 +134,7 @@ public:
 
   // Clipboard and memory
   BOOL OpenClipboard(HWND owner);
+  HWND GetClipboardOwner();
   HANDLE GetClipboardData(UINT format);
   UINT EnumClipboardFormats(UINT format);
   BOOL CloseClipboard();

@@ -719,6 +719,9 @@ public:
   // OpenClipboard fails with ERROR_ACCESS_DENIED until it closes it, and only
   // that thread reads it or closes it.
   BOOL OpenClipboard(HWND owner);
+  // The window of the program that promised the text (PromiseClipboardUnicodeText), rendered or
+  // not; null for the texts other programs put, whose windows are not modelled.
+  HWND GetClipboardOwner();
   // CF_TEXT, CF_UNICODETEXT and CF_LOCALE.
   HANDLE GetClipboardData(UINT format);
   // The text format its program put, then the one the system makes of it.

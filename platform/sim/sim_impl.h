@@ -286,6 +286,7 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   DWORD clipboardOpenBy = 0;  // the thread of ours that has it open, 0 for none
   // CF_UNICODETEXT promised by another program's window and not yet rendered.
   HWND clipboardPromisedBy = nullptr;
+  HWND clipboardOwner = nullptr;  // the window that promised it
   std::u16string clipboardPromised;
   std::uintptr_t clipboardGeneration = 0;  // a new handle for each new text
   bool failGlobalLock = false;

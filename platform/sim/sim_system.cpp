@@ -392,6 +392,7 @@ std::unique_ptr<SimBlock> Block(const std::string& bytes, bool odd) {
 
 void PutOnClipboard(SimDesktop::Impl& s, UINT format, const std::string& block) {
   s.clipboardPromisedBy = nullptr;
+  s.clipboardOwner = nullptr;
   s.clipboardFormat = format;
   s.clipboard = format == CF_TEXT ? Block(block, s.clipboardOddBlocks) : nullptr;
   s.clipboardUnicode = format == CF_UNICODETEXT ? Block(block, s.clipboardOddBlocks) : nullptr;
@@ -522,6 +523,7 @@ void SimDesktop::PromiseClipboardUnicodeText(HWND owner, const std::u16string& t
   PutOnClipboard(*m, CF_UNICODETEXT, std::string());
   m->clipboardUnicode = nullptr;
   m->clipboardPromisedBy = owner;
+  m->clipboardOwner = owner;
   m->clipboardPromised = text;
 }
 
@@ -554,6 +556,10 @@ BOOL SimDesktop::OpenClipboard(HWND owner) {
   }
   m->clipboardOpenBy = m->Caller();
   return TRUE;
+}
+
+HWND SimDesktop::GetClipboardOwner() {
+  return m->Find(m->clipboardOwner) ? m->clipboardOwner : nullptr;
 }
 
 HANDLE SimDesktop::GetClipboardData(UINT format) {

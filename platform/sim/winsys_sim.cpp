@@ -198,6 +198,7 @@ PDWORD WinSys::GetSidSubAuthority(PSID sid, DWORD index) {
   return The(this).GetSidSubAuthority(sid, index);
 }
 BOOL WinSys::OpenClipboard(HWND owner) { return The(this).OpenClipboard(owner); }
+HWND WinSys::GetClipboardOwner() { return The(this).GetClipboardOwner(); }
 HANDLE WinSys::GetClipboardData(UINT format) { return The(this).GetClipboardData(format); }
 UINT WinSys::EnumClipboardFormats(UINT format) { return The(this).EnumClipboardFormats(format); }
 BOOL WinSys::CloseClipboard() { return The(this).CloseClipboard(); }

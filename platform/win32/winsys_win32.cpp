@@ -177,6 +177,7 @@ PDWORD WinSys::GetSidSubAuthority(PSID sid, DWORD index) {
   return ::GetSidSubAuthority(sid, index);
 }
 BOOL WinSys::OpenClipboard(HWND owner) { return ::OpenClipboard(owner); }
+HWND WinSys::GetClipboardOwner() { return ::GetClipboardOwner(); }
 HANDLE WinSys::GetClipboardData(UINT format) { return ::GetClipboardData(format); }
 UINT WinSys::EnumClipboardFormats(UINT format) { return ::EnumClipboardFormats(format); }
 BOOL WinSys::CloseClipboard() { return ::CloseClipboard(); }
