@@ -138,6 +138,7 @@ public:
 
   // Clipboard and memory
   BOOL OpenClipboard(HWND owner);
+  HWND GetClipboardOwner();
   HANDLE GetClipboardData(UINT format);
   UINT EnumClipboardFormats(UINT format);
   BOOL CloseClipboard();
@@ -151,7 +152,9 @@ public:
   LONG RegOpenKeyExA(HKEY root, LPCSTR subKey, DWORD options, REGSAM access, HKEY* result);
   LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data,
                         LPDWORD size);
-  LONG RegCreateKeyA(HKEY root, LPCSTR subKey, HKEY* result);
+  LONG RegCreateKeyExA(HKEY root, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options,
+                       REGSAM access, LPSECURITY_ATTRIBUTES security, HKEY* result,
+                       LPDWORD disposition);
   LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE* data,
                       DWORD size);
   // Names in `nameChars` and data in `dataSize` bytes as RegQueryValueExA

@@ -140,6 +140,7 @@ def analyse(unit, root, common, cache, memo):
 
 
 def main():
+    began = time.monotonic()
     root = os.path.realpath(sys.argv[1])
     jobs = int(sys.argv[2])
     cache = sys.argv[3]
@@ -174,9 +175,10 @@ def main():
         print("clang-tidy.sh: findings in:")
         for f in failed:
             print("  " + f)
-    print("clang-tidy: %d translation units checked, %d of them analysed now, %d unchanged since "
-          "found clean (cache %s)" % (len(units), counts["clean"] + counts["findings"],
-                                      counts["cached"], cache))
+    print("clang-tidy: %d translation units checked in %.0f s, %d of them analysed now, %d "
+          "unchanged since found clean (cache %s)" % (len(units), time.monotonic() - began,
+                                                      counts["clean"] + counts["findings"],
+                                                      counts["cached"], cache))
     if took:
         took.sort(reverse=True)
         print("clang-tidy: the longest: " +

@@ -215,14 +215,19 @@ private:
 
 // Every receiver is looked at first: a window that is no longer the terminal
 // found gets nothing. A terminal whose typed input is still held behind a full
-// queue cannot take the text after it, and stops responding.
+// queue cannot take the text after it: it stops responding, and the closing
+// box counts it with those that missed the text.
 void CQuorlinDlg::OnPaste() {
   if (m_paste.running) return;
   WinSys& sys = Sys();
   m_terminals.CheckClosed();
   m_terminals.DeliverHeld();
-  for (INT_PTR i = 0; i < m_terminals.Count(); ++i)
-    if (m_terminals[i].holding) m_terminals.SetState(i, TerminalState::kNotResponding);
+  int heldBack = 0;
+  for (INT_PTR i = 0; i < m_terminals.Count(); ++i) {
+    if (!m_terminals[i].holding) continue;
+    m_terminals.SetState(i, TerminalState::kNotResponding);
+    ++heldBack;
+  }
   UpdateTitleText();
   if (m_terminals.Count() > 0 && m_terminals.ReceivingCount() == 0) {
     MessageBox(texts::kNoReceiver);
@@ -251,6 +256,8 @@ void CQuorlinDlg::OnPaste() {
   // "&X" or the system's close stopped it: the dialog ends now.
   if (IsEnded()) return;
   PasteRelay::Missed missed = paste.Count(m_terminals);
+  missed.windows += heldBack;
+  missed.notResponding += heldBack;
   UpdateTitleText();
   if (missed.windows > 0) {
     char text[256];
@@ -274,8 +281,10 @@ void CQuorlinDlg::OnPaste() {
 // paste's thread has ended, and only then does the dialog's thread read the
 // relay's outcome or let the run go.
 struct PasteRun {
-  // Set by the dialog's thread before the paste's thread starts, read by the
-  // paste's thread alone while it runs.
+  // Set by the dialog's thread before the paste's thread starts. While it
+  // runs, the relay is the paste's thread's alone, but for its Length, which
+  // is fixed when the relay is made and which the dialog's thread reads for
+  // the bar.
   WinSys& sys;
   PasteRelay& paste;
   DWORD linePause;  // ms after each line that does not end the text; 0 for none

@@ -1,5 +1,6 @@
-// The terminals the last search found, one record each, and the terminals the
-// user has left out, kept across searches.
+// The terminals the last search found, one record each with whether it can
+// receive, the terminals the user has left out, kept across searches, and the
+// typed input held for terminals whose queues were full.
 #pragma once
 
 #include "framework.h"
@@ -156,8 +157,8 @@ private:
   // The integrity level of the process's token, or false when it cannot be
   // read.
   bool IntegrityLevel(HANDLE process, DWORD* level) const;
-  // One post to the record's view; false when it failed, the error noted in
-  // the record.
+  // What became of one post to the record's view: taken, refused by a full
+  // queue, or lost (a refusal or a view that is gone noted in its state).
   enum class Posted { kTaken, kFull, kLost };
   Posted PostTo(INT_PTR index, UINT message, WPARAM wParam, LPARAM lParam, bool wide);
   void DropHeld(INT_PTR index);

@@ -538,6 +538,9 @@ public:
   void SetRegDword(HKEY root, const std::string& path, const std::string& name, DWORD value);
   // The key (and keys below it) cannot be opened or created: ERROR_ACCESS_DENIED.
   void DenyRegAccess(HKEY root, const std::string& path);
+  // The key grants only `granted` (KEY_ bits), as its security says: opening or creating it
+  // with any other access fails with ERROR_ACCESS_DENIED.
+  void LimitRegAccess(HKEY root, const std::string& path, REGSAM granted);
   bool RegKeyExists(HKEY root, const std::string& path) const;
   std::optional<SimRegValue> RegValue(HKEY root, const std::string& path,
                                       const std::string& name) const;
@@ -586,8 +589,8 @@ public:
   LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   // To our own windows only, and only messages whose parameters carry no
   // text, but for EM_SETPASSWORDCHAR and EM_GETPASSWORDCHAR, whose character
-  // is a UTF-16 unit. A window whose procedure the program has replaced (an
-  // ANSI one) gets that unit converted to code page 949, as the system
+  // is a UTF-16 unit. A window that the program has subclassed (with an ANSI
+  // procedure) gets that unit converted to code page 949, as the system
   // converts it: a double-byte character as lead byte << 8 | trail byte.
   LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags,
@@ -722,6 +725,9 @@ public:
   // OpenClipboard fails with ERROR_ACCESS_DENIED until it closes it, and only
   // that thread reads it or closes it.
   BOOL OpenClipboard(HWND owner);
+  // The window of the program that promised the text (PromiseClipboardUnicodeText), rendered or
+  // not; null for the texts other programs put, whose windows are not modelled.
+  HWND GetClipboardOwner();
   // CF_TEXT, CF_UNICODETEXT and CF_LOCALE.
   HANDLE GetClipboardData(UINT format);
   // The text format its program put, then the one the system makes of it.
@@ -736,7 +742,10 @@ public:
   LONG RegOpenKeyExA(HKEY root, LPCSTR subKey, DWORD options, REGSAM access, HKEY* result);
   LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data,
                         LPDWORD size);
-  LONG RegCreateKeyA(HKEY root, LPCSTR subKey, HKEY* result);
+  // Non-volatile keys only, with no class and no security of their own.
+  LONG RegCreateKeyExA(HKEY root, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options,
+                       REGSAM access, LPSECURITY_ATTRIBUTES security, HKEY* result,
+                       LPDWORD disposition);
   LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE* data,
                       DWORD size);
   // In the order the values were made. A name or data that does

@@ -288,6 +288,7 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   DWORD clipboardOpenBy = 0;  // the thread of ours that has it open, 0 for none
   // CF_UNICODETEXT promised by another program's window and not yet rendered.
   HWND clipboardPromisedBy = nullptr;
+  HWND clipboardOwner = nullptr;  // the window that promised it
   std::u16string clipboardPromised;
   std::uintptr_t clipboardGeneration = 0;  // a new handle for each new text
   bool failGlobalLock = false;
@@ -298,6 +299,7 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   std::map<std::string, SimRegKey> keys;  // upper-cased full paths
   std::map<std::uintptr_t, SimRegHandle> regHandles;
   std::vector<std::string> deniedKeys;
+  std::map<std::string, REGSAM> grantedAccess;  // by upper-cased full path
   std::uintptr_t nextRegHandle = 0x00000100;
 
   // Drawing

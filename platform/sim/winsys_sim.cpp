@@ -204,6 +204,7 @@ PDWORD WinSys::GetSidSubAuthority(PSID sid, DWORD index) {
   return The(this).GetSidSubAuthority(sid, index);
 }
 BOOL WinSys::OpenClipboard(HWND owner) { return The(this).OpenClipboard(owner); }
+HWND WinSys::GetClipboardOwner() { return The(this).GetClipboardOwner(); }
 HANDLE WinSys::GetClipboardData(UINT format) { return The(this).GetClipboardData(format); }
 UINT WinSys::EnumClipboardFormats(UINT format) { return The(this).EnumClipboardFormats(format); }
 BOOL WinSys::CloseClipboard() { return The(this).CloseClipboard(); }
@@ -221,8 +222,11 @@ LONG WinSys::RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD t
                               LPDWORD size) {
   return The(this).RegQueryValueExA(key, name, reserved, type, data, size);
 }
-LONG WinSys::RegCreateKeyA(HKEY root, LPCSTR subKey, HKEY* result) {
-  return The(this).RegCreateKeyA(root, subKey, result);
+LONG WinSys::RegCreateKeyExA(HKEY root, LPCSTR subKey, DWORD reserved, LPSTR keyClass,
+                             DWORD options, REGSAM access, LPSECURITY_ATTRIBUTES security,
+                             HKEY* result, LPDWORD disposition) {
+  return The(this).RegCreateKeyExA(root, subKey, reserved, keyClass, options, access, security,
+                                   result, disposition);
 }
 LONG WinSys::RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE* data,
                             DWORD size) {

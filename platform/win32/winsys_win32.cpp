@@ -183,6 +183,7 @@ PDWORD WinSys::GetSidSubAuthority(PSID sid, DWORD index) {
   return ::GetSidSubAuthority(sid, index);
 }
 BOOL WinSys::OpenClipboard(HWND owner) { return ::OpenClipboard(owner); }
+HWND WinSys::GetClipboardOwner() { return ::GetClipboardOwner(); }
 HANDLE WinSys::GetClipboardData(UINT format) { return ::GetClipboardData(format); }
 UINT WinSys::EnumClipboardFormats(UINT format) { return ::EnumClipboardFormats(format); }
 BOOL WinSys::CloseClipboard() { return ::CloseClipboard(); }
@@ -198,8 +199,11 @@ LONG WinSys::RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD t
                               LPDWORD size) {
   return ::RegQueryValueExA(key, name, reserved, type, data, size);
 }
-LONG WinSys::RegCreateKeyA(HKEY root, LPCSTR subKey, HKEY* result) {
-  return ::RegCreateKeyA(root, subKey, result);
+LONG WinSys::RegCreateKeyExA(HKEY root, LPCSTR subKey, DWORD reserved, LPSTR keyClass,
+                             DWORD options, REGSAM access, LPSECURITY_ATTRIBUTES security,
+                             HKEY* result, LPDWORD disposition) {
+  return ::RegCreateKeyExA(root, subKey, reserved, keyClass, options, access, security, result,
+                           disposition);
 }
 LONG WinSys::RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE* data,
                             DWORD size) {

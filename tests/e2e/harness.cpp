@@ -341,15 +341,15 @@ std::string LogLine(const std::string& who, UINT msg, DWORD wParam, DWORD lParam
   return line;
 }
 
-Standin StartStandin(const StandinOptions& spec) {
+Standin StartStandin(const StandinOptions& options) {
   Standin s;
   std::string dir = NewScratchDir();
   s.logPath = dir + "\\messages.log";
   std::string handles = dir + "\\handles.txt";
-  std::string args = "--class " + Quote(spec.frameClass) + " --show " + spec.show;
-  for (const std::string& v : spec.views) args += " --view " + Quote(v);
-  if (!spec.nested.empty()) args += " --nested " + Quote(spec.nested);
-  for (const std::string& e : spec.extra) args += " " + Quote(e);
+  std::string args = "--class " + Quote(options.frameClass) + " --show " + options.show;
+  for (const std::string& v : options.views) args += " --view " + Quote(v);
+  if (!options.nested.empty()) args += " --nested " + Quote(options.nested);
+  for (const std::string& e : options.extra) args += " " + Quote(e);
   args += " --log " + Quote(s.logPath) + " --handles " + Quote(handles);
   s.process = Launch(BinDir() + "\\standin-terminal.exe", args);
 

@@ -164,9 +164,9 @@ protected:
   void StartThree(std::vector<std::string> extra = {}, bool maximised = false) {
     standins_.reserve(3);
     for (const char* t : {"CRT A", "CRT B & co", "CRT C"}) {
-      StandinOptions spec = Titled(t, extra);
-      if (maximised && standins_.empty()) spec.show = "max";
-      standins_.push_back(StartStandin(spec));
+      StandinOptions options = Titled(t, extra);
+      if (maximised && standins_.empty()) options.show = "max";
+      standins_.push_back(StartStandin(options));
     }
     for (const Standin& s : standins_) ASSERT_TRUE(s.frame);
     q_ = StartQuorlin();
@@ -549,9 +549,9 @@ TEST_F(MenuTest, BringToFrontRaisesTheReceiversAboveOtherWindows) {
   ASSERT_NO_FATAL_FAILURE(StartThree());
   HWND a = targets_[0].frame, b = targets_[1].frame, out = targets_[2].frame;
   ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(ID_TERMINAL_FIRST + 2));
-  StandinOptions spec;
-  spec.frameClass = "AnotherProgram";
-  Standin other = StartStandin(spec);
+  StandinOptions options;
+  options.frameClass = "AnotherProgram";
+  Standin other = StartStandin(options);
   ASSERT_TRUE(other.frame);
   SetWindowPos(other.frame, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   ASSERT_TRUE(WaitUntil([&] { return ZPlace(other.frame) < ZPlace(a); }));

@@ -230,6 +230,20 @@ TEST_F(StatesTest, InputHeldAtAFullQueueArrivesWholeAndInOrder) {
   EXPECT_EQ(desktop.Received(views[1]), expected);
   EXPECT_EQ(Title(), "Quorlin V.780");
   EXPECT_EQ(TerminalItems()[1], "[x] CRT 2");
+
+  // Still held when a paste starts: the text cannot come after it, so the
+  // terminal stops responding, gets nothing of the text, and is counted.
+  desktop.Stall(terminals[1].thread);
+  Type("efg");
+  desktop.SetClipboardText("ls");
+  Click(IDC_PASTE);
+  ASSERT_EQ(desktop.MessageBoxes().size(), 1u);
+  EXPECT_EQ(desktop.MessageBoxes()[0].text, Incomplete(1, 0, 0, 1));
+  EXPECT_EQ(TerminalItems()[1], "[ ] CRT 2 (응답 없음)");
+  desktop.Stall(terminals[1].thread, false);
+  desktop.Drain(terminals[1].thread);
+  EXPECT_EQ(BytesOf(desktop.Received(views[1])), "abcdef");
+  EXPECT_EQ(Got(0), "abcdefgls");
 }
 
 // A terminal whose queue takes nothing for 2 s stops responding; what was
