@@ -432,6 +432,10 @@ TEST_F(MenuTest, AStandinClosedAfterTheSearchIsCountedMarkedAndPassedOver) {
   ASSERT_NO_FATAL_FAILURE(SetClipboardText(pasted));
   ClickControl(q_.dialog, IDC_PASTE);
   logs.Chars(pasted);
+  logs.Check();
+  // A paste that goes on for longer than a moment (a loaded machine) drops what is typed
+  // meanwhile: the marker waits for its end.
+  WaitForPasteEnd(q_);
   PressMarker();
   logs.Marker();
   logs.Check();

@@ -99,13 +99,8 @@ TEST_P(UnicodePasteTest, ReachesAnsiAndUnicodeViewsAlike) {
   const ClipboardCase& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(c.put());
   ExpectedLogs logs(targets_);
-  ClickControl(q_.dialog, IDC_PASTE);
-  PressMarker();
   logs.Chars(c.relayed);
-  logs.Marker();
-  logs.Check();
-  HWND box = OpenMessageBox(q_);
-  EXPECT_FALSE(box) << "a box says: " << ReadMessageBox(box).text;
+  PasteAndCheck(logs);
 }
 
 // ls 한글\r\n\tcd
