@@ -136,7 +136,12 @@ rigs=$((jobs + 1))
 [ "$rigs" -le 8 ] || rigs=8
 start_rigs() {
   rigs_began=$(date +%s)
-  scripts/wine-rigs.sh start "$rigs" >"$log/rigs.txt" 2>&1 &
+  (
+    scripts/wine-rigs.sh start "$rigs"
+    rc=$?
+    date +%s >"$log/rigs-ready"
+    exit "$rc"
+  ) >"$log/rigs.txt" 2>&1 &
   rigs_pid=$!
   trap 'wait "$rigs_pid" 2>/dev/null; scripts/wine-rigs.sh stop >/dev/null 2>&1' EXIT
 }
@@ -159,7 +164,9 @@ windows_tests() {
     return
   fi
   spec=$(tail -n 1 "$log/rigs.txt")
-  took "Wine rigs started, beside the builds" "$rigs_began"
+  local ready=$(($(cat "$log/rigs-ready") - rigs_began))
+  echo "(ready after $ready s, beside the builds)"
+  times+=("$(printf '%5d s  %s' "$ready" "Wine rigs ready, made beside the builds")")
   wine_suite windows "gcc's Quorlin.exe"
   # The same suite against the Quorlin.exe that clang and lld built.
   clang_exe=$root/build/windows-clang/bin/Quorlin.exe
