@@ -17,7 +17,10 @@ constexpr LONG kGapBelowTitle = 5;
 constexpr LONG kFrameInset = 2;
 constexpr LONG kEtchedEdge = 2;
 // The receivers are looked at every tenth tick of the title, 0.5 s.
-constexpr int kTicksPerCheck = 10;
+// Every receiver is looked at once in this many ticks (0.9 s), a share of them
+// at each tick, so that a look at hundreds of terminals never holds up typing
+// at once.
+constexpr INT_PTR kTicksPerCheck = 18;
 
 // The part of the bar that stands for the share of the text gone out.
 RECT PasteBarFill(RECT bar, std::size_t sent, std::size_t length) {
@@ -31,14 +34,12 @@ RECT PasteBarFill(RECT bar, std::size_t sent, std::size_t length) {
 // The title
 
 // Each tick also delivers what is held for terminals whose queues were full,
-// and every few ticks looks at the receivers, so that the title counts a
-// terminal that has closed within a second, with nothing typed.
+// and looks at a share of the receivers, so that the title counts a terminal
+// that has closed within a second, with nothing typed.
 void CQuorlinDlg::OnTimer(UINT_PTR) {
   bool changed = !m_paste.running && m_terminals.DeliverHeld();
-  if (++m_ticksSinceCheck >= kTicksPerCheck) {
-    m_ticksSinceCheck = 0;
-    changed = m_terminals.CheckClosed() || changed;
-  }
+  INT_PTR share = (m_terminals.ReceivingCount() + kTicksPerCheck - 1) / kTicksPerCheck;
+  changed = m_terminals.CheckNextClosed(share) || changed;
   if (changed) UpdateTitleText();
   AnimateTitle();
 }

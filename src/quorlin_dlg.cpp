@@ -30,7 +30,6 @@ CQuorlinDlg::CQuorlinDlg(WinSys& sys, CWnd* pParent)
       m_pasteLinePause(0),
       m_typingBox(sys, *this),
       m_passwordLine(false),
-      m_ticksSinceCheck(0),
       m_choosePattern(),
       m_pasteVariables(false) {
   for (std::size_t i = 0; i < sizeof texts::kTitle; ++i) m_titleText[i] = texts::kTitle[i];

@@ -177,8 +177,6 @@ private:
   // The typing box's own procedure, and whether it hides a password line.
   CTypingBox m_typingBox;
   bool m_passwordLine;
-  // The title's ticks since the receivers were last looked at.
-  int m_ticksSinceCheck;
   // The pattern that choosing by title last took, for the box's next opening.
   char m_choosePattern[groups::kPatternSize];
   // The groups as the menu lists them, by its commands' order.

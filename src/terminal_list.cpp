@@ -129,6 +129,24 @@ bool TerminalList::CheckClosed(bool leftOutToo) {
   return changed;
 }
 
+bool TerminalList::CheckNextClosed(INT_PTR count) {
+  bool changed = false;
+  INT_PTR n = m_records.GetSize();
+  for (INT_PTR looked = 0, seen = 0; looked < count && seen < n; ++seen) {
+    if (m_nextCheck >= n) m_nextCheck = 0;
+    INT_PTR i = m_nextCheck++;
+    const TerminalRecord& r = m_records[i];
+    if (!r.Receives()) continue;
+    ++looked;
+    DWORD process = 0;
+    DWORD thread = m_sys.GetWindowThreadProcessId(r.view, &process);
+    if (thread == r.viewThread && process == r.key.process) continue;
+    SetState(i, TerminalState::kClosed);
+    changed = true;
+  }
+  return changed;
+}
+
 void TerminalList::TitleOf(INT_PTR index, char* title, int size) {
   if (size <= 0) return;
   title[0] = 0;

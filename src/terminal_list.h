@@ -109,6 +109,10 @@ public:
   // now names a window of another thread or process, is closed. True when
   // some record changed.
   bool CheckClosed(bool leftOutToo = false);
+  // The same look at the next `count` receivers after those the last call
+  // looked at, round the list, so that a look at many terminals is spread
+  // over several calls. True when some record changed.
+  bool CheckNextClosed(INT_PTR count);
 
   // The frame's caption as the system keeps it, into `title`; reading it sends
   // nothing to the terminal, so one that does not answer holds nothing up.
@@ -170,4 +174,6 @@ private:
   // What is held for terminals whose queues were full, in the order posted.
   CArray<Held> m_held;
   bool m_searched = false;
+  // Where the next spread look starts.
+  INT_PTR m_nextCheck = 0;
 };

@@ -116,8 +116,8 @@ TEST_F(StatesTest, EachStateShowsInTheTitleAndTheMenuAndGetsNothing) {
     EXPECT_EQ(Three(c.before), Cp("찾은 윈도우 3개" + c.reportLine));
     EXPECT_EQ(Title(), c.reportLine.empty() ? "Quorlin V.780" : "Quorlin V.780 2/3");
     if (c.after) c.after(*this);
-    // The title's check runs every half second.
-    Ticks(10);
+    // The title shows it within a second.
+    Ticks(20);
     EXPECT_EQ(Title(), "Quorlin V.780 2/3");
     EXPECT_EQ(TerminalItems(), (std::vector<std::string>{"[x] CRT 1", c.item, "[x] CRT 3"}));
 
@@ -161,7 +161,7 @@ TEST_F(StatesTest, CloseAndArrangingPassOverTerminalsThatCannotReceive) {
   EXPECT_EQ(Title(), "Quorlin V.780 3/4");
   // Its view goes, its frame stays: the frame is no terminal's now.
   desktop.Destroy(terminals[2].view());
-  Ticks(19);
+  Ticks(20);
   EXPECT_EQ(Title(), "Quorlin V.780 2/4");
 
   desktop.ClearEvents();
@@ -420,3 +420,19 @@ TEST(SimIntegrity, LevelsRefusePostsAndReadAsTheirLabels) {
 }
 
 }  // namespace
+
+// Among many terminals the title's look is spread over its ticks, a share at
+// each: still, any terminal that closes is counted within a second, wherever
+// it stands in the list, with nothing typed.
+TEST_F(StatesTest, AmongManyTerminalsEachThatClosesIsCountedWithinASecond) {
+  ASSERT_NO_FATAL_FAILURE(FindNewTerminals(40));
+  int closed = 0;
+  for (int k : {39, 0, 21, 22}) {
+    SCOPED_TRACE(k);
+    Ticks(7);  // the look stands anywhere in its round
+    desktop.Destroy(terminals[static_cast<std::size_t>(k)].frame);
+    ++closed;
+    Ticks(20);
+    EXPECT_EQ(Title(), "Quorlin V.780 " + std::to_string(40 - closed) + "/40");
+  }
+}
