@@ -3,7 +3,9 @@
 // - typing: characters typed into Quorlin, timed where the terminals see them (from the first
 //   character that any terminal got to the last that the last of them got, their logs' arrival
 //   ticks), beside the baseline, type-baseline.exe, a separate minimal program that finds the
-//   views as the search does and posts the same messages; rounds alternate which side goes first;
+//   views as the search does and posts the same messages, and beside the same from a thread that
+//   owns a window, as Quorlin's does; one character at a time (each side in turn, each
+//   character starting with the next side) and in bursts (rounds alternating);
 // - the processor time Quorlin.exe takes over a minute while it waits with the 300 terminals
 //   found, beside the same with 1 and with none found, rounds alternating, and the wine
 //   server's time over the same minute: under Wine every window query is a request to the
@@ -149,7 +151,8 @@ void TimeAtTheTerminals(Side& side, const std::vector<e2e::Standin>& standins,
 
 void PrintSides(const std::vector<Side>& sides, std::size_t typed, int rounds) {
   std::printf(
-      "Typing %zu characters to %d terminals in %d programs, at the terminals, median of %d "
+      "Typing bursts of %zu characters to %d terminals in %d programs, at the terminals, median of "
+      "%d "
       "rounds\n",
       typed, kTerminals, kPrograms, rounds);
   for (const Side& side : sides) {
@@ -163,12 +166,47 @@ void PrintSides(const std::vector<Side>& sides, std::size_t typed, int rounds) {
   for (std::size_t r = 0; r < sides[0].seconds.size(); ++r)
     std::printf(" %.3f", sides[0].seconds[r] / sides[1].seconds[r]);
   std::printf("\n");
+  std::printf("  %-44s %.3f\n", "Quorlin.exe / the same from a window's thread",
+              Median(sides[0].seconds) / Median(sides[2].seconds));
+  std::fflush(stdout);
+}
+
+double Sum(const std::vector<double>& v) {
+  double sum = 0;
+  for (double x : v) sum += x;
+  return sum;
+}
+
+// Each side's time for one character from the first terminal that got it to the last: the sum
+// over every character, the median, and the ratio of the sums by groups of ten characters.
+void PrintSingles(const std::vector<Side>& sides, int singles) {
+  std::printf(
+      "One character at a time to %d terminals in %d programs, from the first terminal "
+      "that got it to the last, %d characters\n",
+      kTerminals, kPrograms, singles);
+  for (const Side& side : sides)
+    std::printf("  %-44s %8.1f ms a character (median %.0f ms)%s\n", side.name,
+                1000.0 * Sum(side.seconds) / static_cast<double>(side.seconds.size()),
+                1000.0 * Median(side.seconds),
+                side.whole ? "" : "  (some characters did not arrive)");
+  for (std::size_t other = 1; other < sides.size(); ++other) {
+    std::printf("  Quorlin.exe / %-30s %.3f  by tens:", sides[other].name,
+                Sum(sides[0].seconds) / Sum(sides[other].seconds));
+    for (std::size_t g = 0; g + 10 <= sides[0].seconds.size(); g += 10) {
+      auto from = [g](const std::vector<double>& v) {
+        return std::vector<double>(v.begin() + static_cast<long>(g),
+                                   v.begin() + static_cast<long>(g + 10));
+      };
+      std::printf(" %.3f", Sum(from(sides[0].seconds)) / Sum(from(sides[other].seconds)));
+    }
+    std::printf("\n");
+  }
   std::fflush(stdout);
 }
 
 void BenchTyping(const e2e::Quorlin& q, const std::vector<e2e::Standin>& standins) {
   const std::size_t typed = static_cast<std::size_t>(Setting("QUORLIN_BENCH_TYPED", 40));
-  const int rounds = Setting("QUORLIN_BENCH_ROUNDS", 11);
+  const int rounds = Setting("QUORLIN_BENCH_ROUNDS", 5);
   std::string text;
   for (std::size_t i = 0; i < typed; ++i) text += static_cast<char>('a' + i % 26);
   int baselineViews = 0;
@@ -190,8 +228,30 @@ void BenchTyping(const e2e::Quorlin& q, const std::vector<e2e::Standin>& standin
        },
        {},
        true},
+      {"the same from a thread that owns a window",
+       [&](const std::string& t) {
+         e2e::Process p = e2e::Launch(e2e::BinDir() + "\\type-baseline.exe", t + " window");
+         p.WaitForExit(600000);
+       },
+       {},
+       true},
   };
-  // A first round that is not counted: a new rig's first rounds take longer on every side.
+  // One character at a time, as a user types: each side types or posts one character, and once
+  // every terminal has it the next side does; the character after starts with the next side.
+  const int singles = Setting("QUORLIN_BENCH_SINGLES", 60);
+  for (int c = -1; c < singles; ++c) {  // the first is not counted
+    std::string one(1, static_cast<char>('a' + (c + 26) % 26));
+    for (std::size_t k = 0; k < sides.size(); ++k)
+      TimeAtTheTerminals(sides[(static_cast<std::size_t>(c + 1) + k) % sides.size()], standins,
+                         one);
+    if (c < 0)
+      for (Side& side : sides) side.seconds.clear();
+  }
+  PrintSingles(sides, singles);
+  for (Side& side : sides) side.seconds.clear();
+
+  // A burst typed as fast as the input goes: the typing's throughput, Wine's input path
+  // included. A first round that is not counted: a new rig's first rounds take longer.
   for (int r = -1; r < rounds; ++r) {
     for (std::size_t k = 0; k < sides.size(); ++k)
       TimeAtTheTerminals(sides[(static_cast<std::size_t>(r + 1) + k) % sides.size()], standins,

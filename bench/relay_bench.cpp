@@ -82,7 +82,7 @@ void Print(const char* name, const Figure& f, double perUnit, const char* unit) 
 }
 
 // Waits until every stand-in has handled what was posted to it so far.
-void WaitForMessageLoop(const std::vector<e2e::Standin>& standins) {
+void WaitForPostsHandled(const std::vector<e2e::Standin>& standins) {
   for (const e2e::Standin& s : standins) s.WaitForPostsHandled();
 }
 
@@ -115,9 +115,9 @@ DWORD WINAPI AnswerOurReport(LPVOID) {
 void BenchBroadcast(WinSys& sys) {
   std::vector<e2e::Standin> standins;
   for (int i = 0; i < 10; ++i) {
-    e2e::StandinOptions spec;
-    spec.views.assign(10, e2e::kView42);
-    standins.push_back(e2e::StartStandin(spec));
+    e2e::StandinOptions options;
+    options.views.assign(10, e2e::kView42);
+    standins.push_back(e2e::StartStandin(options));
   }
   for (int n : {1, 10, 100}) {
     // The list as a search would fill it, had each view a frame of its own.
@@ -140,7 +140,7 @@ void BenchBroadcast(WinSys& sys) {
           for (int c = 0; c < calls; ++c)
             for (HWND view : views) PostMessageA(view, WM_CHAR, 'a', relay::kPressLParam);
         },
-        [&] { WaitForMessageLoop(standins); });
+        [&] { WaitForPostsHandled(standins); });
     char name[64];
     std::snprintf(name, sizeof name, "BroadcastToViews, one character to %d views", n);
     Print(name, f, calls * 1e-6, "us/call");
@@ -290,12 +290,12 @@ void BenchPaste(WinSys& sys, const char* what, const std::vector<std::string>& t
   std::vector<e2e::Standin> standins;
   std::vector<bool> unicode;
   for (int i = 0; i < views; ++i) {
-    e2e::StandinOptions spec;
+    e2e::StandinOptions options;
     bool u = i < unicodeViews;
-    spec.views = {u ? e2e::kView80u : e2e::kView42};
-    spec.extra = {"--log-ticks"};
-    if (u) spec.extra.push_back("--unicode");
-    standins.push_back(e2e::StartStandin(spec));
+    options.views = {u ? e2e::kView80u : e2e::kView42};
+    options.extra = {"--log-ticks"};
+    if (u) options.extra.push_back("--unicode");
+    standins.push_back(e2e::StartStandin(options));
     unicode.push_back(u);
   }
   e2e::Quorlin q = e2e::StartQuorlin();
@@ -502,11 +502,11 @@ bool BenchSearch(WinSys& sys) {
     for (int i = 0; i < 100; ++i)
       others.push_back(CreateWindowExA(0, wc.lpszClassName, "other", WS_POPUP, 0, 0, 10, 10,
                                        nullptr, nullptr, wc.hInstance, nullptr));
-    e2e::StandinOptions spec;
-    spec.frameClass = relay::kFrameClasses[block % 3];
-    spec.views = {e2e::kView42};
-    spec.extra = {"--extra-frames", "24"};
-    standins.push_back(e2e::StartStandin(spec));
+    e2e::StandinOptions options;
+    options.frameClass = relay::kFrameClasses[block % 3];
+    options.views = {e2e::kView42};
+    options.extra = {"--extra-frames", "24"};
+    standins.push_back(e2e::StartStandin(options));
   }
 
   TerminalList list(sys);

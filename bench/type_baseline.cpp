@@ -1,7 +1,8 @@
 // The typing baseline: a minimal program doing what Quorlin does for each typed character. It
 // finds the terminals' views as Quorlin's search does and posts each character of its argument
 // to every view in that order, as Quorlin posts a typed character (WM_CHAR of its UTF-16 unit),
-// then exits. The exit code is the number of views.
+// then exits. The exit code is the number of views. With a second argument, "window", the thread
+// that posts owns a window first, as Quorlin's dialog thread does.
 #include <string.h>
 #include <windows.h>
 
@@ -32,7 +33,10 @@ BOOL CALLBACK TakeView(HWND hwnd, LPARAM lParam) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) return -1;
+  if (argc != 2 && argc != 3) return -1;
+  if (argc == 3 && CreateWindowExA(0, "STATIC", "type-baseline", WS_POPUP, 0, 0, 1, 1, nullptr,
+                                   nullptr, nullptr, nullptr) == nullptr)
+    return -1;
   std::vector<HWND> views;
   EnumWindows(TakeView, reinterpret_cast<LPARAM>(&views));
   for (const char* p = argv[1]; *p != 0; ++p)

@@ -181,9 +181,14 @@ BOOL CDialog::Create() {
 }
 
 INT_PTR CDialog::DoModal() {
-  if (!Create()) return -1;
-  while (!m_ended && PumpMessage()) {
+  HWND owner = m_pParentWnd != nullptr ? m_pParentWnd->m_hWnd : nullptr;
+  bool disabled = owner != nullptr && !Sys().EnableWindow(owner, FALSE);
+  if (Create()) {
+    while (!m_ended && PumpMessage()) {
+    }
   }
+  // The owner first, so that it is active again once the dialog is gone.
+  if (disabled) Sys().EnableWindow(owner, TRUE);
   if (m_hWnd != nullptr) {
     HWND hwnd = m_hWnd;
     Sys().DestroyWindow(hwnd);

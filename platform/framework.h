@@ -57,6 +57,14 @@ struct Route {
               return 0;
             }};
   }
+  // void OnChange(): EN_CHANGE from edit control `id`, once its text has changed.
+  template <void (T::*F)()>
+  static constexpr MessageEntry Changed(UINT id) {
+    return {WM_COMMAND, EN_CHANGE, id, [](CCmdTarget& t, WPARAM, LPARAM) -> LRESULT {
+              (static_cast<T&>(t).*F)();
+              return 0;
+            }};
+  }
   // void OnPaint()
   template <void (T::*F)()>
   static constexpr MessageEntry Paint() {
@@ -271,7 +279,8 @@ public:
 
   // Creates the window from the template, runs the modal loop until the
   // dialog is ended, destroys the window and returns the end code (-1 when
-  // the window could not be created).
+  // the window could not be created). The parent window, when there is one,
+  // is disabled meanwhile, so that only the dialog takes the user's input.
   virtual INT_PTR DoModal();
 
   // Creates the window without running the loop (DoModal's first half; the

@@ -24,6 +24,8 @@ public:
   int GetClassNameA(HWND hwnd, LPSTR className, int size);
   BOOL IsWindow(HWND hwnd);
   BOOL IsWindowVisible(HWND hwnd);
+  // Nonzero when the window was disabled before.
+  BOOL EnableWindow(HWND hwnd, BOOL enable);
   BOOL IsIconic(HWND hwnd);
   BOOL IsChild(HWND parent, HWND hwnd);
   BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);
@@ -56,6 +58,8 @@ public:
   SHORT GetKeyState(int vk);
   int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR wide,
                           int wideLength);
+  int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideLength, LPSTR text,
+                          int length, LPCSTR defaultChar, BOOL* usedDefault);
   DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId);
   int GetLocaleInfoA(LCID locale, DWORD type, LPSTR data, int size);
 
@@ -123,8 +127,18 @@ public:
                                     DWORD wakeMask, DWORD flags);
   BOOL CloseHandle(HANDLE handle);
 
+  // Processes and their tokens: another program's integrity level
+  HANDLE GetCurrentProcess();
+  HANDLE OpenProcess(DWORD access, BOOL inheritHandle, DWORD processId);
+  BOOL OpenProcessToken(HANDLE process, DWORD access, HANDLE* token);
+  BOOL GetTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS infoClass, LPVOID info,
+                           DWORD length, DWORD* returnLength);
+  PUCHAR GetSidSubAuthorityCount(PSID sid);
+  PDWORD GetSidSubAuthority(PSID sid, DWORD index);
+
   // Clipboard and memory
   BOOL OpenClipboard(HWND owner);
+  HWND GetClipboardOwner();
   HANDLE GetClipboardData(UINT format);
   UINT EnumClipboardFormats(UINT format);
   BOOL CloseClipboard();
@@ -138,7 +152,9 @@ public:
   LONG RegOpenKeyExA(HKEY root, LPCSTR subKey, DWORD options, REGSAM access, HKEY* result);
   LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data,
                         LPDWORD size);
-  LONG RegCreateKeyA(HKEY root, LPCSTR subKey, HKEY* result);
+  LONG RegCreateKeyExA(HKEY root, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options,
+                       REGSAM access, LPSECURITY_ATTRIBUTES security, HKEY* result,
+                       LPDWORD disposition);
   LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE* data,
                       DWORD size);
   // Names in `nameChars` and data in `dataSize` bytes as RegQueryValueExA

@@ -6,6 +6,7 @@
 #   quorlin.png        Quorlin as it starts, before a search (enlarged twice)
 #   quorlin-found.png  Quorlin and the terminals after typing and pasting, the title coloured
 #   quorlin-menu.png   the menu of terminals open over them, one terminal left out
+#   quorlin-choose.png the box of choosing by title over them, a pattern typed
 # into $QUORLIN_DEMO_OUT (default build/demo; QUORLIN_DEMO_OUT=docs renews the README's pictures).
 #
 # With no X display it runs on a private Xvfb and ends by itself. On the user's display (when
@@ -85,6 +86,16 @@ geometry() {
   id=$(window "$1" | head -1)
   x xdotool getwindowgeometry --shell "$id" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=//p' | tr '\n' ' '
 }
+# The box of choosing by title, by its caption as Wine names its window (xdotool's --name does
+# not match a Korean name here).
+choose_box() {
+  local w
+  for w in $(x xdotool search --onlyvisible --name . 2>/dev/null); do
+    [ "$(x xdotool getwindowname "$w")" = "제목으로 고르기" ] && { echo "$w"; return 0; }
+  done
+  return 1
+}
+no_choose_box() { ! choose_box; }
 # Clicks at a point given as a fraction of the width and height of the window named $1.
 click_in() {
   local g
@@ -184,11 +195,29 @@ x xdotool key a
 quorlin='^Quorlin V.780$'
 wait_for "the title did not come back" window "$quorlin"
 
+step "choosing by title: the menu's \"제목으로 고르기\" (S), '*2;*3' typed, and Escape"
+right_click_in "$quorlin" 0.3 0.12
+sleep 0.3
+x xdotool key s
+wait_for "the box of choosing by title did not appear" choose_box
+sleep "$pace"
+x xdotool type --delay 30 '*2;*3'
+# The pointer off the box's buttons.
+read -r mx my <<<"$(geometry "$quorlin" | awk '{ print $1 + 4, $2 + 4 }')"
+x xdotool mousemove "$mx" "$my"
+settle
+read -r bx by bw bh <<<"$(x xdotool getwindowgeometry --shell "$(choose_box)" |
+  sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=//p' | tr '\n' ' ')"
+picture "$((bx < left ? bx : left))" "$top" "$((right - (bx < left ? bx : left)))" \
+  "$((by + bh + 8 > bottom ? by + bh + 8 - top : bottom - top))" "$out/quorlin-choose.png" 100
+x xdotool key Escape
+wait_for "the box stayed open" no_choose_box
+
 step "Close: Alt+C closes all three"
 x xdotool key alt+c
 for i in 1 2 3; do wait_for "terminal 'CRT $i' stayed open" no_window "^CRT $i\$"; done
 
-echo "demo: pictures: $out/quorlin.png (before a search), $out/quorlin-found.png (three terminals found, typed into and pasted into) and $out/quorlin-menu.png (the menu of terminals, one left out)"
+echo "demo: pictures: $out/quorlin.png (before a search), $out/quorlin-found.png (three terminals found, typed into and pasted into), $out/quorlin-menu.png (the menu of terminals, one left out) and $out/quorlin-choose.png (the box of choosing by title)"
 if [ -n "$on_display" ]; then
   echo "demo: Quorlin is still open on $on_display; close it (X) to end the demo"
   while window "$quorlin" >/dev/null 2>&1; do sleep 0.5; done

@@ -165,15 +165,25 @@ DWORD WINAPI ClipboardRead::Run(LPVOID parameter) {
   return 0;
 }
 
-// The clipboard is open for this thread alone, which closes it.
-void ClipboardRead::Read() {
-  Outcome outcome = kOpenFailed;
-  if (m_sys.OpenClipboard(m_owner)) {
-    m_text = CopyClipboardText(m_sys);
-    m_sys.CloseClipboard();
-    outcome = m_text != nullptr ? kText : kNoText;
-  }
-  m_outcome.store(outcome);
+void ClipboardRead::Read() { m_outcome.store(ReadText()); }
+
+// A program that has promised its text and takes no messages would never
+// give it, and the system would wait for it with the clipboard open for this
+// thread, so that no program could use the clipboard meanwhile: such an owner
+// is asked first, before the clipboard is opened, for as long as the paste
+// waits. One that refuses our messages is no reason not to try.
+ClipboardRead::Outcome ClipboardRead::ReadText() {
+  HWND owner = m_sys.GetClipboardOwner();
+  DWORD_PTR ignored = 0;
+  if (owner != nullptr &&
+      m_sys.SendMessageTimeoutA(owner, WM_NULL, 0, 0, SMTO_NORMAL, kGiveUpMs, &ignored) == 0 &&
+      m_sys.GetLastError() == ERROR_TIMEOUT)
+    return kNoText;
+  // The clipboard is open for this thread alone, which closes it.
+  if (!m_sys.OpenClipboard(m_owner)) return kOpenFailed;
+  m_text = CopyClipboardText(m_sys);
+  m_sys.CloseClipboard();
+  return m_text != nullptr ? kText : kNoText;
 }
 
 WCHAR* ClipboardRead::TakeText() {

@@ -43,6 +43,7 @@ private:
   ClipboardRead(WinSys& sys, HWND owner) : m_sys(sys), m_owner(owner) {}
   static DWORD WINAPI Run(LPVOID parameter);
   void Read();
+  Outcome ReadText();
 
   WinSys& m_sys;
   HWND m_owner;

@@ -67,7 +67,8 @@ Saved Save(WinSys& sys, const char* name, const char* pattern) {
     return Saved::kTooMany;
   HKEY key = nullptr;
   if (sys.RegOpenKeyExA(HKEY_CURRENT_USER, kGroupsKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS &&
-      sys.RegCreateKeyA(HKEY_CURRENT_USER, kGroupsKey, &key) != ERROR_SUCCESS)
+      sys.RegCreateKeyExA(HKEY_CURRENT_USER, kGroupsKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                          KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
     return Saved::kRefused;
   LONG result = sys.RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(pattern),
                                    static_cast<DWORD>(patternSize));

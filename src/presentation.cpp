@@ -16,6 +16,8 @@ constexpr char kHomepageUrl[] = "http://" QUORLIN_HOMEPAGE_HOST "/tools/forward.
 constexpr LONG kGapBelowTitle = 5;
 constexpr LONG kFrameInset = 2;
 constexpr LONG kEtchedEdge = 2;
+// The receivers are looked at every tenth tick of the title, 0.5 s.
+constexpr int kTicksPerCheck = 10;
 
 // The part of the bar that stands for the share of the text gone out.
 RECT PasteBarFill(RECT bar, std::size_t sent, std::size_t length) {
@@ -28,7 +30,18 @@ RECT PasteBarFill(RECT bar, std::size_t sent, std::size_t length) {
 // ---------------------------------------------------------------------------
 // The title
 
-void CQuorlinDlg::OnTimer(UINT_PTR) { AnimateTitle(); }
+// Each tick also delivers what is held for terminals whose queues were full,
+// and every few ticks looks at the receivers, so that the title counts a
+// terminal that has closed within a second, with nothing typed.
+void CQuorlinDlg::OnTimer(UINT_PTR) {
+  bool changed = !m_paste.running && m_terminals.DeliverHeld();
+  if (++m_ticksSinceCheck >= kTicksPerCheck) {
+    m_ticksSinceCheck = 0;
+    changed = m_terminals.CheckClosed() || changed;
+  }
+  if (changed) UpdateTitleText();
+  AnimateTitle();
+}
 
 // Black while no terminal receives; otherwise one step of the cycle.
 void CQuorlinDlg::AnimateTitle() {

@@ -29,12 +29,16 @@ CQuorlinDlg::CQuorlinDlg(WinSys& sys, CWnd* pParent)
       m_titleText(),
       m_pasteLinePause(0),
       m_typingBox(sys, *this),
-      m_passwordLine(false) {
+      m_passwordLine(false),
+      m_ticksSinceCheck(0),
+      m_choosePattern(),
+      m_pasteVariables(false) {
   for (std::size_t i = 0; i < sizeof texts::kTitle; ++i) m_titleText[i] = texts::kTitle[i];
   m_hIcon = Sys().LoadIconA(Sys().GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
   m_terminalType = settings::LoadTerminalType(Sys());
   m_activeTerminalType = m_terminalType;
   m_pasteLinePause = settings::LoadPasteLinePause(Sys());
+  m_pasteVariables = settings::LoadPasteVariables(Sys());
 }
 
 CQuorlinDlg::~CQuorlinDlg() = default;

@@ -3,7 +3,9 @@
 
 #include <cstddef>
 
+#include "choose_dlg.h"
 #include "framework.h"
+#include "groups.h"
 #include "resource.h"
 #include "terminal_list.h"
 
@@ -89,6 +91,10 @@ private:
   void OnTile();
   void OnBringToFront();
   void OnFlash();
+  void OnChooseByTitle();
+  void ChooseByPattern(const CArray<FrameTitle>& titles, const char* pattern);
+  void OnGroupCommand(UINT_PTR id);
+  void OnPasteVariables();
 
   // Presentation
   void OnTimer(UINT_PTR nIDEvent);
@@ -110,6 +116,8 @@ private:
   bool HandleMenuKey(const MSG* pMsg);
   HMENU BuildTerminalMenu();
   void AppendTerminalItems(HMENU menu);
+  void AppendChooseItems(HMENU menu);
+  void ReadFoundTitles(CArray<FrameTitle>& titles);
   void KeepAbove();
   void UpdateTitleText();
   bool IsRelayedPress(const MSG& msg);
@@ -126,6 +134,8 @@ private:
   // `showFailures`, a box tells why when there is none.
   WCHAR* ReadClipboardForPaste(bool showFailures);
   void RelayPaste(PasteRelay& paste);
+  bool MakeOwnTexts(const WCHAR* text, CArray<const WCHAR*>& texts);
+  bool ConfirmOwnTexts(const CArray<const WCHAR*>& texts);
   void StopPaste();
   void UndoToggle(int id);
   void ShowPasteProgress(std::size_t sent, std::size_t length);
@@ -167,4 +177,13 @@ private:
   // The typing box's own procedure, and whether it hides a password line.
   CTypingBox m_typingBox;
   bool m_passwordLine;
+  // The title's ticks since the receivers were last looked at.
+  int m_ticksSinceCheck;
+  // The pattern that choosing by title last took, for the box's next opening.
+  char m_choosePattern[groups::kPatternSize];
+  // The groups as the menu lists them, by its commands' order.
+  CArray<groups::Group> m_menuGroups;
+  // "&Paste" gives each receiving terminal its own text: the setting
+  // "PasteVariables".
+  bool m_pasteVariables;
 };

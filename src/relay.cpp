@@ -23,11 +23,23 @@ void CQuorlinDlg::OnFind() {
   if (found == 0) {
     MessageBox(texts::kFoundNone);
   } else {
-    char text[128];
+    char text[256];
     int n = std::snprintf(text, sizeof text, texts::kFoundFormat, static_cast<int>(found));
-    if (INT_PTR leftOut = found - m_terminals.ReceivingCount(); leftOut > 0 && n > 0)
-      std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n), texts::kFoundLeftOutFormat,
-                    static_cast<int>(leftOut));
+    std::size_t at = n > 0 ? static_cast<std::size_t>(n) : 0;
+    auto add = [&](const char* format, INT_PTR count) {
+      if (count == 0 || at >= sizeof text) return;
+      int wrote = std::snprintf(text + at, sizeof text - at, format, static_cast<int>(count));
+      if (wrote > 0) at += static_cast<std::size_t>(wrote);
+    };
+    INT_PTR leftOut = 0, refused = 0;
+    for (const TerminalRecord& t : m_terminals) {
+      if (t.leftOut)
+        ++leftOut;
+      else if (t.state == TerminalState::kRefused)
+        ++refused;
+    }
+    add(texts::kFoundLeftOutFormat, leftOut);
+    add(texts::kFoundRefusedFormat, refused);
     MessageBox(text);
   }
   GetDlgItem(IDC_INPUT).SetFocus();
@@ -42,7 +54,7 @@ void CQuorlinDlg::FindTargets() {
 }
 
 void CQuorlinDlg::BroadcastToViews(UINT message, WPARAM wParam, LPARAM lParam) {
-  m_terminals.PostToReceivers(message, wParam, lParam);
+  if (m_terminals.PostToReceivers(message, wParam, lParam)) UpdateTitleText();
 }
 
 // ---------------------------------------------------------------------------
@@ -121,7 +133,7 @@ void CQuorlinDlg::RelayCharacter(WPARAM code) {
 }
 
 void CQuorlinDlg::BroadcastCharacter(WCHAR unit) {
-  m_terminals.PostToReceivers(WM_CHAR, unit, kPressLParam, true);
+  if (m_terminals.PostToReceivers(WM_CHAR, unit, kPressLParam, true)) UpdateTitleText();
 }
 
 // ---------------------------------------------------------------------------
@@ -133,8 +145,13 @@ void CQuorlinDlg::OnCloseTargets() {
     AfxMessageBox(texts::kCloseWrongType);
     return;
   }
-  if (m_terminals.ReceivingCount() == 0) {
+  if (m_terminals.CheckClosed()) UpdateTitleText();
+  if (m_terminals.Count() == 0) {
     AfxMessageBox(texts::kCloseNothingFound);
+    return;
+  }
+  if (m_terminals.ReceivingCount() == 0) {
+    AfxMessageBox(texts::kNoReceiver);
     return;
   }
   // One pass for each receiving view, to the frame it was found in, in the

@@ -2,6 +2,9 @@
 #pragma once
 
 #define IDD_MAIN_DIALOG 102
+// The box of choosing terminals by title, and the one that names a group.
+#define IDD_CHOOSE 103
+#define IDD_GROUP_NAME 104
 #define IDR_MAINFRAME 128
 
 #define IDC_INPUT 1000
@@ -15,6 +18,12 @@
 #define IDC_ALWAYS_ON_TOP 1012
 #define IDC_TITLE 1013
 #define IDC_HOMEPAGE 1014
+
+#define IDC_CHOOSE_PATTERN 1100
+#define IDC_CHOOSE_COUNT 1101
+#define IDC_CHOOSE_TITLES 1102
+#define IDC_CHOOSE_SAVE 1103
+#define IDC_GROUP_NAME 1110
 
 // The menu of terminals. One command for each terminal of the last search, by
 // its place in the search's order, then Quorlin's own items.
@@ -30,3 +39,11 @@
 #define ID_PASTE_PAUSE_200 3012
 #define ID_PASTE_PAUSE_1000 3013
 #define ID_PASSWORD_LINE 3020
+// Choosing by title, the paste's variables, and the groups: choosing one by
+// its place in the name order, and deleting one.
+#define ID_CHOOSE_BY_TITLE 3030
+#define ID_PASTE_VARIABLES 3031
+#define ID_GROUP_FIRST 3100
+#define ID_GROUP_LAST 3149
+#define ID_GROUP_DELETE_FIRST 3200
+#define ID_GROUP_DELETE_LAST 3249

@@ -44,7 +44,8 @@ bool ReadRegistryExactDword(WinSys& sys, HKEY root, LPCSTR subKey, LPCSTR name, 
 bool WriteRegistryDword(WinSys& sys, HKEY root, LPCSTR subKey, LPCSTR name, DWORD value) {
   HKEY key = nullptr;
   if (sys.RegOpenKeyExA(root, subKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS &&
-      sys.RegCreateKeyA(root, subKey, &key) != ERROR_SUCCESS)
+      sys.RegCreateKeyExA(root, subKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
+                          &key, nullptr) != ERROR_SUCCESS)
     return false;
   const BYTE data[4] = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8),
                         static_cast<BYTE>(value >> 16), static_cast<BYTE>(value >> 24)};
@@ -78,6 +79,16 @@ DWORD LoadPasteLinePause(WinSys& sys) {
 
 void SavePasteLinePause(WinSys& sys, DWORD ms) {
   WriteRegistryDword(sys, HKEY_CURRENT_USER, kSettingKey, kPasteLinePauseValue, ms);
+}
+
+bool LoadPasteVariables(WinSys& sys) {
+  DWORD on = 0;
+  return ReadRegistryExactDword(sys, HKEY_CURRENT_USER, kSettingKey, kPasteVariablesValue, on) &&
+         on == 1;
+}
+
+void SavePasteVariables(WinSys& sys, bool on) {
+  WriteRegistryDword(sys, HKEY_CURRENT_USER, kSettingKey, kPasteVariablesValue, on ? 1 : 0);
 }
 
 }  // namespace settings

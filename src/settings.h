@@ -9,6 +9,7 @@ inline constexpr char kSettingKey[] = "SOFTWARE\\Delcamo\\QUORLIN";
 inline constexpr char kGroupsKey[] = "SOFTWARE\\Delcamo\\QUORLIN\\Groups";
 inline constexpr char kTerminalTypeValue[] = "TerminalType";
 inline constexpr char kPasteLinePauseValue[] = "PasteLinePause";
+inline constexpr char kPasteVariablesValue[] = "PasteVariables";
 
 // Reads a 32-bit value; data shorter than 4 bytes fills the low bytes. On
 // failure `value` holds `defaultValue` and the result is false.
@@ -28,5 +29,10 @@ void SaveTerminalType(WinSys& sys, int type);
 // "PasteLinePause": the pause after each line of a paste, in ms; 0 for none.
 DWORD LoadPasteLinePause(WinSys& sys);
 void SavePasteLinePause(WinSys& sys, DWORD ms);
+
+// "PasteVariables": whether a paste gives each terminal its own text; only a
+// REG_DWORD of 1 is on.
+bool LoadPasteVariables(WinSys& sys);
+void SavePasteVariables(WinSys& sys, bool on);
 
 }  // namespace settings

@@ -1,5 +1,6 @@
-// The terminals the last search found, one record each, and the terminals the
-// user has left out, kept across searches.
+// The terminals the last search found, one record each with whether it can
+// receive, the terminals the user has left out, kept across searches, and the
+// typed input held for terminals whose queues were full.
 #pragma once
 
 #include "framework.h"
@@ -16,16 +17,39 @@ struct TerminalKey {
   }
 };
 
+// What keeps a found terminal from receiving, besides the user leaving it out.
+enum class TerminalState {
+  kReceives,
+  // Its frame or view no longer exists, or the handle names another window.
+  kClosed,
+  // The window system refuses our messages to it: it runs at a higher
+  // integrity level ("as administrator").
+  kRefused,
+  // Its queue took nothing for the stall bound; it gets nothing more until the
+  // user takes it in again.
+  kNotResponding,
+};
+
 // One found terminal: the view that gets what is relayed, the frame it was
-// found in (with what tells the two apart from later windows), and whether the
-// user has left it out.
+// found in (with what tells the two apart from later windows), whether the
+// user has left it out, and whether it can receive.
 struct TerminalRecord {
   HWND view = nullptr;
   TerminalKey key;
   bool leftOut = false;
+  TerminalState state = TerminalState::kReceives;
+  // Typed input is held for it because its queue was full; since when its
+  // queue has taken nothing.
+  bool holding = false;
+  DWORD stalledSince = 0;
+  // The view's thread at the search: a later window with the view's handle
+  // runs on another.
+  DWORD viewThread = 0;
+  // The frame's caption as last read, for when the frame is gone.
+  char title[256] = {};
 
   HWND Frame() const { return key.frame; }
-  bool Receives() const { return !leftOut; }
+  bool Receives() const { return !leftOut && state == TerminalState::kReceives; }
 };
 
 class TerminalList {
@@ -62,8 +86,9 @@ public:
   const TerminalRecord* begin() const { return m_records.GetData(); }
   const TerminalRecord* end() const { return m_records.GetData() + m_records.GetSize(); }
 
-  // How many of the records receive.
+  // How many of the records receive; how many are in a state.
   INT_PTR ReceivingCount() const;
+  INT_PTR CountIn(TerminalState state) const;
   // Whether some terminal is left out, found by the last search or not.
   bool AnyLeftOut() const;
 
@@ -72,23 +97,51 @@ public:
   void SetLeftOut(INT_PTR index, bool leftOut);
   void SetLeftOut(const INT_PTR* indices, INT_PTR count, bool leftOut);
   // Every terminal receives again, those of earlier searches not found since
-  // included.
+  // included, and those that stopped responding; closed and refused ones
+  // cannot.
   void TakeAllIn();
+  // The record's state, as the paste or a check found it (out of range:
+  // nothing). What is held for a terminal that cannot receive is dropped.
+  void SetState(INT_PTR index, TerminalState state);
+
+  // A cheap look at every receiver (with `leftOutToo`, at those left out as
+  // well), that sends nothing to any: one whose view is gone, or whose handle
+  // now names a window of another thread or process, is closed. True when
+  // some record changed.
+  bool CheckClosed(bool leftOutToo = false);
 
   // The frame's caption as the system keeps it, into `title`; reading it sends
   // nothing to the terminal, so one that does not answer holds nothing up.
-  // Empty when it has none or is gone.
-  void TitleOf(INT_PTR index, char* title, int size) const;
+  // For a frame that is gone, the caption last read; empty when it has none.
+  void TitleOf(INT_PTR index, char* title, int size);
 
   // Posts the message to every receiver, in list order, and returns at once;
-  // a failed post is passed over. `wide` posts it with PostMessageW.
-  void PostToReceivers(UINT message, WPARAM wParam, LPARAM lParam, bool wide = false);
+  // `wide` posts it with PostMessageW. A post refused because the terminal's
+  // queue is full is held for that terminal, with everything posted to it
+  // after, until its queue takes them (DeliverHeld). A terminal that refuses
+  // our messages is refused, one whose view is gone is closed; any other
+  // failure is passed over. True when some record changed.
+  bool PostToReceivers(UINT message, WPARAM wParam, LPARAM lParam, bool wide = false);
+  // Posts what is held, in order, to the terminals whose queues take it; a
+  // terminal whose queue has taken nothing for the stall bound stops
+  // responding and what is held for it is dropped. Never waits. True when
+  // some record changed.
+  bool DeliverHeld();
+  bool Holds() const { return m_held.GetSize() > 0; }
 
   // Whether the window is a frame of the terminal's classes; false too for a
   // window that is gone.
   static bool IsTerminalFrame(WinSys& sys, HWND hwnd);
 
 private:
+  // A post held for a terminal, by its record's place.
+  struct Held {
+    INT_PTR record;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool wide;
+  };
   struct Walk {
     TerminalList* list;
     bool visibleOnly;
@@ -98,10 +151,23 @@ private:
   TerminalKey KeyOf(HWND frame) const;
   bool IsStillTerminal(const TerminalKey& key) const;
   bool TakeKeptOut(const TerminalKey& key);
+  // The terminals whose programs run at a higher integrity level than ours
+  // are refused; where a level cannot be read, the terminal receives.
+  void MarkRefused();
+  // The integrity level of the process's token, or false when it cannot be
+  // read.
+  bool IntegrityLevel(HANDLE process, DWORD* level) const;
+  // What became of one post to the record's view: taken, refused by a full
+  // queue, or lost (a refusal or a view that is gone noted in its state).
+  enum class Posted { kTaken, kFull, kLost };
+  Posted PostTo(INT_PTR index, UINT message, WPARAM wParam, LPARAM lParam, bool wide);
+  void DropHeld(INT_PTR index);
 
   WinSys& m_sys;
   CArray<TerminalRecord> m_records;
   // The terminals left out that the last search did not find.
   CArray<TerminalKey> m_keptOut;
+  // What is held for terminals whose queues were full, in the order posted.
+  CArray<Held> m_held;
   bool m_searched = false;
 };

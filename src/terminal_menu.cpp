@@ -2,6 +2,8 @@
 // the choice kept across searches, and arranging the receiving terminals.
 #include "terminal_menu.h"
 
+#include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "quorlin_dlg.h"
@@ -50,6 +52,8 @@ bool CQuorlinDlg::HandleMenuKey(const MSG* pMsg) {
 // change under it.
 void CQuorlinDlg::OpenTerminalMenu(POINT screen) {
   if (m_paste.running) return;
+  // Those left out too, so that the menu marks every terminal that has closed.
+  if (m_terminals.CheckClosed(true)) UpdateTitleText();
   HMENU menu = BuildTerminalMenu();
   if (menu == nullptr) return;
   WinSys& sys = Sys();
@@ -72,10 +76,13 @@ HMENU CQuorlinDlg::BuildTerminalMenu() {
   if (menu == nullptr) return nullptr;
   AppendTerminalItems(menu);
 
-  UINT someLeftOut = m_terminals.AnyLeftOut() ? MF_STRING : MF_STRING | MF_GRAYED;
+  bool someToTakeIn =
+      m_terminals.AnyLeftOut() || m_terminals.CountIn(TerminalState::kNotResponding) > 0;
+  UINT someLeftOut = someToTakeIn ? MF_STRING : MF_STRING | MF_GRAYED;
   UINT someReceive = m_terminals.ReceivingCount() > 0 ? MF_STRING : MF_STRING | MF_GRAYED;
   sys.AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
   sys.AppendMenuA(menu, someLeftOut, ID_ALL_RECEIVE, texts::kMenuAllReceive);
+  AppendChooseItems(menu);
   sys.AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
   sys.AppendMenuA(menu, someReceive, ID_TILE, texts::kMenuTile);
   sys.AppendMenuA(menu, someReceive, ID_BRING_TO_FRONT, texts::kMenuBringToFront);
@@ -86,8 +93,9 @@ HMENU CQuorlinDlg::BuildTerminalMenu() {
 }
 
 // One item for each terminal, in search order, named as its frame's caption
-// reads now and ticked while it receives; or one greyed line that says why
-// there is none.
+// reads now and ticked while it receives; one that cannot receive says why
+// after its title, greyed when choosing it can do nothing (closed, refused).
+// Or one greyed line that says why there is none.
 void CQuorlinDlg::AppendTerminalItems(HMENU menu) {
   WinSys& sys = Sys();
   INT_PTR count = m_terminals.Count();
@@ -96,17 +104,37 @@ void CQuorlinDlg::AppendTerminalItems(HMENU menu) {
                     m_terminals.Searched() ? texts::kMenuNoneFound : texts::kMenuNotSearched);
     return;
   }
-  if (count > ID_TERMINAL_LAST - ID_TERMINAL_FIRST + 1)
-    count = ID_TERMINAL_LAST - ID_TERMINAL_FIRST + 1;
+  INT_PTR listed = count < ID_TERMINAL_LAST - ID_TERMINAL_FIRST + 1
+                       ? count
+                       : ID_TERMINAL_LAST - ID_TERMINAL_FIRST + 1;
   auto isLead = [&sys](unsigned char b) { return sys.IsDBCSLeadByte(b) != FALSE; };
-  for (INT_PTR i = 0; i < count; ++i) {
+  for (INT_PTR i = 0; i < listed; ++i) {
     char title[256];
     m_terminals.TitleOf(i, title, sizeof title);
-    char label[menu::kLabelSize];
+    char label[menu::kLabelSize + sizeof texts::kMenuNotResponding];
     menu::ItemLabel(title[0] != 0 ? title : texts::kMenuUntitled, texts::kMenuEllipsis, isLead,
                     label);
-    UINT state = m_terminals[i].leftOut ? MF_UNCHECKED : MF_CHECKED;
+    const TerminalRecord& t = m_terminals[i];
+    const char* why = nullptr;
+    UINT state = t.Receives() ? MF_CHECKED : MF_UNCHECKED;
+    switch (t.state) {
+      case TerminalState::kReceives: break;
+      case TerminalState::kClosed: why = texts::kMenuClosed; break;
+      case TerminalState::kRefused: why = texts::kMenuRefused; break;
+      case TerminalState::kNotResponding: why = texts::kMenuNotResponding; break;
+    }
+    if (t.state == TerminalState::kClosed || t.state == TerminalState::kRefused) state |= MF_GRAYED;
+    if (why != nullptr) {
+      std::size_t at = std::strlen(label);
+      std::snprintf(label + at, sizeof label - at, "%s", why);
+    }
     sys.AppendMenuA(menu, MF_STRING | state, static_cast<UINT_PTR>(ID_TERMINAL_FIRST + i), label);
+  }
+  // Those the menu has no room for are still chosen by title.
+  if (listed < count) {
+    char more[32];
+    std::snprintf(more, sizeof more, texts::kMenuMoreFormat, static_cast<int>(count - listed));
+    sys.AppendMenuA(menu, MF_STRING | MF_GRAYED, 0, more);
   }
 }
 
@@ -115,12 +143,18 @@ void CQuorlinDlg::OnTerminalMenuCommand(UINT_PTR id) {
     FlipReceiving(static_cast<INT_PTR>(id - ID_TERMINAL_FIRST));
     return;
   }
+  if (id >= ID_GROUP_FIRST && id <= ID_GROUP_DELETE_LAST) {
+    OnGroupCommand(id);
+    return;
+  }
   switch (id) {
     case ID_ALL_RECEIVE: OnAllReceive(); break;
     case ID_TILE: OnTile(); break;
     case ID_BRING_TO_FRONT: OnBringToFront(); break;
     case ID_FLASH: OnFlash(); break;
     case ID_PASSWORD_LINE: OnPasswordLine(); break;
+    case ID_CHOOSE_BY_TITLE: OnChooseByTitle(); break;
+    case ID_PASTE_VARIABLES: OnPasteVariables(); break;
     default: OnTypingCommand(id); break;
   }
 }
@@ -128,9 +162,13 @@ void CQuorlinDlg::OnTerminalMenuCommand(UINT_PTR id) {
 // ---------------------------------------------------------------------------
 // Who receives
 
+// A terminal that stopped responding is taken in again: it gets what is typed
+// from then on. One closed or refused stays as it is.
 void CQuorlinDlg::FlipReceiving(INT_PTR index) {
   if (index < 0 || index >= m_terminals.Count()) return;
-  m_terminals.SetLeftOut(index, !m_terminals[index].leftOut);
+  const TerminalRecord& t = m_terminals[index];
+  if (t.state == TerminalState::kClosed || t.state == TerminalState::kRefused) return;
+  m_terminals.SetLeftOut(index, t.Receives());
   UpdateTitleText();
 }
 
@@ -151,6 +189,7 @@ void CQuorlinDlg::OnAllReceive() {
 // ones and those that are gone take no cell.
 void CQuorlinDlg::OnTile() {
   WinSys& sys = Sys();
+  if (m_terminals.CheckClosed()) UpdateTitleText();
   MONITORINFO monitor = {};
   monitor.cbSize = sizeof monitor;
   if (!sys.GetMonitorInfoA(sys.MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor))
@@ -178,6 +217,7 @@ void CQuorlinDlg::OnTile() {
 // terminal's thread moves its own frame when it takes the request.
 void CQuorlinDlg::OnBringToFront() {
   WinSys& sys = Sys();
+  if (m_terminals.CheckClosed()) UpdateTitleText();
   for (INT_PTR i = m_terminals.Count() - 1; i >= 0; --i) {
     HWND frame = m_terminals[i].Frame();
     if (m_terminals[i].Receives() && TerminalList::IsTerminalFrame(sys, frame))
@@ -222,6 +262,7 @@ DWORD WINAPI FlashFrames(LPVOID parameter) {
 // be had is not flashed.
 void CQuorlinDlg::OnFlash() {
   WinSys& sys = Sys();
+  if (m_terminals.CheckClosed()) UpdateTitleText();
   CArray<FlashRun*> runs;
   for (INT_PTR i = 0; i < m_terminals.Count(); ++i) {
     HWND frame = m_terminals[i].Frame();

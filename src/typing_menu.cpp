@@ -34,6 +34,8 @@ void CQuorlinDlg::AppendTypingItems(HMENU menu) {
     }
     sys.AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(pacing), texts::kMenuPastePacing);
   }
+  UINT variables = m_pasteVariables ? MF_CHECKED : MF_UNCHECKED;
+  sys.AppendMenuA(menu, MF_STRING | variables, ID_PASTE_VARIABLES, texts::kMenuPasteVariables);
   UINT hiding = HidesPasswordLine() ? MF_CHECKED : MF_UNCHECKED;
   sys.AppendMenuA(menu, MF_STRING | hiding, ID_PASSWORD_LINE, texts::kMenuPasswordLine);
 }

@@ -254,8 +254,20 @@ public:
   // handles fail from now on and their waiting messages are dropped.
   void Destroy(HWND hwnd);
   // Its program runs elevated: our posts fail with ERROR_ACCESS_DENIED and our
-  // sends fail. Applies to the window and its children.
+  // sends fail. Applies to the window and its children. Its integrity level
+  // still reads as ours, as when a program lowers what its token shows.
   void RefuseOurMessages(HWND hwnd, bool refuse = true);
+  // The integrity level of a process (numbered as its thread; ours is
+  // kOurThread), as the RID of its token's label: SECURITY_MANDATORY_*_RID.
+  // Every process is at SECURITY_MANDATORY_MEDIUM_RID unless set. As Windows
+  // does, the window system refuses our posts (ERROR_ACCESS_DENIED) and sends
+  // to the windows of a process above ours.
+  void SetIntegrityLevel(DWORD process, DWORD rid);
+  // The process's level cannot be read: OpenProcess of it fails with
+  // ERROR_ACCESS_DENIED (for our own process, OpenProcessToken does).
+  void HideIntegrityLevel(DWORD process, bool hidden = true);
+  // Process and token handles opened and not yet closed.
+  int OpenProcessHandles() const;
   // A transient failure: the window takes `after` more posts, then one post
   // fails with `error` (ERROR_NOT_ENOUGH_MEMORY, say), then it takes posts
   // again. A lead byte held for the next character is no post to it.
@@ -378,7 +390,7 @@ public:
   // A user's click: the button takes the focus, an automatic check box or
   // radio button changes its state, and the parent's procedure gets
   // WM_COMMAND(MAKEWPARAM(id, BN_CLICKED), button). False for a hidden or
-  // disabled button.
+  // disabled button, or one of a disabled window.
   bool Click(HWND button);
   bool ClickDlgItem(HWND dialog, int id);
   // The system's close command on the window (Alt+F4, the system menu).
@@ -526,6 +538,9 @@ public:
   void SetRegDword(HKEY root, const std::string& path, const std::string& name, DWORD value);
   // The key (and keys below it) cannot be opened or created: ERROR_ACCESS_DENIED.
   void DenyRegAccess(HKEY root, const std::string& path);
+  // The key grants only `granted` (KEY_ bits), as its security says: opening or creating it
+  // with any other access fails with ERROR_ACCESS_DENIED.
+  void LimitRegAccess(HKEY root, const std::string& path, REGSAM granted);
   bool RegKeyExists(HKEY root, const std::string& path) const;
   std::optional<SimRegValue> RegValue(HKEY root, const std::string& path,
                                       const std::string& name) const;
@@ -562,6 +577,8 @@ public:
   int GetClassNameA(HWND hwnd, LPSTR className, int size);
   BOOL IsWindow(HWND hwnd);
   BOOL IsWindowVisible(HWND hwnd);
+  // A disabled window takes no clicks, nor do its controls.
+  BOOL EnableWindow(HWND hwnd, BOOL enable);
   BOOL IsIconic(HWND hwnd);
   BOOL IsChild(HWND parent, HWND hwnd);
   BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);
@@ -572,8 +589,8 @@ public:
   LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   // To our own windows only, and only messages whose parameters carry no
   // text, but for EM_SETPASSWORDCHAR and EM_GETPASSWORDCHAR, whose character
-  // is a UTF-16 unit. A window whose procedure the program has replaced (an
-  // ANSI one) gets that unit converted to code page 949, as the system
+  // is a UTF-16 unit. A window that the program has subclassed (with an ANSI
+  // procedure) gets that unit converted to code page 949, as the system
   // converts it: a double-byte character as lead byte << 8 | trail byte.
   LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags,
@@ -613,6 +630,10 @@ public:
   // one "?", as in the window system's join.
   int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR wide,
                           int wideLength);
+  // Code page 949 only; what it lacks as the best fit that a post to an ANSI
+  // window gives, else "?". No default character of the caller's.
+  int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideLength, LPSTR text,
+                          int length, LPCSTR defaultChar, BOOL* usedDefault);
   // The window's thread; every thread is a process of its own, numbered as
   // its thread.
   DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId);
@@ -686,12 +707,27 @@ public:
   DWORD WaitForSingleObject(HANDLE handle, DWORD timeoutMs);
   DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD timeoutMs,
                                     DWORD wakeMask, DWORD flags);
+  // Threads' handles, and processes' and tokens'.
   BOOL CloseHandle(HANDLE handle);
+
+  // GetCurrentProcess gives the pseudo-handle (HANDLE)-1, which needs no
+  // closing. PROCESS_QUERY_LIMITED_INFORMATION and TOKEN_QUERY are all that
+  // is modelled; TokenIntegrityLevel is the only class of information.
+  HANDLE GetCurrentProcess();
+  HANDLE OpenProcess(DWORD access, BOOL inheritHandle, DWORD processId);
+  BOOL OpenProcessToken(HANDLE process, DWORD access, HANDLE* token);
+  BOOL GetTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS infoClass, LPVOID info,
+                           DWORD length, DWORD* returnLength);
+  PUCHAR GetSidSubAuthorityCount(PSID sid);
+  PDWORD GetSidSubAuthority(PSID sid, DWORD index);
 
   // The clipboard is open for the thread that opened it: another thread's
   // OpenClipboard fails with ERROR_ACCESS_DENIED until it closes it, and only
   // that thread reads it or closes it.
   BOOL OpenClipboard(HWND owner);
+  // The window of the program that promised the text (PromiseClipboardUnicodeText), rendered or
+  // not; null for the texts other programs put, whose windows are not modelled.
+  HWND GetClipboardOwner();
   // CF_TEXT, CF_UNICODETEXT and CF_LOCALE.
   HANDLE GetClipboardData(UINT format);
   // The text format its program put, then the one the system makes of it.
@@ -706,7 +742,10 @@ public:
   LONG RegOpenKeyExA(HKEY root, LPCSTR subKey, DWORD options, REGSAM access, HKEY* result);
   LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data,
                         LPDWORD size);
-  LONG RegCreateKeyA(HKEY root, LPCSTR subKey, HKEY* result);
+  // Non-volatile keys only, with no class and no security of their own.
+  LONG RegCreateKeyExA(HKEY root, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options,
+                       REGSAM access, LPSECURITY_ATTRIBUTES security, HKEY* result,
+                       LPDWORD disposition);
   LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE* data,
                       DWORD size);
   // In the order the values were made. A name or data that does

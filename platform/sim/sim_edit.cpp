@@ -102,6 +102,8 @@ void TypeCharacter(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, BYTE c) {
     default: break;
   }
   if (c < 0x20 || c == 0x7F) return;
+  // Past its limit the edit takes no more characters.
+  if (w.textLimit != 0 && Chars(w.text) - (SelTo(w) - SelFrom(w)) >= w.textLimit) return;
   ReplaceSelection(w, std::string(1, static_cast<char>(c)), true);
   if (SimIsLeadByte949(c)) w.pendingLead = c;
 }
@@ -128,7 +130,9 @@ void PressKey(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, WPARAM vk) {
 
 }  // namespace
 
-bool SimEditProc(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, WPARAM wParam,
+namespace {
+
+bool EditMessage(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, WPARAM wParam,
                  LPARAM lParam, LRESULT& result) {
   result = 0;
   switch (msg) {
@@ -160,6 +164,7 @@ bool SimEditProc(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, WPA
       return true;
     }
     case EM_LINELENGTH: result = static_cast<LRESULT>(Chars(w.text)); return true;
+    case EM_LIMITTEXT: w.textLimit = wParam; return true;
     case EM_GETSEL:
       if (wParam != 0) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(SelFrom(w));
       if (lParam != 0) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(SelTo(w));
@@ -197,6 +202,22 @@ bool SimEditProc(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, WPA
       return true;
     default: return false;
   }
+}
+
+}  // namespace
+
+// Once its text has changed, or been set, the edit tells its parent with
+// EN_CHANGE; a double-byte character typed tells it once, when whole.
+bool SimEditProc(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, WPARAM wParam,
+                 LPARAM lParam, LRESULT& result) {
+  std::string before = w.text;
+  if (!EditMessage(d, s, w, msg, wParam, lParam, result)) return false;
+  if ((msg == WM_SETTEXT || w.text != before) && w.pendingLead == 0 && !w.destroyed) {
+    if (SimWindow* parent = s.Find(w.parent))
+      SimSendOwn(d, s, *parent, WM_COMMAND, MAKEWPARAM(w.id, EN_CHANGE),
+                 reinterpret_cast<LPARAM>(w.hwnd));
+  }
+  return true;
 }
 
 void SimDesktop::MiddleClick(HWND hwnd, POINT client) {

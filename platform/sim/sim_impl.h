@@ -64,6 +64,8 @@ struct SimWindow {
   // its last change that can be undone; a typed lead byte waiting for its trail.
   std::size_t selStart = 0;
   std::size_t selEnd = 0;
+  // The most characters the edit takes (EM_LIMITTEXT), 0 for the system's own.
+  std::size_t textLimit = 0;
   std::string undoText;
   bool canUndo = false;
   BYTE pendingLead = 0;
@@ -228,6 +230,19 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   std::vector<SimIncoming> incoming;  // in the order sent
   int answering = 0;                  // sends of other programs being handled now
 
+  // Processes' integrity levels, and the process and token handles open
+  std::map<DWORD, DWORD> integrity;  // by process; SECURITY_MANDATORY_MEDIUM_RID when missing
+  std::map<DWORD, bool> integrityHidden;
+  struct KernelHandle {
+    bool token = false;
+    DWORD process = 0;
+  };
+  std::map<std::uintptr_t, KernelHandle> kernelHandles;
+  std::uintptr_t nextKernelHandle = 0x7000;
+  DWORD IntegrityOf(DWORD process) const;
+  // Whether the window system refuses our messages to the window.
+  bool RefusesUs(const SimWindow& w) const;
+
   // Threads of our own process
   SimDesktop* desktop = nullptr;
   SimOwnThreads own;
@@ -273,6 +288,7 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   DWORD clipboardOpenBy = 0;  // the thread of ours that has it open, 0 for none
   // CF_UNICODETEXT promised by another program's window and not yet rendered.
   HWND clipboardPromisedBy = nullptr;
+  HWND clipboardOwner = nullptr;  // the window that promised it
   std::u16string clipboardPromised;
   std::uintptr_t clipboardGeneration = 0;  // a new handle for each new text
   bool failGlobalLock = false;
@@ -283,6 +299,7 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   std::map<std::string, SimRegKey> keys;  // upper-cased full paths
   std::map<std::uintptr_t, SimRegHandle> regHandles;
   std::vector<std::string> deniedKeys;
+  std::map<std::string, REGSAM> grantedAccess;  // by upper-cased full path
   std::uintptr_t nextRegHandle = 0x00000100;
 
   // Drawing

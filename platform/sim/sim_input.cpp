@@ -59,9 +59,11 @@ HWND SimDesktop::GetFocus() { return Focus(); }
 
 bool SimDesktop::Click(HWND button) {
   SimWindow* b = m->Find(button);
-  if (b == nullptr || !m->Ours(*b) || b->control != SimControl::kButton ||
-      !IsWindowVisible(button) || !b->Enabled())
+  if (b == nullptr || !m->Ours(*b) || b->control != SimControl::kButton || !IsWindowVisible(button))
     return false;
+  // Neither a disabled button nor one in a disabled window takes the mouse.
+  for (SimWindow* w = b; w != nullptr; w = m->Find(w->parent))
+    if (!w->Enabled()) return false;
   m->focus = button;
   SimButtonClicked(*this, *m, *b);
   return true;

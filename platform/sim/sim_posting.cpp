@@ -217,7 +217,7 @@ BOOL SimDesktop::Impl::Enqueue(const SimQueued& q, WPARAM posted, bool wide) {
   if (hwnd != nullptr) {
     if (w == nullptr)
       error = ERROR_INVALID_WINDOW_HANDLE;
-    else if (w->refuses)
+    else if (RefusesUs(*w))
       error = ERROR_ACCESS_DENIED;
     else
       thread = w->thread;
@@ -279,6 +279,46 @@ int SimDesktop::MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int
     return 0;
   }
   std::copy(units.begin(), units.end(), wide);
+  return needed;
+}
+
+int SimDesktop::WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR wide, int wideLength, LPSTR text,
+                                    int length, LPCSTR defaultChar, BOOL* usedDefault) {
+  if ((codePage != CP_ACP && codePage != 949) || wide == nullptr || length < 0 ||
+      defaultChar != nullptr) {
+    m->Fail(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  std::size_t count = 0;
+  if (wideLength < 0)
+    while (wide[count++] != 0) {
+    }
+  else
+    count = static_cast<std::size_t>(wideLength);
+  std::string bytes;
+  bool defaulted = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (IsSurrogate(wide[i])) {
+      bytes += '?';
+      defaulted = true;
+      if (i + 1 < count && IsSurrogate(wide[i + 1])) ++i;
+      continue;
+    }
+    SimQueued q;
+    NarrowUnit(q, wide[i]);
+    if (q.pair) bytes += static_cast<char>(q.lead);
+    bytes += static_cast<char>(q.wParam);
+    if (!q.pair && q.wParam == '?' && wide[i] != u'?') defaulted = true;
+  }
+  if (usedDefault != nullptr) *usedDefault = defaulted ? TRUE : FALSE;
+  int needed = static_cast<int>(bytes.size());
+  if (length == 0) return needed;
+  if (text == nullptr || length < needed) {
+    m->Fail(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  // NOLINTNEXTLINE(bugprone-not-null-terminated-result): a counted text gets no zero.
+  std::memcpy(text, bytes.data(), bytes.size());
   return needed;
 }
 

@@ -125,7 +125,21 @@ LRESULT SendRemote(SimDesktop::Impl& s, SimWindow& w, UINT msg, WPARAM wParam, L
   s.Log(e);
   LRESULT result = 0;
   SimThread& t = s.Thread(w.thread);
-  if (w.refuses) {
+  // A thread the program started waits for the answer as time passes, so
+  // that our thread's own waits end meanwhile, and gets it if the stalled
+  // thread wakes within the limit.
+  if (timed && s.Caller() != SimDesktop::kOurThread && !s.RefusesUs(w) && t.stalled &&
+      !((flags & SMTO_ABORTIFHUNG) && s.Hung(t))) {
+    for (UINT waited = 0; waited < timeoutMs && t.stalled && s.Find(w.hwnd) != nullptr; ++waited)
+      s.AdvanceClock(1);
+    if (t.stalled || s.Find(w.hwnd) == nullptr) {
+      error = ERROR_TIMEOUT;
+      if (s.Find(w.hwnd) != nullptr)
+        t.lateSends.push_back({w.hwnd, msg, wParam, lParam, false, 0, 0});
+    } else {
+      result = s.Handle(w, msg, wParam, lParam);
+    }
+  } else if (s.RefusesUs(w)) {
     error = ERROR_ACCESS_DENIED;
   } else if (t.stalled) {
     error = ERROR_TIMEOUT;

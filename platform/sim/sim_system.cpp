@@ -392,6 +392,7 @@ std::unique_ptr<SimBlock> Block(const std::string& bytes, bool odd) {
 
 void PutOnClipboard(SimDesktop::Impl& s, UINT format, const std::string& block) {
   s.clipboardPromisedBy = nullptr;
+  s.clipboardOwner = nullptr;
   s.clipboardFormat = format;
   s.clipboard = format == CF_TEXT ? Block(block, s.clipboardOddBlocks) : nullptr;
   s.clipboardUnicode = format == CF_UNICODETEXT ? Block(block, s.clipboardOddBlocks) : nullptr;
@@ -522,6 +523,7 @@ void SimDesktop::PromiseClipboardUnicodeText(HWND owner, const std::u16string& t
   PutOnClipboard(*m, CF_UNICODETEXT, std::string());
   m->clipboardUnicode = nullptr;
   m->clipboardPromisedBy = owner;
+  m->clipboardOwner = owner;
   m->clipboardPromised = text;
 }
 
@@ -554,6 +556,10 @@ BOOL SimDesktop::OpenClipboard(HWND owner) {
   }
   m->clipboardOpenBy = m->Caller();
   return TRUE;
+}
+
+HWND SimDesktop::GetClipboardOwner() {
+  return m->Find(m->clipboardOwner) ? m->clipboardOwner : nullptr;
 }
 
 HANDLE SimDesktop::GetClipboardData(UINT format) {
@@ -710,6 +716,12 @@ bool Denied(const SimDesktop::Impl& s, const std::string& path) {
   return false;
 }
 
+// Denied, or asked for more than the key grants.
+bool Refused(const SimDesktop::Impl& s, const std::string& path, REGSAM access) {
+  auto granted = s.grantedAccess.find(path);
+  return Denied(s, path) || (granted != s.grantedAccess.end() && (access & ~granted->second) != 0);
+}
+
 bool KeyExists(const SimDesktop::Impl& s, const std::string& path) {
   return path.find('\\') == std::string::npos || s.keys.count(path) != 0;
 }
@@ -755,6 +767,11 @@ void SimDesktop::DenyRegAccess(HKEY root, const std::string& path) {
   if (RootPath(*m, root, base)) m->deniedKeys.push_back(JoinPath(base, path.c_str()));
 }
 
+void SimDesktop::LimitRegAccess(HKEY root, const std::string& path, REGSAM granted) {
+  std::string base;
+  if (RootPath(*m, root, base)) m->grantedAccess[JoinPath(base, path.c_str())] = granted;
+}
+
 bool SimDesktop::RegKeyExists(HKEY root, const std::string& path) const {
   std::string base;
   return RootPath(*m, root, base) && KeyExists(*m, JoinPath(base, path.c_str()));
@@ -780,7 +797,7 @@ LONG SimDesktop::RegOpenKeyExA(HKEY root, LPCSTR subKey, DWORD, REGSAM access, H
   if (!RootPath(*m, root, base)) return ERROR_INVALID_HANDLE;
   std::string path = JoinPath(base, subKey);
   if (!KeyExists(*m, path)) return ERROR_FILE_NOT_FOUND;
-  if (Denied(*m, path)) return ERROR_ACCESS_DENIED;
+  if (Refused(*m, path, access)) return ERROR_ACCESS_DENIED;
   *result = OpenHandle(*m, path, access);
   return ERROR_SUCCESS;
 }
@@ -814,18 +831,21 @@ LONG SimDesktop::RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWO
   return ERROR_SUCCESS;
 }
 
-LONG SimDesktop::RegCreateKeyA(HKEY root, LPCSTR subKey, HKEY* result) {
-  if (result == nullptr) return ERROR_INVALID_PARAMETER;
+LONG SimDesktop::RegCreateKeyExA(HKEY root, LPCSTR subKey, DWORD reserved, LPSTR keyClass,
+                                 DWORD options, REGSAM access, LPSECURITY_ATTRIBUTES security,
+                                 HKEY* result, LPDWORD disposition) {
+  if (result == nullptr || subKey == nullptr || reserved != 0 || keyClass != nullptr ||
+      options != REG_OPTION_NON_VOLATILE || security != nullptr)
+    return ERROR_INVALID_PARAMETER;
   std::string base;
   if (!RootPath(*m, root, base)) return ERROR_INVALID_HANDLE;
-  if ((subKey == nullptr || subKey[0] == 0) && PredefinedRoot(root) != nullptr) {
-    *result = root;
-    return ERROR_SUCCESS;
-  }
   std::string path = JoinPath(base, subKey);
-  if (Denied(*m, path)) return ERROR_ACCESS_DENIED;
+  if (Refused(*m, path, access)) return ERROR_ACCESS_DENIED;
+  bool existed = KeyExists(*m, path);
   MakeKey(*m, path);
-  *result = OpenHandle(*m, path, KEY_ALL_ACCESS);
+  *result = OpenHandle(*m, path, access);
+  if (disposition != nullptr)
+    *disposition = existed ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
   return ERROR_SUCCESS;
 }
 

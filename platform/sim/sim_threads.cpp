@@ -136,6 +136,7 @@ DWORD SimDesktop::MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles
 }
 
 BOOL SimDesktop::CloseHandle(HANDLE handle) {
+  if (m->kernelHandles.erase(reinterpret_cast<std::uintptr_t>(handle)) != 0) return TRUE;
   SimOwnThread* t = m->OwnThread(handle);
   if (t == nullptr) {
     m->Fail(ERROR_INVALID_HANDLE);

@@ -326,6 +326,17 @@ BOOL SimDesktop::IsWindowVisible(HWND hwnd) {
   return m->Find(hwnd) != nullptr;
 }
 
+BOOL SimDesktop::EnableWindow(HWND hwnd, BOOL enable) {
+  SimWindow* w = m->Find(hwnd);
+  if (w == nullptr) {
+    m->Fail(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  BOOL wasDisabled = w->Enabled() ? FALSE : TRUE;
+  w->style = enable ? w->style & ~static_cast<DWORD>(WS_DISABLED) : w->style | WS_DISABLED;
+  return wasDisabled;
+}
+
 BOOL SimDesktop::IsIconic(HWND hwnd) {
   SimWindow* w = m->Find(hwnd);
   return w != nullptr && w->parent == nullptr && w->showCmd == SW_SHOWMINIMIZED;

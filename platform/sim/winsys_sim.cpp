@@ -18,6 +18,7 @@ int WinSys::GetClassNameA(HWND hwnd, LPSTR className, int size) {
 }
 BOOL WinSys::IsWindow(HWND hwnd) { return The(this).IsWindow(hwnd); }
 BOOL WinSys::IsWindowVisible(HWND hwnd) { return The(this).IsWindowVisible(hwnd); }
+BOOL WinSys::EnableWindow(HWND hwnd, BOOL enable) { return The(this).EnableWindow(hwnd, enable); }
 BOOL WinSys::IsIconic(HWND hwnd) { return The(this).IsIconic(hwnd); }
 BOOL WinSys::IsChild(HWND parent, HWND hwnd) { return The(this).IsChild(parent, hwnd); }
 BOOL WinSys::GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
@@ -77,6 +78,11 @@ SHORT WinSys::GetKeyState(int vk) { return The(this).GetKeyState(vk); }
 int WinSys::MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR wide,
                                 int wideLength) {
   return The(this).MultiByteToWideChar(codePage, flags, text, length, wide, wideLength);
+}
+int WinSys::WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideLength,
+                                LPSTR text, int length, LPCSTR defaultChar, BOOL* usedDefault) {
+  return The(this).WideCharToMultiByte(codePage, flags, wide, wideLength, text, length, defaultChar,
+                                       usedDefault);
 }
 DWORD WinSys::GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
   return The(this).GetWindowThreadProcessId(hwnd, processId);
@@ -182,7 +188,23 @@ DWORD WinSys::MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DW
   return The(this).MsgWaitForMultipleObjectsEx(count, handles, timeoutMs, wakeMask, flags);
 }
 BOOL WinSys::CloseHandle(HANDLE handle) { return The(this).CloseHandle(handle); }
+HANDLE WinSys::GetCurrentProcess() { return The(this).GetCurrentProcess(); }
+HANDLE WinSys::OpenProcess(DWORD access, BOOL inheritHandle, DWORD processId) {
+  return The(this).OpenProcess(access, inheritHandle, processId);
+}
+BOOL WinSys::OpenProcessToken(HANDLE process, DWORD access, HANDLE* token) {
+  return The(this).OpenProcessToken(process, access, token);
+}
+BOOL WinSys::GetTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS infoClass, LPVOID info,
+                                 DWORD length, DWORD* returnLength) {
+  return The(this).GetTokenInformation(token, infoClass, info, length, returnLength);
+}
+PUCHAR WinSys::GetSidSubAuthorityCount(PSID sid) { return The(this).GetSidSubAuthorityCount(sid); }
+PDWORD WinSys::GetSidSubAuthority(PSID sid, DWORD index) {
+  return The(this).GetSidSubAuthority(sid, index);
+}
 BOOL WinSys::OpenClipboard(HWND owner) { return The(this).OpenClipboard(owner); }
+HWND WinSys::GetClipboardOwner() { return The(this).GetClipboardOwner(); }
 HANDLE WinSys::GetClipboardData(UINT format) { return The(this).GetClipboardData(format); }
 UINT WinSys::EnumClipboardFormats(UINT format) { return The(this).EnumClipboardFormats(format); }
 BOOL WinSys::CloseClipboard() { return The(this).CloseClipboard(); }
@@ -200,8 +222,11 @@ LONG WinSys::RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD t
                               LPDWORD size) {
   return The(this).RegQueryValueExA(key, name, reserved, type, data, size);
 }
-LONG WinSys::RegCreateKeyA(HKEY root, LPCSTR subKey, HKEY* result) {
-  return The(this).RegCreateKeyA(root, subKey, result);
+LONG WinSys::RegCreateKeyExA(HKEY root, LPCSTR subKey, DWORD reserved, LPSTR keyClass,
+                             DWORD options, REGSAM access, LPSECURITY_ATTRIBUTES security,
+                             HKEY* result, LPDWORD disposition) {
+  return The(this).RegCreateKeyExA(root, subKey, reserved, keyClass, options, access, security,
+                                   result, disposition);
 }
 LONG WinSys::RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE* data,
                             DWORD size) {

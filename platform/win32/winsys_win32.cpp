@@ -11,6 +11,7 @@ int WinSys::GetClassNameA(HWND hwnd, LPSTR className, int size) {
 }
 BOOL WinSys::IsWindow(HWND hwnd) { return ::IsWindow(hwnd); }
 BOOL WinSys::IsWindowVisible(HWND hwnd) { return ::IsWindowVisible(hwnd); }
+BOOL WinSys::EnableWindow(HWND hwnd, BOOL enable) { return ::EnableWindow(hwnd, enable); }
 BOOL WinSys::IsIconic(HWND hwnd) { return ::IsIconic(hwnd); }
 BOOL WinSys::IsChild(HWND parent, HWND hwnd) { return ::IsChild(parent, hwnd); }
 BOOL WinSys::GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
@@ -66,6 +67,11 @@ SHORT WinSys::GetKeyState(int vk) { return ::GetKeyState(vk); }
 int WinSys::MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR wide,
                                 int wideLength) {
   return ::MultiByteToWideChar(codePage, flags, text, length, wide, wideLength);
+}
+int WinSys::WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideLength,
+                                LPSTR text, int length, LPCSTR defaultChar, BOOL* usedDefault) {
+  return ::WideCharToMultiByte(codePage, flags, wide, wideLength, text, length, defaultChar,
+                               usedDefault);
 }
 DWORD WinSys::GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
   return ::GetWindowThreadProcessId(hwnd, processId);
@@ -161,7 +167,23 @@ DWORD WinSys::MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DW
   return ::MsgWaitForMultipleObjectsEx(count, handles, timeoutMs, wakeMask, flags);
 }
 BOOL WinSys::CloseHandle(HANDLE handle) { return ::CloseHandle(handle); }
+HANDLE WinSys::GetCurrentProcess() { return ::GetCurrentProcess(); }
+HANDLE WinSys::OpenProcess(DWORD access, BOOL inheritHandle, DWORD processId) {
+  return ::OpenProcess(access, inheritHandle, processId);
+}
+BOOL WinSys::OpenProcessToken(HANDLE process, DWORD access, HANDLE* token) {
+  return ::OpenProcessToken(process, access, token);
+}
+BOOL WinSys::GetTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS infoClass, LPVOID info,
+                                 DWORD length, DWORD* returnLength) {
+  return ::GetTokenInformation(token, infoClass, info, length, returnLength);
+}
+PUCHAR WinSys::GetSidSubAuthorityCount(PSID sid) { return ::GetSidSubAuthorityCount(sid); }
+PDWORD WinSys::GetSidSubAuthority(PSID sid, DWORD index) {
+  return ::GetSidSubAuthority(sid, index);
+}
 BOOL WinSys::OpenClipboard(HWND owner) { return ::OpenClipboard(owner); }
+HWND WinSys::GetClipboardOwner() { return ::GetClipboardOwner(); }
 HANDLE WinSys::GetClipboardData(UINT format) { return ::GetClipboardData(format); }
 UINT WinSys::EnumClipboardFormats(UINT format) { return ::EnumClipboardFormats(format); }
 BOOL WinSys::CloseClipboard() { return ::CloseClipboard(); }
@@ -177,8 +199,11 @@ LONG WinSys::RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD t
                               LPDWORD size) {
   return ::RegQueryValueExA(key, name, reserved, type, data, size);
 }
-LONG WinSys::RegCreateKeyA(HKEY root, LPCSTR subKey, HKEY* result) {
-  return ::RegCreateKeyA(root, subKey, result);
+LONG WinSys::RegCreateKeyExA(HKEY root, LPCSTR subKey, DWORD reserved, LPSTR keyClass,
+                             DWORD options, REGSAM access, LPSECURITY_ATTRIBUTES security,
+                             HKEY* result, LPDWORD disposition) {
+  return ::RegCreateKeyExA(root, subKey, reserved, keyClass, options, access, security, result,
+                           disposition);
 }
 LONG WinSys::RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE* data,
                             DWORD size) {

@@ -81,11 +81,11 @@ TEST_F(E2eTest, CloseSendsEachFrameDestroyThenCloseOneFrameAfterTheOther) {
 // messages, F2 then F3 and F4, and F1, no target, is sent nothing, neither before nor after them.
 TEST_F(E2eTest, CloseClosesTheFramesInWhichViewsWereFoundInSearchOrder) {
   Standin f4 = StartStandin(Frame({kView42}));
-  StandinOptions spec = Closing();
-  spec.frameClass = kSecureCrtSoftFrame;
-  Standin f3 = StartStandin(spec);
-  spec.frameClass = kSecureCrtFrame;
-  Standin f2 = StartStandin(spec);
+  StandinOptions options = Closing();
+  options.frameClass = kSecureCrtSoftFrame;
+  Standin f3 = StartStandin(options);
+  options.frameClass = kSecureCrtFrame;
+  Standin f2 = StartStandin(options);
   Standin f1 = StartStandin(Frame({}, {"--exit-on-close"}));
   Quorlin q = StartQuorlin();
   ASSERT_TRUE(q.dialog);

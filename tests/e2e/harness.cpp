@@ -341,15 +341,15 @@ std::string LogLine(const std::string& who, UINT msg, DWORD wParam, DWORD lParam
   return line;
 }
 
-Standin StartStandin(const StandinOptions& spec) {
+Standin StartStandin(const StandinOptions& options) {
   Standin s;
   std::string dir = NewScratchDir();
   s.logPath = dir + "\\messages.log";
   std::string handles = dir + "\\handles.txt";
-  std::string args = "--class " + Quote(spec.frameClass) + " --show " + spec.show;
-  for (const std::string& v : spec.views) args += " --view " + Quote(v);
-  if (!spec.nested.empty()) args += " --nested " + Quote(spec.nested);
-  for (const std::string& e : spec.extra) args += " " + Quote(e);
+  std::string args = "--class " + Quote(options.frameClass) + " --show " + options.show;
+  for (const std::string& v : options.views) args += " --view " + Quote(v);
+  if (!options.nested.empty()) args += " --nested " + Quote(options.nested);
+  for (const std::string& e : options.extra) args += " " + Quote(e);
   args += " --log " + Quote(s.logPath) + " --handles " + Quote(handles);
   s.process = Launch(BinDir() + "\\standin-terminal.exe", args);
 
@@ -745,6 +745,8 @@ void PressOk(HWND box) {
 // The setting
 
 void DeleteSettingKey() {
+  // The groups of choosing by title first: a key with a subkey is not deleted.
+  RegDeleteKeyA(HKEY_CURRENT_USER, "SOFTWARE\\Delcamo\\QUORLIN\\Groups");
   RegDeleteKeyA(HKEY_CURRENT_USER, kSettingKey);
   RegDeleteKeyA(HKEY_CURRENT_USER, kSettingParent);
   ASSERT_FALSE(SettingKeyExists());

@@ -129,7 +129,7 @@ public:
   std::string LogOncePostsHandled() const;
 };
 
-Standin StartStandin(const StandinOptions& spec);
+Standin StartStandin(const StandinOptions& options);
 
 // One log line of the stand-in, e.g. LogLine("v0", WM_CHAR, 'a', 0x00180001).
 std::string LogLine(const std::string& who, UINT msg, DWORD wParam, DWORD lParam);

@@ -164,9 +164,9 @@ protected:
   void StartThree(std::vector<std::string> extra = {}, bool maximised = false) {
     standins_.reserve(3);
     for (const char* t : {"CRT A", "CRT B & co", "CRT C"}) {
-      StandinOptions spec = Titled(t, extra);
-      if (maximised && standins_.empty()) spec.show = "max";
-      standins_.push_back(StartStandin(spec));
+      StandinOptions options = Titled(t, extra);
+      if (maximised && standins_.empty()) options.show = "max";
+      standins_.push_back(StartStandin(options));
     }
     for (const Standin& s : standins_) ASSERT_TRUE(s.frame);
     q_ = StartQuorlin();
@@ -389,10 +389,92 @@ TEST_F(MenuTest, ANewSearchKeepsTheStandinOutAndTakesANewOneIn) {
   EXPECT_TRUE(WaitUntil([&] { return std::abs(TitleEnd(q_) - plainEnd) <= 1; }))
       << TitleEnd(q_) << " against " << plainEnd;
   PressMarker();
-  // Its log has Settle's markers in it: compared as SettledLog gives it.
+  // Its log has WaitForPostsHandled's markers in it: compared as LogOncePostsHandled gives it.
   std::string expected = KeyLines("v0", kMarkerKey);
   EXPECT_TRUE(WaitUntil([&] { return out->Log().find(expected) != std::string::npos; }));
   EXPECT_EQ(out->LogOncePostsHandled(), expected);
+}
+
+// " (닫힘)", after the title of a terminal that has closed.
+const char kClosedMark[] = " (\xB4\xDD\xC8\xFB)";
+// \n닫힘 1개, the paste's box line for one terminal that closed during it.
+const char kOneClosed[] = "\n\xB4\xDD\xC8\xFB 1\xB0\xB3";
+// 붙여넣기를 다 받지 못한 윈도우 1개
+const char kOneIncomplete[] =
+    "\xBA\xD9\xBF\xA9\xB3\xD6\xB1\xE2\xB8\xA6 \xB4\xD9 \xB9\xDE\xC1\xF6 \xB8\xF8\xC7\xD1 "
+    "\xC0\xA9\xB5\xB5\xBF\xEC 1\xB0\xB3";
+
+// A stand-in whose program ends after the search: with nothing typed the title comes to count two
+// receivers of three and the menu marks it closed, greyed; the other two get every character typed
+// and pasted; a new search leaves it out of the list.
+TEST_F(MenuTest, AStandinClosedAfterTheSearchIsCountedMarkedAndPassedOver) {
+  ASSERT_NO_FATAL_FAILURE(StartThree());
+  Standin& gone = standins_[static_cast<std::size_t>(targets_[1].standin - standins_.data())];
+  gone.process.Kill();
+  ASSERT_TRUE(gone.process.WaitForExit());
+  EXPECT_TRUE(WaitUntil([&] { return TitleOf(q_) == "Quorlin V.780 2/3"; })) << TitleOf(q_);
+  std::vector<MenuItem> items = Open();
+  EXPECT_EQ(TerminalItems(items),
+            (std::vector<std::string>{std::string("[x] ") + Label(targets_[0]),
+                                      std::string("[ ] ") + Label(targets_[1]) + kClosedMark,
+                                      std::string("[x] ") + Label(targets_[2])}));
+  ASSERT_GE(items.size(), 3u);
+  EXPECT_TRUE(items[1].grayed);
+  ASSERT_NO_FATAL_FAILURE(Dismiss());
+
+  ExpectedLogs logs({targets_[0], targets_[2]});
+  q_.Activate();
+  TypeIntoBox(q_, "ls -l", "ls -l");
+  logs.Chars("ls -l");
+  PressKey(VK_RETURN);
+  logs.Key(VK_RETURN);
+  const std::string pasted = "echo \xC7\xD1\xB1\xDB\r\n";  // 한글
+  ASSERT_NO_FATAL_FAILURE(SetClipboardText(pasted));
+  ClickControl(q_.dialog, IDC_PASTE);
+  logs.Chars(pasted);
+  logs.Check();
+  // A paste that goes on for longer than a moment (a loaded machine) drops what is typed
+  // meanwhile: the marker waits for its end.
+  WaitForPasteEnd(q_);
+  PressMarker();
+  logs.Marker();
+  logs.Check();
+  EXPECT_FALSE(OpenMessageBox(q_));
+
+  ASSERT_NO_FATAL_FAILURE(FindTargets(q_, texts::kFound2));
+  EXPECT_EQ(TitleOf(q_), "Quorlin V.780");
+  EXPECT_EQ(TerminalItems(Open()),
+            (std::vector<std::string>{std::string("[x] ") + Label(targets_[0]),
+                                      std::string("[x] ") + Label(targets_[2])}));
+  ASSERT_NO_FATAL_FAILURE(Dismiss());
+}
+
+// A stand-in whose program ends while a paste goes out, one second between its lines: the
+// paste's box counts it and says it closed, the menu marks it afterwards, and the other two get
+// every line.
+TEST_F(MenuTest, AStandinThatEndsDuringAPasteIsCountedAndMarked) {
+  ASSERT_NO_FATAL_FAILURE(WriteSetting("PasteLinePause", REG_DWORD, Dword(1000)));
+  ASSERT_NO_FATAL_FAILURE(StartThree());
+  Standin& gone = standins_[static_cast<std::size_t>(targets_[1].standin - standins_.data())];
+  const std::string pasted = "echo 1\r\necho 2\r\necho 3\r\necho 4\r\n";
+  ASSERT_NO_FATAL_FAILURE(SetClipboardText(pasted));
+  ClickControl(q_.dialog, IDC_PASTE);
+  // Its first line has come: the program ends in the pause after it.
+  const std::string firstLine = CharLines(targets_[1].view, "echo 1\r\n");
+  ASSERT_TRUE(WaitUntil([&] { return gone.Log().size() >= firstLine.size(); }));
+  gone.process.Kill();
+  ASSERT_TRUE(gone.process.WaitForExit());
+  HWND box = WaitForMessageBox(q_.process.pid());
+  ASSERT_TRUE(box) << "no box after the paste";
+  EXPECT_EQ(ReadMessageBox(box).text, std::string(kOneIncomplete) + kOneClosed);
+  PressOk(box);
+  ExpectedLogs logs({targets_[0], targets_[2]});
+  logs.Chars(pasted);
+  logs.Check();
+  EXPECT_EQ(TitleOf(q_), "Quorlin V.780 2/3");
+  std::vector<MenuItem> items = Open();
+  EXPECT_EQ(TerminalItems(items)[1], std::string("[ ] ") + Label(targets_[1]) + kClosedMark);
+  ASSERT_NO_FATAL_FAILURE(Dismiss());
 }
 
 bool Overlap(const RECT& a, const RECT& b) {
@@ -471,9 +553,9 @@ TEST_F(MenuTest, BringToFrontRaisesTheReceiversAboveOtherWindows) {
   ASSERT_NO_FATAL_FAILURE(StartThree());
   HWND a = targets_[0].frame, b = targets_[1].frame, out = targets_[2].frame;
   ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(ID_TERMINAL_FIRST + 2));
-  StandinOptions spec;
-  spec.frameClass = "AnotherProgram";
-  Standin other = StartStandin(spec);
+  StandinOptions options;
+  options.frameClass = "AnotherProgram";
+  Standin other = StartStandin(options);
   ASSERT_TRUE(other.frame);
   SetWindowPos(other.frame, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   ASSERT_TRUE(WaitUntil([&] { return ZPlace(other.frame) < ZPlace(a); }));

@@ -9,7 +9,7 @@ namespace {
 const DWORD kPress = 0x00180001;
 
 struct Terminal {
-  StandinOptions spec;
+  StandinOptions options;
   const char* receiver;  // the view that gets the typed character ("v0", "v1"), or nullptr
 };
 
@@ -61,7 +61,7 @@ TEST_P(SearchTest, ReportsAndTakesTheViews) {
   const SearchCase& c = GetParam();
   std::vector<Standin> standins;
   for (const Terminal& t : c.terminals) {
-    standins.push_back(StartStandin(t.spec));
+    standins.push_back(StartStandin(t.options));
     ASSERT_TRUE(standins.back().frame);
   }
   Quorlin q = StartQuorlin();

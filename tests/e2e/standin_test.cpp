@@ -4,7 +4,7 @@
 namespace e2e {
 namespace {
 
-StandinOptions Spec(std::vector<std::string> views, std::vector<std::string> extra = {}) {
+StandinOptions WithViews(std::vector<std::string> views, std::vector<std::string> extra = {}) {
   StandinOptions s;
   s.views = std::move(views);
   s.extra = std::move(extra);
@@ -12,11 +12,11 @@ StandinOptions Spec(std::vector<std::string> views, std::vector<std::string> ext
 }
 
 TEST_F(E2eTest, StandinHasTheWindowsItIsTold) {
-  StandinOptions spec = Spec({kView80u, kView42});
-  spec.frameClass = kSecureCrtSoftFrame;
-  spec.nested = kView42;
-  spec.show = "max";
-  Standin s = StartStandin(spec);
+  StandinOptions options = WithViews({kView80u, kView42});
+  options.frameClass = kSecureCrtSoftFrame;
+  options.nested = kView42;
+  options.show = "max";
+  Standin s = StartStandin(options);
   ASSERT_EQ(s.views.size(), 3u);
   EXPECT_EQ(ClassOf(s.frame), kSecureCrtSoftFrame);
   EXPECT_EQ(GetParent(s.frame), nullptr);
@@ -36,7 +36,7 @@ TEST_F(E2eTest, StandinHasTheWindowsItIsTold) {
 // A double-byte character posted byte by byte is logged lead byte, then trail byte, as the ANSI
 // window procedure gets it; the frame's sent WM_DESTROY and WM_CLOSE follow in order.
 TEST_F(E2eTest, StandinLogsWhatArrivesInOrder) {
-  Standin s = StartStandin(Spec({kView42, kView80u}));
+  Standin s = StartStandin(WithViews({kView42, kView80u}));
   HWND v0 = s.views.at(0), v1 = s.views.at(1);
   PostMessageA(v1, WM_KEYDOWN, VK_RETURN, 0x00180001);
   PostMessageA(v0, WM_CHAR, 0xC7, 0x00180001);  // 한, lead byte
@@ -57,7 +57,7 @@ TEST_F(E2eTest, StandinLogsWhatArrivesInOrder) {
 }
 
 TEST_F(E2eTest, StandinExitsOnCloseWhenTold) {
-  Standin s = StartStandin(Spec({kView42}, {"--exit-on-close"}));
+  Standin s = StartStandin(WithViews({kView42}, {"--exit-on-close"}));
   DWORD_PTR result = 0;
   EXPECT_TRUE(SendMessageTimeoutA(s.frame, WM_CLOSE, 0, 0, SMTO_NORMAL, kTimeoutMs, &result));
   EXPECT_TRUE(s.process.WaitForExit());
@@ -65,13 +65,13 @@ TEST_F(E2eTest, StandinExitsOnCloseWhenTold) {
 }
 
 TEST_F(E2eTest, StandinStallsWhenSentWhatItIsToldTo) {
-  Standin hung = StartStandin(Spec({kView42}, {"--stall", "close"}));
+  Standin hung = StartStandin(WithViews({kView42}, {"--stall", "close"}));
   DWORD_PTR result = 0;
   EXPECT_TRUE(SendMessageTimeoutA(hung.frame, WM_DESTROY, 0, 0, SMTO_NORMAL, 2000, &result));
   EXPECT_FALSE(SendMessageTimeoutA(hung.frame, WM_CLOSE, 0, 0, SMTO_NORMAL, 300, &result));
   EXPECT_EQ(hung.Log(), LogLine("frame", WM_DESTROY, 0, 0) + LogLine("frame", WM_CLOSE, 0, 0));
 
-  Standin slow = StartStandin(Spec({kView42}, {"--stall", "sent", "--stall-ms", "300"}));
+  Standin slow = StartStandin(WithViews({kView42}, {"--stall", "sent", "--stall-ms", "300"}));
   DWORD start = GetTickCount();
   EXPECT_TRUE(
       SendMessageTimeoutA(slow.views.at(0), WM_CHAR, 'x', 0, SMTO_NORMAL, kTimeoutMs, &result));
@@ -100,7 +100,7 @@ const JoinCase kJoins[] = {
 };
 
 TEST_F(E2eTest, StandinLogsTheCharactersTheWindowSystemMakesOfPostedBytes) {
-  Standin s = StartStandin(Spec({kView42, kView80u}, {"--unicode"}));
+  Standin s = StartStandin(WithViews({kView42, kView80u}, {"--unicode"}));
   HWND ansi = s.views.at(0), unicode = s.views.at(1);
   ASSERT_FALSE(IsWindowUnicode(ansi));
   ASSERT_TRUE(IsWindowUnicode(unicode));

@@ -47,8 +47,12 @@ protected:
   static std::string HanLine() { return LogLine("v0", WM_CHAR, 0xD55C, kPress); }
 
   // Pastes what the clipboard holds and checks every stand-in's log and that no box came.
+  // The marker is pressed once the paste has ended: one that goes on for longer than a moment (a
+  // loaded machine) drops what is typed meanwhile.
   void PasteAndCheck(ExpectedLogs& logs) {
     ClickControl(q_.dialog, IDC_PASTE);
+    logs.Check();
+    WaitForPasteEnd(q_);
     PressMarker();
     logs.Marker();
     logs.Check();
@@ -95,13 +99,8 @@ TEST_P(UnicodePasteTest, ReachesAnsiAndUnicodeViewsAlike) {
   const ClipboardCase& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(c.put());
   ExpectedLogs logs(targets_);
-  ClickControl(q_.dialog, IDC_PASTE);
-  PressMarker();
   logs.Chars(c.relayed);
-  logs.Marker();
-  logs.Check();
-  HWND box = OpenMessageBox(q_);
-  EXPECT_FALSE(box) << "a box says: " << ReadMessageBox(box).text;
+  PasteAndCheck(logs);
 }
 
 // ls 한글\r\n\tcd

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,7 +110,9 @@ public:
     std::vector<HWND> out;
     const std::vector<SimEvent>& log = desktop.Events();
     for (std::size_t i = from; i < log.size(); ++i)
-      if (log[i].kind == SimEvent::kPost && log[i].msg == WM_KEYDOWN) out.push_back(log[i].hwnd);
+      if (log[i].kind == SimEvent::kPost && log[i].msg == WM_KEYDOWN &&
+          std::find(out.begin(), out.end(), log[i].hwnd) == out.end())
+        out.push_back(log[i].hwnd);
     return out;
   }
 

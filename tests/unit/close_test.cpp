@@ -187,6 +187,11 @@ TEST_F(CloseTest, FramesAreClosedInTurnWithAPauseBeforeEachMessage) {
     std::vector<HWND> views = Receivers();
     desktop.ClearEvents();
     if (c.after) c.after(desktop, frames);
+    // A terminal closed before the command is passed over from then on; one
+    // that the command closes is so once a look or a post finds it gone.
+    std::vector<HWND> open;
+    for (HWND v : views)
+      if (desktop.Exists(v)) open.push_back(v);
     DWORD start = desktop.Now();
 
     Click(IDC_CLOSE_TARGETS);
@@ -211,7 +216,7 @@ TEST_F(CloseTest, FramesAreClosedInTurnWithAPauseBeforeEachMessage) {
       std::vector<SimSent> second = desktop.Sent(frames[c.expected[1].frame].frame);
       EXPECT_EQ(second[0].time - first[1].time, 100 + kHandlingMs);
     }
-    EXPECT_EQ(Receivers(), views);
+    EXPECT_EQ(Receivers(), open);
 
     for (const SimDesktop::Terminal& t : frames) desktop.Destroy(t.frame);
   }
@@ -255,13 +260,11 @@ TEST_F(CloseTest, ATerminalThatWasNotAnsweringHandlesBothWhenItWakes) {
   }
 }
 
-// The lists outlive the close: a second click before a new search closes
+// The list outlives the close: a second click before a new search closes
 // what the first left open, and sends nothing to the frames that are gone.
 TEST_F(CloseTest, ASecondClickClosesWhatTheFirstLeftOpen) {
   SimDesktop::Terminal f1 = Terminal(), f2 = desktop.AddTerminal(), f3 = Terminal();
   FindThem();
-  std::vector<HWND> views = Receivers();
-  desktop.ClearEvents();
 
   Click(IDC_CLOSE_TARGETS);
   EXPECT_EQ(desktop.Events(), Closing({{f1.frame}, {f2.frame}, {f3.frame}}));
@@ -272,7 +275,8 @@ TEST_F(CloseTest, ASecondClickClosesWhatTheFirstLeftOpen) {
 
   Click(IDC_CLOSE_TARGETS);
   EXPECT_EQ(desktop.Events(), Closing({{f2.frame}}));
-  EXPECT_EQ(Receivers(), views);
+  EXPECT_EQ(Receivers(), std::vector<HWND>{f2.view()});
+  EXPECT_EQ(Title(), "Quorlin V.780 1/3");
 }
 
 }  // namespace

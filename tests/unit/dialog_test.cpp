@@ -65,9 +65,15 @@ TEST_F(Resources, HoldOnlyTheDialogItsInitDataTheIconTheVersionAndTheManifest) {
     ASSERT_TRUE(r.type.isOrdinal && r.name.isOrdinal);
     if (r.type.ordinal != 3) found.insert({r.type.ordinal, r.name.ordinal});  // icon images apart
   }
-  // No string table, menu or accelerators of the program's own.
-  const std::multiset<std::pair<WORD, WORD>> expected = {
-      {5, IDD_MAIN_DIALOG}, {kDlgInit, IDD_MAIN_DIALOG}, {14, IDR_MAINFRAME}, {16, 1}, {24, 1}};
+  // No string table, menu or accelerators of the program's own: the main
+  // dialog, the boxes of choosing by title and naming a group.
+  const std::multiset<std::pair<WORD, WORD>> expected = {{5, IDD_MAIN_DIALOG},
+                                                         {5, IDD_CHOOSE},
+                                                         {5, IDD_GROUP_NAME},
+                                                         {kDlgInit, IDD_MAIN_DIALOG},
+                                                         {14, IDR_MAINFRAME},
+                                                         {16, 1},
+                                                         {24, 1}};
   EXPECT_EQ(found, expected);
   for (WORD type : {WORD{5}, kDlgInit, WORD{16}}) {
     const SimResource* r = nullptr;

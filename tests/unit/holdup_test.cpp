@@ -17,9 +17,6 @@ using Events = std::vector<SimEvent>;
 
 // GetClipboardData() 실패
 const std::string kDataFailed = "GetClipboardData() \xBD\xC7\xC6\xD0";
-// 클립보드 열기 실패
-const std::string kOpenFailed =
-    "\xC5\xAC\xB8\xB3\xBA\xB8\xB5\xE5 \xBF\xAD\xB1\xE2 \xBD\xC7\xC6\xD0";
 
 class HoldUpTest : public AppFixture {
 protected:
@@ -175,8 +172,9 @@ TEST_F(HoldUpTest, AClipboardOwnerThatDoesNotRenderHoldsUpNothing) {
 // Once the moment has passed while the clipboard is read, the window acts as
 // while a paste goes out: what is typed is dropped, input that waited behind
 // the click included, and the other buttons do nothing; the text given at
-// last goes out alone. A second click on "&Paste" while a thread still waits
-// for an owner that has not answered finds the clipboard held, and says so.
+// last goes out alone. The owner is asked whether it answers before the
+// clipboard is opened: while it does not, the clipboard is never held open
+// for other programs, and each paste gives up after its 5 s.
 TEST_F(HoldUpTest, WhileTheClipboardIsReadTheWindowActsAsDuringAPaste) {
   ASSERT_NO_FATAL_FAILURE(Targets(2));
   HWND owner = desktop.AddWindow("ClipboardOwner");
@@ -184,7 +182,9 @@ TEST_F(HoldUpTest, WhileTheClipboardIsReadTheWindowActsAsDuringAPaste) {
   desktop.PromiseClipboardUnicodeText(owner, u"ab");
   desktop.MarkHung(ownerThread);
   desktop.TypeChar('q');  // behind the click
+  bool openWhileWaiting = false;
   At(1000, [&] {
+    openWhileWaiting = desktop.ClipboardOpen();
     desktop.TypeChar('x');
     Click(IDC_FIND);
     Click(IDC_CLOSE_TARGETS);
@@ -196,7 +196,10 @@ TEST_F(HoldUpTest, WhileTheClipboardIsReadTheWindowActsAsDuringAPaste) {
   desktop.OnIdle(nullptr);
   RunQueue();
 
-  EXPECT_EQ(desktop.Events({SimEvent::kSend, SimEvent::kMessageBox}), Events());
+  EXPECT_FALSE(openWhileWaiting);
+  EXPECT_EQ(
+      desktop.Events({SimEvent::kSend, SimEvent::kMessageBox}),
+      (Events{SimEvent::SendTimeout(owner, WM_NULL, 0, 0, SMTO_NORMAL, ClipboardRead::kGiveUpMs)}));
   std::vector<SimEvent> posts = desktop.Events({SimEvent::kPost});
   Events expected;
   for (char16_t unit : std::u16string(u"ab"))
@@ -204,23 +207,27 @@ TEST_F(HoldUpTest, WhileTheClipboardIsReadTheWindowActsAsDuringAPaste) {
   EXPECT_EQ(posts, expected);
   EXPECT_EQ(desktop.WindowText(Item(IDC_INPUT)), "keep");
 
-  // An owner that never answers holds the clipboard for the thread left
-  // waiting: the next paste cannot open it.
+  // Two pastes while the owner takes no messages: neither opens the clipboard.
   desktop.PromiseClipboardUnicodeText(owner, u"cd");
   desktop.MarkHung(ownerThread);
-  desktop.OnMessageBox(nullptr);
+  desktop.OnMessageBox([&](const SimEvent&) {
+    openWhileWaiting = openWhileWaiting || desktop.ClipboardOpen();
+    return IDOK;
+  });
   desktop.ClearEvents();
   Click(IDC_PASTE);
   Click(IDC_PASTE);
   EXPECT_EQ(desktop.MessageBoxes(),
             (Events{SimEvent::MessageBox(Dialog(), kDataFailed, "Quorlin", MB_OK),
-                    SimEvent::MessageBox(Dialog(), kOpenFailed, "Quorlin", MB_OK)}));
+                    SimEvent::MessageBox(Dialog(), kDataFailed, "Quorlin", MB_OK)}));
+  EXPECT_EQ(desktop.Events({SimEvent::kOpenClipboard}), Events());
+  EXPECT_FALSE(openWhileWaiting);
   desktop.Destroy(owner);
   desktop.RunOwnThreads();
   EXPECT_FALSE(desktop.ClipboardOpen());
   EXPECT_EQ(desktop.LocalBlocks(), 0u);
   EXPECT_EQ(desktop.OpenThreadHandles(), 0);
-  EXPECT_EQ(desktop.Events({SimEvent::kPost}), Events());
+  EXPECT_EQ(desktop.Events({SimEvent::kPost, SimEvent::kOpenClipboard}), Events());
 }
 
 // Tiling, bringing to front and flashing with a receiving terminal that is

@@ -273,7 +273,8 @@ TEST_F(KeysTest, WithNoTargetsNothingIsPostedAndTheDialogBehavesTheSame) {
 }
 
 // A view gone since the search, and one of a program that refuses our
-// messages: their posts fail, and the views after them still get theirs.
+// messages: their posts fail, the views after them still get theirs, and from
+// then on the two are closed and refused and get nothing more.
 TEST_F(KeysTest, AFailedPostDoesNotStopTheOthers) {
   Targets(4);
   desktop.Destroy(terminals[1].frame);
@@ -291,11 +292,14 @@ TEST_F(KeysTest, AFailedPostDoesNotStopTheOthers) {
         {WM_CHAR, 'z', kPress}}) {
     auto post = message == WM_CHAR ? SimEvent::PostW : SimEvent::Post;
     expected.push_back(post(views[0], message, wParam, lParam, 0));
-    expected.push_back(post(views[1], message, wParam, lParam, ERROR_INVALID_WINDOW_HANDLE));
-    expected.push_back(post(views[2], message, wParam, lParam, ERROR_ACCESS_DENIED));
+    if (message == WM_KEYDOWN) {
+      expected.push_back(post(views[1], message, wParam, lParam, ERROR_INVALID_WINDOW_HANDLE));
+      expected.push_back(post(views[2], message, wParam, lParam, ERROR_ACCESS_DENIED));
+    }
     expected.push_back(post(views[3], message, wParam, lParam, 0));
   }
   EXPECT_EQ(desktop.Events({SimEvent::kPost}), expected);
+  EXPECT_EQ(Title(), "Quorlin V.780 2/4");
   desktop.DrainAll();
   Messages whole = {
       {WM_KEYDOWN, VK_UP, kPress}, {WM_KEYUP, VK_UP, kRelease}, {WM_CHAR, 'z', kPress}};

@@ -458,7 +458,7 @@ TEST_F(PasteTest, AFullQueueIsWaitedForThenGivenUp) {
       EXPECT_LE(waited, 2100u);
       EXPECT_EQ(posts.back().error, static_cast<DWORD>(ERROR_NOT_ENOUGH_QUOTA));
       EXPECT_EQ(desktop.MessageBoxes(),
-                (Events{SimEvent::MessageBox(Dialog(), Incomplete(1), "Quorlin", MB_OK)}));
+                (Events{SimEvent::MessageBox(Dialog(), Incomplete(1, 0, 0, 1), "Quorlin", MB_OK)}));
     } else {
       EXPECT_EQ(desktop.Posted(view), CharsOf(text));
       EXPECT_EQ(desktop.MessageBoxes(), Events());
@@ -522,7 +522,9 @@ TEST_F(PasteTest, AStalledThreadCostsTheBoundOnceForAllItsViews) {
     EXPECT_EQ(desktop.QueueLength(threads[0]), kQuota);
     for (HWND v : taking) EXPECT_EQ(desktop.Received(v), CharsOf(text));
     EXPECT_EQ(desktop.MessageBoxes(),
-              (Events{SimEvent::MessageBox(Dialog(), Incomplete(static_cast<int>(stalled.size())),
+              (Events{SimEvent::MessageBox(Dialog(),
+                                           Incomplete(static_cast<int>(stalled.size()), 0, 0,
+                                                      static_cast<int>(stalled.size())),
                                            "Quorlin", MB_OK)}));
     ExpectNothingHeld();
     desktop.Stall(threads[0], false);
@@ -564,9 +566,10 @@ TEST_F(PasteTest, AMebibyteReachesEveryTerminalThatCanTakeIt) {
   EXPECT_EQ(desktop.Queued(stalled), CharsOf(Prefix(text, SimDesktop::kDefaultPostQuota)));
   EXPECT_EQ(desktop.Received(refusing), Messages());
   EXPECT_EQ(desktop.Received(gone), Messages());
-  // The stalled and the refusing terminal missed bytes; the gone one is not counted.
+  // The stalled and the refusing terminal missed bytes, each for its reason;
+  // the gone one was no receiver.
   EXPECT_EQ(desktop.MessageBoxes(),
-            (Events{SimEvent::MessageBox(Dialog(), Incomplete(2), "Quorlin", MB_OK)}));
+            (Events{SimEvent::MessageBox(Dialog(), Incomplete(2, 0, 1, 1), "Quorlin", MB_OK)}));
   EXPECT_EQ(desktop.Focus(), Item(IDC_INPUT));
   ExpectNothingHeld();
 }
@@ -985,7 +988,8 @@ TEST_F(LongPasteTest, AFullQueueDoesNotHoldTheWindow) {
     const char* name;
     bool escape;  // at 600 ms, while the full queue waits
     int counted;
-  } cases[] = {{"waited out", false, 1}, {"stopped by Escape", true, 3}};
+    int notResponding;
+  } cases[] = {{"waited out", false, 1, 1}, {"stopped by Escape", true, 3, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_NO_FATAL_FAILURE(Targets(3));
@@ -1045,7 +1049,8 @@ TEST_F(LongPasteTest, AFullQueueDoesNotHoldTheWindow) {
       EXPECT_EQ(Holds(views[2]), text);
     }
     EXPECT_EQ(desktop.MessageBoxes(),
-              (Events{SimEvent::MessageBox(Dialog(), Incomplete(c.counted), "Quorlin", MB_OK)}));
+              (Events{SimEvent::MessageBox(Dialog(), Incomplete(c.counted, 0, 0, c.notResponding),
+                                           "Quorlin", MB_OK)}));
     EXPECT_EQ(desktop.Focus(), Item(IDC_INPUT));
     ExpectNothingHeld();
     desktop.SetPostQuota(SimDesktop::kDefaultPostQuota);
@@ -1069,13 +1074,14 @@ TEST_F(LongPasteTest, ASurrogatePairIsNeverSplit) {
     std::u16string after;   // and the view after it
     std::u16string first;   // and the first view
     int counted;
+    int notResponding;
   } cases[] = {
       // a b c D83D fill its queue; DE00 waits for it, then goes alone.
-      {"a full queue before the second unit", 1 / 500.0, 4, false, text, text, text, 0},
+      {"a full queue before the second unit", 1 / 500.0, 4, false, text, text, text, 0, 0},
       // The stop takes effect once the pair is whole, before d.
-      {"stopped while the second unit waits", 1 / 500.0, 4, true, whole, whole, whole, 3},
+      {"stopped while the second unit waits", 1 / 500.0, 4, true, whole, whole, whole, 3, 0},
       // a b c fill it; D83D waits, the thread takes nothing, the view is given up.
-      {"given up before the first unit", 0, 3, false, u"abc", text, text, 1},
+      {"given up before the first unit", 0, 3, false, u"abc", text, text, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1116,7 +1122,8 @@ TEST_F(LongPasteTest, ASurrogatePairIsNeverSplit) {
     EXPECT_EQ(desktop.MessageBoxes().size(), c.counted != 0 ? 1u : 0u);
     if (c.counted != 0) {
       EXPECT_EQ(desktop.MessageBoxes()[0],
-                SimEvent::MessageBox(Dialog(), Incomplete(c.counted), "Quorlin", MB_OK));
+                SimEvent::MessageBox(Dialog(), Incomplete(c.counted, 0, 0, c.notResponding),
+                                     "Quorlin", MB_OK));
     }
     ExpectNothingHeld();
     desktop.SetPostQuota(SimDesktop::kDefaultPostQuota);

@@ -303,7 +303,8 @@ INSTANTIATE_TEST_SUITE_P(Names, RenamedProgram,
                                            "D:\\tools.v2\\Typer.EXE", "C:\\q\\multi.part.exe"));
 
 // The fan-out posts to every view of the last search, in list order; a view
-// closed since is passed over and the ones after it still get the message.
+// closed since fails, the ones after it still get the message, and the closed
+// one gets nothing more.
 TEST_F(Search, BroadcastPostsToEveryListedViewInOrderPastClosedOnes) {
   std::vector<Placed> placed = Place({{kCrt, {k42}}, {kCrt, {k80u}}, {kCrt, {k42}}});
   Find(Found(3));
@@ -315,8 +316,9 @@ TEST_F(Search, BroadcastPostsToEveryListedViewInOrderPastClosedOnes) {
   std::vector<SimEvent> expected;
   for (auto [message, lParam] : {std::pair{WM_KEYDOWN, kPress}, std::pair{WM_KEYUP, kRelease}}) {
     expected.push_back(SimEvent::Post(placed[0].children[0], message, VK_TAB, lParam));
-    expected.push_back(SimEvent::Post(placed[1].children[0], message, VK_TAB, lParam,
-                                      ERROR_INVALID_WINDOW_HANDLE));
+    if (message == WM_KEYDOWN)
+      expected.push_back(SimEvent::Post(placed[1].children[0], message, VK_TAB, lParam,
+                                        ERROR_INVALID_WINDOW_HANDLE));
     expected.push_back(SimEvent::Post(placed[2].children[0], message, VK_TAB, lParam));
   }
   EXPECT_EQ(desktop.Events({SimEvent::kPost}), expected);

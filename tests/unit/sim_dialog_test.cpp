@@ -363,8 +363,11 @@ TEST_F(SimDialog, DialogKeysBecomeCommands) {
   desktop.PressKey(VK_ESCAPE);
   desktop.TypeChar('g');  // in the edit box: a character, no access letter
   RunLoop(sys, dlg);
-  std::vector<SimMessage> expected = {{WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0},
-                                      {WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0}};
+  HWND edit = sys.GetDlgItem(dlg, 303);
+  std::vector<SimMessage> expected = {
+      {WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0},
+      {WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0},
+      {WM_COMMAND, MAKEWPARAM(303, EN_CHANGE), reinterpret_cast<LPARAM>(edit)}};
   EXPECT_EQ(Commands(), expected);
   EXPECT_EQ(desktop.WindowText(sys.GetDlgItem(dlg, 303)), "g");
 

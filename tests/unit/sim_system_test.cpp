@@ -66,7 +66,9 @@ TEST_F(SimSystem, RegistryKeysAreCreatedWholeOpenedAndClosed) {
             ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(key, nullptr);
 
-  ASSERT_EQ(sys.RegCreateKeyA(HKEY_CURRENT_USER, kKey, &key), ERROR_SUCCESS);
+  ASSERT_EQ(sys.RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                KEY_SET_VALUE, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
   EXPECT_TRUE(desktop.RegKeyExists(HKEY_CURRENT_USER, "Software"));
   EXPECT_TRUE(desktop.RegKeyExists(HKEY_CURRENT_USER, "software\\delcamo"));
   EXPECT_FALSE(desktop.RegKeyExists(HKEY_LOCAL_MACHINE, kKey));
@@ -94,8 +96,11 @@ TEST_F(SimSystem, RegistryKeysAreCreatedWholeOpenedAndClosed) {
   desktop.DenyRegAccess(HKEY_CURRENT_USER, "Software\\Delcamo");
   EXPECT_EQ(sys.RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_ALL_ACCESS, &key),
             ERROR_ACCESS_DENIED);
-  EXPECT_EQ(sys.RegCreateKeyA(HKEY_CURRENT_USER, kKey, &key), ERROR_ACCESS_DENIED);
-  EXPECT_EQ(sys.RegCreateKeyA(HKEY_CURRENT_USER, "Software\\Delcamo\\Other", &key),
+  EXPECT_EQ(sys.RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                KEY_SET_VALUE, nullptr, &key, nullptr),
+            ERROR_ACCESS_DENIED);
+  EXPECT_EQ(sys.RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Delcamo\\Other", 0, nullptr,
+                                REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, &key, nullptr),
             ERROR_ACCESS_DENIED);
   EXPECT_EQ(desktop.OpenRegKeys(), 0u);
 }

@@ -18,17 +18,21 @@
 namespace {
 
 // Quorlin's own items after the terminals', with the arranging ones enabled
-// or not, and the typing items at the end.
+// or not, and the typing items at the end. Choosing by title needs some
+// terminal found, here one that receives or is left out.
 std::vector<std::string> OwnItems(bool someLeftOut, bool someReceive) {
   auto state = [](bool on, const std::string& t) { return on ? t : "(" + t + ")"; };
   return {"---",
           state(someLeftOut, "모두 받기(&A)"),
+          state(someLeftOut || someReceive, "제목으로 고르기(&S)..."),
+          "그룹(&R)",
           "---",
           state(someReceive, "바둑판식 배열(&T)"),
           state(someReceive, "앞으로 가져오기(&B)"),
           state(someReceive, "깜박여 표시(&F)"),
           "---",
           "붙여넣기 간격(&P)",
+          "붙여넣기에 변수 쓰기(&V)",
           "비밀번호 입력(&W)"};
 }
 
@@ -290,7 +294,8 @@ TEST_F(MenuTest, ATerminalLeftOutGetsNothingAndIsNotClosed) {
 
 // The paste's closing box and "&Close" count only the terminals that receive:
 // a left-out terminal that cannot take the text is no window that missed it,
-// and with every terminal left out "&Close" has found nothing to close.
+// one that refused it is counted with its reason, and with none receiving
+// "&Close" says so.
 TEST_F(MenuTest, ThePastesBoxAndCloseCountOnlyTheReceivers) {
   ASSERT_NO_FATAL_FAILURE(Terminals(3));
   desktop.RefuseOurMessages(terminals[0].frame);
@@ -300,7 +305,7 @@ TEST_F(MenuTest, ThePastesBoxAndCloseCountOnlyTheReceivers) {
   Click(IDC_PASTE);
   std::vector<SimEvent> boxes = desktop.MessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(SimUtf8FromCp949(boxes[0].text), "붙여넣기를 다 받지 못한 윈도우 1개");
+  EXPECT_EQ(SimUtf8FromCp949(boxes[0].text), "붙여넣기를 다 받지 못한 윈도우 1개\n권한 없음 1개");
 
   Flip(0);
   Flip(2);
@@ -308,7 +313,7 @@ TEST_F(MenuTest, ThePastesBoxAndCloseCountOnlyTheReceivers) {
   Click(IDC_CLOSE_TARGETS);
   boxes = desktop.MessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(SimUtf8FromCp949(boxes[0].text), "찾아진 윈도우가 하나도 없고만...");
+  EXPECT_EQ(SimUtf8FromCp949(boxes[0].text), "받는 윈도우가 하나도 없습니다");
   EXPECT_TRUE(desktop.Events({SimEvent::kSend, SimEvent::kSleep}).empty());
 }
 

@@ -36,9 +36,14 @@ inline std::string BytesOf(const std::vector<SimMessage>& messages) {
 // The search's report: "찾은 윈도우 n개".
 inline std::string FoundReport(int n) { return Cp("찾은 윈도우 ") + std::to_string(n) + Cp("개"); }
 
-// The paste's closing box: "붙여넣기를 다 받지 못한 윈도우 n개".
-inline std::string Incomplete(int n) {
-  return Cp("붙여넣기를 다 받지 못한 윈도우 ") + std::to_string(n) + Cp("개");
+// The paste's closing box: "붙여넣기를 다 받지 못한 윈도우 n개", then a line
+// for each reason that keeps some of them from receiving.
+inline std::string Incomplete(int n, int closed = 0, int refused = 0, int notResponding = 0) {
+  std::string text = Cp("붙여넣기를 다 받지 못한 윈도우 ") + std::to_string(n) + Cp("개");
+  if (closed > 0) text += Cp("\n닫힘 ") + std::to_string(closed) + Cp("개");
+  if (refused > 0) text += Cp("\n권한 없음 ") + std::to_string(refused) + Cp("개");
+  if (notResponding > 0) text += Cp("\n응답 없음 ") + std::to_string(notResponding) + Cp("개");
+  return text;
 }
 
 // The items as a reader sees them: "[x] title", "[ ] title", "---", a greyed
