@@ -1,8 +1,7 @@
 #include "clipboard_text.h"
 
-#include <new>
-
 #include "code_page.h"
+#include "heap.h"
 
 namespace {
 
@@ -147,7 +146,7 @@ WCHAR* CopyClipboardText(WinSys& sys) {
 
 ClipboardRead* ClipboardRead::Start(WinSys& sys, HWND owner, HANDLE& thread) {
   thread = nullptr;
-  ClipboardRead* read = new (std::nothrow) ClipboardRead(sys, owner);
+  ClipboardRead* read = MakeOrNull<ClipboardRead>(sys, owner);
   if (read == nullptr) return nullptr;
   thread = sys.CreateThread(nullptr, 0, Run, read, 0, nullptr);
   if (thread == nullptr) {
@@ -195,5 +194,5 @@ WCHAR* ClipboardRead::TakeText() {
 void ClipboardRead::Release() {
   if (m_holders.fetch_sub(1) != 1) return;
   if (m_text != nullptr) m_sys.LocalFree(m_text);
-  delete this;
+  Unmake(this);
 }

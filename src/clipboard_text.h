@@ -40,6 +40,8 @@ public:
   void Release();
 
 private:
+  template <typename T, typename... Args>
+  friend T* MakeOrNull(Args&&... args);
   ClipboardRead(WinSys& sys, HWND owner) : m_sys(sys), m_owner(owner) {}
   static DWORD WINAPI Run(LPVOID parameter);
   void Read();

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <new>
 
+#include "heap.h"
 #include "quorlin_dlg.h"
 #include "texts.h"
 
@@ -232,6 +232,8 @@ namespace {
 // The frames of one terminal program's thread, which its flashing thread owns
 // and frees.
 struct FlashRun {
+  FlashRun(WinSys& s, DWORD t) : sys(s), thread(t) {}
+
   WinSys& sys;
   DWORD thread;
   CArray<HWND, HWND> frames;
@@ -250,7 +252,7 @@ DWORD WINAPI FlashFrames(LPVOID parameter) {
     flash.uCount = menu::kFlashCount;
     run->sys.FlashWindowEx(&flash);
   }
-  delete run;
+  Unmake(run);
   return 0;
 }
 
@@ -271,9 +273,9 @@ void CQuorlinDlg::OnFlash() {
     INT_PTR k = 0;
     while (k < runs.GetSize() && runs[k]->thread != thread) ++k;
     if (k == runs.GetSize()) {
-      FlashRun* run = new (std::nothrow) FlashRun{sys, thread, {}};
+      FlashRun* run = MakeOrNull<FlashRun>(sys, thread);
       if (run == nullptr || runs.Add(run) < 0) {
-        delete run;
+        Unmake(run);
         continue;
       }
     }
@@ -284,7 +286,7 @@ void CQuorlinDlg::OnFlash() {
     if (flasher != nullptr)
       sys.CloseHandle(flasher);
     else
-      delete runs[k];
+      Unmake(runs[k]);
   }
   KeepAbove();
 }
