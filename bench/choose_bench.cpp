@@ -23,6 +23,7 @@
 #include "choose_dlg.h"
 #include "harness.h"
 #include "harness_relay.h"
+#include "log_tail.h"
 #include "resource.h"
 #include "texts.h"
 #include "win32/win32_sys.h"
@@ -157,36 +158,11 @@ void BenchBox(WinSys& sys, int rounds) {
 // ones expected in order, and the arrival ticks of the first and the last.
 class Arrivals {
 public:
-  Arrivals(const std::string& path, std::string expected) : m_expected(std::move(expected)) {
-    m_file = CreateFileA(path.c_str(), GENERIC_READ,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, 0, nullptr);
-    LARGE_INTEGER size = {};
-    if (m_file != INVALID_HANDLE_VALUE) GetFileSizeEx(m_file, &size);
-    m_offset = size.QuadPart;
-  }
-  ~Arrivals() {
-    if (m_file != INVALID_HANDLE_VALUE) CloseHandle(m_file);
-  }
-  Arrivals(const Arrivals&) = delete;
-  Arrivals& operator=(const Arrivals&) = delete;
+  Arrivals(const std::string& path, std::string expected)
+      : m_expected(std::move(expected)), m_log(path) {}
 
   void Read() {
-    char buffer[1 << 16];
-    for (;;) {
-      LARGE_INTEGER at;
-      at.QuadPart = m_offset;
-      DWORD got = 0;
-      if (m_file == INVALID_HANDLE_VALUE || !SetFilePointerEx(m_file, at, nullptr, FILE_BEGIN) ||
-          !ReadFile(m_file, buffer, sizeof buffer, &got, nullptr) || got == 0)
-        return;
-      m_offset += got;
-      m_pending.append(buffer, got);
-      std::size_t pos = 0;
-      for (std::size_t end; (end = m_pending.find('\n', pos)) != std::string::npos; pos = end + 1)
-        Line(m_pending.substr(pos, end - pos));
-      m_pending.erase(0, pos);
-    }
+    m_log.Read([this](const std::string& line) { Line(line); });
   }
   bool Whole() const { return chars == m_expected.size() && inOrder; }
   std::size_t Expected() const { return m_expected.size(); }
@@ -207,9 +183,7 @@ private:
   }
 
   std::string m_expected;
-  HANDLE m_file = INVALID_HANDLE_VALUE;
-  long long m_offset = 0;
-  std::string m_pending;
+  LogTail m_log;
 };
 
 // ASCII command lines up to `size` bytes, each with "{n}" in it.

@@ -26,6 +26,7 @@
 
 #include "harness.h"
 #include "harness_relay.h"
+#include "log_tail.h"
 #include "resource.h"
 #include "texts.h"
 
@@ -49,37 +50,10 @@ double Median(std::vector<double> v) {
 // each receiver's WM_CHAR lines, and the arrival ticks of the first and the last of them all.
 class ArrivalReader {
 public:
-  explicit ArrivalReader(const std::string& path) {
-    m_file = CreateFileA(path.c_str(), GENERIC_READ,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, 0, nullptr);
-    LARGE_INTEGER size = {};
-    if (m_file != INVALID_HANDLE_VALUE) GetFileSizeEx(m_file, &size);
-    m_offset = size.QuadPart;
-  }
-  ~ArrivalReader() {
-    if (m_file != INVALID_HANDLE_VALUE) CloseHandle(m_file);
-  }
-  ArrivalReader(const ArrivalReader&) = delete;
-  ArrivalReader& operator=(const ArrivalReader&) = delete;
+  explicit ArrivalReader(const std::string& path) : m_log(path) {}
 
   void Read() {
-    if (m_file == INVALID_HANDLE_VALUE) return;
-    char buffer[1 << 16];
-    for (;;) {
-      LARGE_INTEGER at;
-      at.QuadPart = m_offset;
-      DWORD got = 0;
-      if (!SetFilePointerEx(m_file, at, nullptr, FILE_BEGIN) ||
-          !ReadFile(m_file, buffer, sizeof buffer, &got, nullptr) || got == 0)
-        return;
-      m_offset += got;
-      m_pending.append(buffer, got);
-      std::size_t pos = 0;
-      for (std::size_t end; (end = m_pending.find('\n', pos)) != std::string::npos; pos = end + 1)
-        Line(m_pending.substr(pos, end - pos));
-      m_pending.erase(0, pos);
-    }
+    m_log.Read([this](const std::string& line) { Line(line); });
   }
 
   std::size_t chars = 0;
@@ -97,9 +71,7 @@ private:
     last = tick;
   }
 
-  HANDLE m_file = INVALID_HANDLE_VALUE;
-  long long m_offset = 0;
-  std::string m_pending;
+  LogTail m_log;
 };
 
 struct Side {
