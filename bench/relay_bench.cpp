@@ -306,8 +306,16 @@ void BenchPaste(WinSys& sys, const char* what, const std::vector<std::string>& t
   // Its own search finds the stand-ins; the report is answered from another thread.
   HANDLE answer = CreateThread(nullptr, 0, AnswerOurReport, nullptr, 0, nullptr);
   SendMessageA(dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_FIND, BN_CLICKED), 0);
+  // The answer waits for the dialog to take its messages again once the box is gone: this
+  // thread is the dialog's, so it goes on handling them until the answer is done.
   if (answer != nullptr) {
-    WaitForSingleObject(answer, INFINITE);
+    while (MsgWaitForMultipleObjects(1, &answer, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+      MSG msg;
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+      }
+    }
     CloseHandle(answer);
   }
   std::vector<HWND> receivers;
