@@ -185,6 +185,7 @@ private:
 
 // One way of pasting the text into the stand-ins; it returns once its posts are made or begun.
 struct PasteSide {
+  const char* key;  // its name in QUORLIN_BENCH_PASTE_SIDES
   const char* name;
   std::function<void()> run;
   std::vector<double> seconds;  // per round, at the terminals
@@ -240,10 +241,29 @@ void TimeAtTheTerminals(PasteSide& side, const std::vector<e2e::Standin>& standi
   side.seconds.push_back(static_cast<double>(last - first) / 1000.0);
 }
 
-void PrintRatio(const char* name, const PasteSide& a, const PasteSide& b) {
-  std::printf("  %-52s %.3f  rounds:", name, Median(a.seconds) / Median(b.seconds));
-  for (std::size_t r = 0; r < a.seconds.size(); ++r)
-    std::printf(" %.3f", a.seconds[r] / b.seconds[r]);
+// Whether the paste's side `key` is run: every side unless QUORLIN_BENCH_PASTE_SIDES names some
+// ("exe,console", say: a 64 KiB round of every side takes many minutes).
+bool PasteSideChosen(const char* key) {
+  const char* set = std::getenv("QUORLIN_BENCH_PASTE_SIDES");
+  if (set == nullptr || *set == 0) return true;
+  const std::string list = std::string(",") + set + ",";
+  return list.find(std::string(",") + key + ",") != std::string::npos;
+}
+
+// The ratio of the sides `keyA` and `keyB`, when both were run.
+void PrintRatio(const char* name, const std::vector<PasteSide>& sides, const char* keyA,
+                const char* keyB) {
+  auto find = [&](const char* key) {
+    for (const PasteSide& side : sides)
+      if (strcmp(side.key, key) == 0) return &side;
+    return static_cast<const PasteSide*>(nullptr);
+  };
+  const PasteSide* a = find(keyA);
+  const PasteSide* b = find(keyB);
+  if (a == nullptr || b == nullptr) return;
+  std::printf("  %-52s %.3f  rounds:", name, Median(a->seconds) / Median(b->seconds));
+  for (std::size_t r = 0; r < a->seconds.size(); ++r)
+    std::printf(" %.3f", a->seconds[r] / b->seconds[r]);
   std::printf("\n");
 }
 
@@ -339,12 +359,14 @@ void BenchPaste(WinSys& sys, const char* what, const std::vector<std::string>& t
     }
     int consoleViews = 0;
     std::vector<PasteSide> sides = {
-        {"Quorlin.exe, clicked", [&] { e2e::ClickControl(q.dialog, IDC_PASTE); }, {}, true},
-        {"OnPaste in this program's dialog",
+        {"exe", "Quorlin.exe, clicked", [&] { e2e::ClickControl(q.dialog, IDC_PASTE); }, {}, true},
+        {"onpaste",
+         "OnPaste in this program's dialog",
          [&] { SendMessageA(dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_PASTE, BN_CLICKED), 0); },
          {},
          true},
-        {"bare loop in this program's process",
+        {"loop",
+         "bare loop in this program's process",
          [&] {
            OpenClipboard(nullptr);
            HANDLE data = GetClipboardData(CF_TEXT);
@@ -356,7 +378,8 @@ void BenchPaste(WinSys& sys, const char* what, const std::vector<std::string>& t
          },
          {},
          true},
-        {"console program (baseline)",
+        {"console",
+         "console program (baseline)",
          [&] {
            e2e::Process p = e2e::Launch(e2e::BinDir() + "\\paste-baseline.exe", "");
            p.WaitForExit(600000);
@@ -368,10 +391,14 @@ void BenchPaste(WinSys& sys, const char* what, const std::vector<std::string>& t
          true},
     };
     if (other.dialog)
-      sides.push_back({"the other Quorlin.exe, clicked",
+      sides.push_back({"other",
+                       "the other Quorlin.exe, clicked",
                        [&] { e2e::ClickControl(other.dialog, IDC_PASTE); },
                        {},
                        true});
+    sides.erase(std::remove_if(sides.begin(), sides.end(),
+                               [](const PasteSide& side) { return !PasteSideChosen(side.key); }),
+                sides.end());
     // A first round that is not counted: in the first minute or two of a new rig every side's
     // first paste took up to nine times as long as its later ones.
     for (int r = -1; r < rounds; ++r) {
@@ -391,15 +418,13 @@ void BenchPaste(WinSys& sys, const char* what, const std::vector<std::string>& t
       for (double t : side.seconds) std::printf(" %.3f", t);
       std::printf("%s\n", side.whole ? "" : "  (some characters did not arrive in order)");
     }
-    PrintRatio("Quorlin.exe / console program", sides[0], sides[3]);
-    PrintRatio("OnPaste / console program", sides[1], sides[3]);
-    PrintRatio("OnPaste / bare loop in-process", sides[1], sides[2]);
-    PrintRatio("bare loop in-process / console program", sides[2], sides[3]);
-    if (other.dialog) {
-      PrintRatio("Quorlin.exe / the other Quorlin.exe", sides[0], sides[4]);
-      PrintRatio("the other Quorlin.exe / console program", sides[4], sides[3]);
-    }
-    if (consoleViews != views)
+    PrintRatio("Quorlin.exe / console program", sides, "exe", "console");
+    PrintRatio("OnPaste / console program", sides, "onpaste", "console");
+    PrintRatio("OnPaste / bare loop in-process", sides, "onpaste", "loop");
+    PrintRatio("bare loop in-process / console program", sides, "loop", "console");
+    PrintRatio("Quorlin.exe / the other Quorlin.exe", sides, "exe", "other");
+    PrintRatio("the other Quorlin.exe / console program", sides, "other", "console");
+    if (PasteSideChosen("console") && consoleViews != views)
       std::printf("  the console program found %d views, not %d\n", consoleViews, views);
     std::fflush(stdout);
   }

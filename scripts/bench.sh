@@ -6,6 +6,8 @@
 #   scripts/bench.sh terminals [typing|waiting]   300 terminals in 30 programs (about 15 minutes)
 # The paste's sizes and rounds: QUORLIN_BENCH_PASTE_KIB=8,64 and QUORLIN_BENCH_ROUNDS=7 (the defaults).
 # QUORLIN_BENCH_OTHER_EXE='Z:\path\to\Quorlin.exe' adds another build to the paste's rounds.
+# QUORLIN_BENCH_PASTE_SIDES=exe,console runs only those of the paste's sides (exe, onpaste, loop,
+# console, other): at 64 KiB a round of every side takes many minutes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
