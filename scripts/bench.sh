@@ -4,6 +4,7 @@
 # messages).
 #   scripts/bench.sh [broadcast|paste|hangul|search]
 #   scripts/bench.sh terminals [typing|waiting]   300 terminals in 30 programs (about 15 minutes)
+#   scripts/bench.sh choose [box|tokens]          choosing by title, the paste with variables
 # The paste's sizes and rounds: QUORLIN_BENCH_PASTE_KIB=8,64 and QUORLIN_BENCH_ROUNDS=7 (the defaults).
 # QUORLIN_BENCH_OTHER_EXE='Z:\path\to\Quorlin.exe' adds another build to the paste's rounds.
 # QUORLIN_BENCH_PASTE_SIDES=exe,console runs only those of the paste's sides (exe, onpaste, loop,
@@ -13,9 +14,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/install-deps.sh
 cmake --preset windows >/dev/null
-cmake --build --preset windows -j"$(nproc)" --target relay-bench startup-bench many-terminals-bench
+cmake --build --preset windows -j"$(nproc)" --target relay-bench startup-bench many-terminals-bench choose-bench
 eval "$(bash scripts/wine-rig.sh start)"
 trap 'bash scripts/wine-rig.sh stop >/dev/null 2>&1' EXIT
+if [ "${1:-}" = choose ]; then
+  shift
+  QUORLIN_WINE_TIMEOUT=7200 scripts/wine-run build/windows/bin/choose-bench.exe "$@"
+  exit
+fi
 if [ "${1:-}" = terminals ]; then
   shift
   QUORLIN_WINE_TIMEOUT=7200 scripts/wine-run build/windows/bin/many-terminals-bench.exe "$@"
@@ -25,4 +31,5 @@ QUORLIN_WINE_TIMEOUT=7200 scripts/wine-run build/windows/bin/relay-bench.exe "$@
 if [ $# -eq 0 ]; then
   scripts/wine-run build/windows/bin/startup-bench.exe
   QUORLIN_WINE_TIMEOUT=7200 scripts/wine-run build/windows/bin/many-terminals-bench.exe
+  QUORLIN_WINE_TIMEOUT=7200 scripts/wine-run build/windows/bin/choose-bench.exe
 fi
