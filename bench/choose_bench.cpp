@@ -24,27 +24,12 @@
 #include "harness.h"
 #include "harness_relay.h"
 #include "log_tail.h"
+#include "measure.h"
 #include "resource.h"
 #include "texts.h"
 #include "win32/win32_sys.h"
 
 namespace {
-
-double Now() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // ---------------------------------------------------------------------------------------------
 // The box
@@ -215,31 +200,12 @@ void TimeAtTheTerminals(Side& side, const std::vector<e2e::Target>& targets) {
     readers.push_back(
         std::make_unique<Arrivals>(targets[i].standin->logPath, side.expected(i + 1)));
   side.run();
-  std::size_t all = 0, seen = 0;
+  std::size_t all = 0;
   for (auto& r : readers) all += r->Expected();
-  DWORD lastGrowth = GetTickCount();
-  for (;;) {
-    std::size_t total = 0;
-    for (auto& r : readers) {
-      r->Read();
-      total += r->chars;
-    }
-    if (total >= all) break;
-    if (total != seen) {
-      seen = total;
-      lastGrowth = GetTickCount();
-    } else if (GetTickCount() - lastGrowth > 30000) {
-      break;
-    }
-    Sleep(20);
-  }
-  DWORD first = readers[0]->first, last = readers[0]->last;
-  for (auto& r : readers) {
+  WaitForArrivals(readers, all, 20);
+  for (auto& r : readers)
     if (!r->Whole()) side.whole = false;
-    if (static_cast<LONG>(r->first - first) < 0) first = r->first;
-    if (static_cast<LONG>(r->last - last) > 0) last = r->last;
-  }
-  side.seconds.push_back(static_cast<double>(last - first) / 1000.0);
+  side.seconds.push_back(ArrivalSpan(readers));
 }
 
 void BenchTokens(int rounds) {

@@ -27,6 +27,7 @@
 #include "harness.h"
 #include "harness_relay.h"
 #include "log_tail.h"
+#include "measure.h"
 #include "resource.h"
 #include "texts.h"
 
@@ -39,11 +40,6 @@ constexpr int kTerminals = kPrograms * kFramesEach;
 int Setting(const char* name, int fallback) {
   const char* set = std::getenv(name);
   return set != nullptr && std::atoi(set) > 0 ? std::atoi(set) : fallback;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // A stand-in's log (--log-ticks) read as it grows, from where it ended when the reader was made:
@@ -90,35 +86,16 @@ void TimeAtTheTerminals(Side& side, const std::vector<e2e::Standin>& standins,
     readers.push_back(std::make_unique<ArrivalReader>(s.logPath));
   side.type(text);
   const std::size_t all = text.size() * kTerminals;
-  std::size_t seen = 0;
-  DWORD lastGrowth = GetTickCount();
-  for (;;) {
-    std::size_t total = 0;
-    for (auto& r : readers) {
-      r->Read();
-      total += r->chars;
-    }
-    if (total >= all) break;
-    if (total != seen) {
-      seen = total;
-      lastGrowth = GetTickCount();
-    } else if (GetTickCount() - lastGrowth > 30000) {
-      break;  // nothing more for 30 s: counted below as not whole
-    }
-    Sleep(5);
-  }
-  DWORD first = readers[0]->first, last = readers[0]->last;
+  WaitForArrivals(readers, all, 5);
   std::size_t receivers = 0;
   for (auto& r : readers) {
     for (const auto& entry : r->byReceiver) {
       ++receivers;
       if (entry.second != text) side.whole = false;
     }
-    if (static_cast<LONG>(r->first - first) < 0) first = r->first;
-    if (static_cast<LONG>(r->last - last) > 0) last = r->last;
   }
   if (receivers != kTerminals) side.whole = false;
-  side.seconds.push_back(static_cast<double>(last - first) / 1000.0);
+  side.seconds.push_back(ArrivalSpan(readers));
 }
 
 void PrintSides(const std::vector<Side>& sides, std::size_t typed, int rounds) {

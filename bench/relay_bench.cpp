@@ -15,6 +15,7 @@
 #include "harness.h"
 #include "harness_relay.h"
 #include "log_tail.h"
+#include "measure.h"
 #include "quorlin_dlg.h"
 #include "relay.h"
 #include "resource.h"
@@ -23,22 +24,6 @@
 #include "win32/win32_sys.h"
 
 namespace {
-
-double Now() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 struct Figure {
   double measured = 0;
@@ -214,31 +199,12 @@ void TimeAtTheTerminals(PasteSide& side, const std::vector<e2e::Standin>& standi
     readers.push_back(std::make_unique<ArrivalReader>(
         standins[i].logPath, unicode[i] ? expected.units : expected.bytes));
   side.run();
-  std::size_t seen = 0, all = 0;
+  std::size_t all = 0;
   for (auto& r : readers) all += r->Expected();
-  DWORD lastGrowth = GetTickCount();
-  for (;;) {
-    std::size_t total = 0;
-    for (auto& r : readers) {
-      r->Read();
-      total += r->chars;
-    }
-    if (total >= all) break;
-    if (total != seen) {
-      seen = total;
-      lastGrowth = GetTickCount();
-    } else if (GetTickCount() - lastGrowth > 30000) {
-      break;  // a stand-in got no more for 30 s: counted below as not whole
-    }
-    Sleep(20);
-  }
-  DWORD first = readers[0]->first, last = readers[0]->last;
-  for (auto& r : readers) {
+  WaitForArrivals(readers, all, 20);
+  for (auto& r : readers)
     if (!r->Whole()) side.whole = false;
-    if (static_cast<LONG>(r->first - first) < 0) first = r->first;
-    if (static_cast<LONG>(r->last - last) > 0) last = r->last;
-  }
-  side.seconds.push_back(static_cast<double>(last - first) / 1000.0);
+  side.seconds.push_back(ArrivalSpan(readers));
 }
 
 // Whether the paste's side `key` is run: every side unless QUORLIN_BENCH_PASTE_SIDES names some

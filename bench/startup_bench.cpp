@@ -10,14 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "measure.h"
 
-double Now() {
-  LARGE_INTEGER f, t;
-  QueryPerformanceFrequency(&f);
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(f.QuadPart);
-}
+namespace {
 
 std::string BinDir() {
   char path[MAX_PATH];
@@ -69,11 +64,6 @@ double TimeToShown(const std::string& exe) {
   // A killed process lingers a moment under Wine: let it go before the next one starts.
   Sleep(200);
   return shown;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 }  // namespace
