@@ -20,13 +20,13 @@
 #include <string>
 #include <vector>
 
-#include "choose_dlg.h"
+#include "base/resource.h"
+#include "base/texts.h"
 #include "harness.h"
 #include "harness_relay.h"
 #include "log_tail.h"
 #include "measure.h"
-#include "resource.h"
-#include "texts.h"
+#include "menu/choose_dlg.h"
 #include "win32/win32_sys.h"
 
 namespace {

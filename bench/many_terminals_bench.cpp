@@ -24,12 +24,12 @@
 #include <string>
 #include <vector>
 
+#include "base/resource.h"
+#include "base/texts.h"
 #include "harness.h"
 #include "harness_relay.h"
 #include "log_tail.h"
 #include "measure.h"
-#include "resource.h"
-#include "texts.h"
 
 namespace {
 

@@ -12,15 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "app/quorlin_dlg.h"
+#include "base/resource.h"
+#include "base/texts.h"
 #include "harness.h"
 #include "harness_relay.h"
 #include "log_tail.h"
 #include "measure.h"
-#include "quorlin_dlg.h"
-#include "relay.h"
-#include "resource.h"
-#include "terminal_list.h"
-#include "texts.h"
+#include "terminals/terminal_classes.h"
+#include "terminals/terminal_list.h"
+#include "typing/keys.h"
 #include "win32/win32_sys.h"
 
 namespace {
@@ -120,11 +121,11 @@ void BenchBroadcast(WinSys& sys) {
     Figure f = Compare(
         7,
         [&] {
-          for (int c = 0; c < calls; ++c) list.PostToReceivers(WM_CHAR, 'a', relay::kPressLParam);
+          for (int c = 0; c < calls; ++c) list.PostToReceivers(WM_CHAR, 'a', keys::kPressLParam);
         },
         [&] {
           for (int c = 0; c < calls; ++c)
-            for (HWND view : views) PostMessageA(view, WM_CHAR, 'a', relay::kPressLParam);
+            for (HWND view : views) PostMessageA(view, WM_CHAR, 'a', keys::kPressLParam);
         },
         [&] { WaitForPostsHandled(standins); });
     char name[64];
@@ -340,7 +341,7 @@ void BenchPaste(WinSys& sys, const char* what, const std::vector<std::string>& t
            GlobalUnlock(data);
            CloseClipboard();
            for (const Post& post : posts)
-             PostMessageA(post.view, WM_CHAR, post.byte, relay::kPressLParam);
+             PostMessageA(post.view, WM_CHAR, post.byte, keys::kPressLParam);
          },
          {},
          true},
@@ -427,14 +428,14 @@ BOOL CALLBACK BareTakeIfFrame(HWND hwnd, LPARAM lParam) {
   char cls[257];
   if (GetClassNameA(hwnd, cls, sizeof cls) == 0) return TRUE;
   bool frame = false;
-  for (LPCSTR name : relay::kFrameClasses) frame = frame || _stricmp(cls, name) == 0;
+  for (LPCSTR name : terminals::kFrameClasses) frame = frame || _stricmp(cls, name) == 0;
   if (!frame || !IsWindowVisible(hwnd)) return TRUE;
   WINDOWPLACEMENT placement = {};
   placement.length = sizeof placement;
   GetWindowPlacement(hwnd, &placement);
   if (placement.showCmd == SW_SHOWMINIMIZED) return TRUE;
   HWND view = nullptr;
-  for (LPCSTR name : relay::kViewClasses)
+  for (LPCSTR name : terminals::kViewClasses)
     if ((view = FindWindowExA(hwnd, nullptr, name, nullptr)) != nullptr) break;
   if (view) walk.views.push_back(view);
   walk.frames.push_back(hwnd);
@@ -474,7 +475,7 @@ bool BenchSearch(WinSys& sys) {
       others.push_back(CreateWindowExA(0, wc.lpszClassName, "other", WS_POPUP, 0, 0, 10, 10,
                                        nullptr, nullptr, wc.hInstance, nullptr));
     e2e::StandinOptions options;
-    options.frameClass = relay::kFrameClasses[block % 3];
+    options.frameClass = terminals::kFrameClasses[block % 3];
     options.views = {e2e::kView42};
     options.extra = {"--extra-frames", "24"};
     standins.push_back(e2e::StartStandin(options));

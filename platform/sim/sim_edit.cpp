@@ -165,6 +165,10 @@ bool EditMessage(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, WPA
     }
     case EM_LINELENGTH: result = static_cast<LRESULT>(Chars(w.text)); return true;
     case EM_LIMITTEXT: w.textLimit = wParam; return true;
+    case EM_GETLIMITTEXT:
+      // An edit that was given no limit has the system's, 30,000 characters.
+      result = static_cast<LRESULT>(w.textLimit != 0 ? w.textLimit : 30000);
+      return true;
     case EM_GETSEL:
       if (wParam != 0) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(SelFrom(w));
       if (lParam != 0) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(SelTo(w));

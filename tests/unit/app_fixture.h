@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "app/quorlin_dlg.h"
 #include "framework.h"
-#include "quorlin_dlg.h"
 #include "sim_desktop.h"
 #include "test_helpers.h"
 #include "winsys.h"

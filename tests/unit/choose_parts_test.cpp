@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "groups.h"
-#include "paste_tokens.h"
-#include "settings.h"
+#include "menu/groups.h"
+#include "menu/title_pattern.h"
+#include "paste/paste_tokens.h"
+#include "settings/settings.h"
 #include "sim_desktop.h"
 #include "sim_text.h"
-#include "title_pattern.h"
 #include "winsys.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app_fixture.h"
-#include "resource.h"
-#include "settings.h"
+#include "base/resource.h"
+#include "settings/settings.h"
 #include "sim_text.h"
 
 namespace {

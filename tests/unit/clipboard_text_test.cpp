@@ -1,7 +1,7 @@
 // The clipboard's text as the program reads it: which form is read, the
 // copy's locale (CF_LOCALE), the conversion of CF_TEXT, blocks without their
 // terminating zero and blocks at odd addresses, on the simulated desktop.
-#include "clipboard_text.h"
+#include "paste/clipboard_text.h"
 
 #include <gtest/gtest.h>
 

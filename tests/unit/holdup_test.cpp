@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app_fixture.h"
-#include "clipboard_text.h"
+#include "paste/clipboard_text.h"
 
 namespace {
 

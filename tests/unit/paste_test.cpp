@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "app_fixture.h"
-#include "relay.h"
+#include "terminals/terminal_classes.h"
+#include "typing/keys.h"
 
 namespace {
 
@@ -852,7 +853,7 @@ TEST_F(LongPasteTest, EscapeStopsItWithEveryViewHoldingTheSameBeginning) {
     desktop.PressKey(VK_ESCAPE);
     RunQueue();
     Messages escape = {{WM_KEYDOWN, VK_ESCAPE, kPress},
-                       {WM_KEYUP, VK_ESCAPE, relay::kReleaseLParam}};
+                       {WM_KEYUP, VK_ESCAPE, keys::kReleaseLParam}};
     for (HWND v : {views[0], views[2]}) {
       Messages got = desktop.Received(v);
       ASSERT_GE(got.size(), 2u);

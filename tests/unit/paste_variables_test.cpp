@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "app_fixture.h"
-#include "relay.h"
-#include "resource.h"
-#include "settings.h"
+#include "base/resource.h"
+#include "settings/settings.h"
 #include "sim_text.h"
+#include "terminals/terminal_classes.h"
+#include "typing/keys.h"
 
 namespace {
 

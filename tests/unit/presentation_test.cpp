@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app_fixture.h"
-#include "resource.h"
-#include "title.h"
+#include "base/resource.h"
+#include "title/colour_cycle.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // simulated desktop: a key whose security grants reading values and nothing
 // else still gives its settings; one that grants setting values and nothing
 // else takes them, whether it exists already or is made for them.
-#include "settings.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 

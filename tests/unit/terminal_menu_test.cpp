@@ -1,8 +1,6 @@
 // The menu of terminals on the simulated desktop: how it opens, its items,
 // which terminals receive the typing, the paste and the close, the choice
 // kept across searches, the title's count, and arranging the terminals.
-#include "terminal_menu.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +10,8 @@
 #include <vector>
 
 #include "app_fixture.h"
-#include "resource.h"
+#include "base/resource.h"
+#include "menu/menu_layout.h"
 #include "sim_text.h"
 
 namespace {

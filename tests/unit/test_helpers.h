@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "resource.h"
+#include "base/resource.h"
 #include "sim_desktop.h"
 #include "sim_text.h"
 

@@ -1,0 +1,101 @@
+// The dialog's commands for the terminals as a whole: the search with its
+// report, and closing them.
+#include <cstdio>
+
+#include "app/quorlin_dlg.h"
+#include "base/resource.h"
+#include "base/texts.h"
+
+namespace {
+
+// The close command's pause before each message, and how long it waits for
+// a terminal to handle one.
+constexpr DWORD kClosePauseMs = 100;
+constexpr UINT kCloseSendTimeoutMs = 5000;
+
+}  // namespace
+
+void CQuorlinDlg::OnFind() {
+  if (!m_busy.TakesCommands()) return;
+  UpdateData(TRUE);
+  FindTargets();
+
+  INT_PTR found = m_terminals.Count();
+  if (found == 0) {
+    MessageBox(texts::kFoundNone);
+  } else {
+    char text[256];
+    int n = std::snprintf(text, sizeof text, texts::kFoundFormat, static_cast<int>(found));
+    std::size_t at = n > 0 ? static_cast<std::size_t>(n) : 0;
+    auto add = [&](const char* format, INT_PTR count) {
+      if (count == 0 || at >= sizeof text) return;
+      int wrote = std::snprintf(text + at, sizeof text - at, format, static_cast<int>(count));
+      if (wrote > 0) at += static_cast<std::size_t>(wrote);
+    };
+    INT_PTR leftOut = 0, refused = 0;
+    for (const TerminalRecord& t : m_terminals) {
+      if (t.leftOut)
+        ++leftOut;
+      else if (t.state == TerminalState::kRefused)
+        ++refused;
+    }
+    add(texts::kFoundLeftOutFormat, leftOut);
+    add(texts::kFoundRefusedFormat, refused);
+    MessageBox(text);
+  }
+  GetDlgItem(IDC_INPUT).SetFocus();
+}
+
+void CQuorlinDlg::FindTargets() {
+  if (m_activeTerminalType == 0)
+    m_terminals.Search(m_visibleOnly != FALSE);
+  else
+    m_terminals.SearchNothing();
+  m_title.Update();
+}
+
+// One pass for each receiving terminal, to the frame it was found in, in the
+// order of the search, taken once before the first: while a terminal is sent
+// its messages, other programs' messages reach the dialog, and the busy state
+// keeps them from starting a search or anything else. A frame that is gone,
+// or whose handle the system has since given to a window of another program,
+// is no terminal now: its pass, with its pauses, is left out.
+void CQuorlinDlg::OnCloseTargets() {
+  if (!m_busy.TakesCommands()) return;
+  if (m_activeTerminalType != 0) {
+    AfxMessageBox(texts::kCloseWrongType);
+    return;
+  }
+  if (m_terminals.CheckClosed()) m_title.Update();
+  if (m_terminals.Count() == 0) {
+    AfxMessageBox(texts::kCloseNothingFound);
+    return;
+  }
+  if (m_terminals.ReceivingCount() == 0) {
+    AfxMessageBox(texts::kNoReceiver);
+    return;
+  }
+  CArray<TerminalId> taken;
+  m_terminals.TakeReceivers(taken);
+  m_busy.Begin(Busy::Activity::kClosing);
+  for (INT_PTR i = 0; i < taken.GetSize(); ++i)
+    if (m_terminals.IsStillTerminal(taken[i].key)) CloseTerminal(taken[i].key.frame);
+  m_busy.End();
+}
+
+// A terminal that does not answer within the time limit is given up. Its
+// WM_DESTROY still reaches it when it wakes, as the system delivers a message
+// whose send timed out; WM_CLOSE is posted to come after it, so that the
+// terminal handles both and is not left half torn down.
+void CQuorlinDlg::CloseTerminal(HWND frame) {
+  WinSys& sys = Sys();
+  DWORD_PTR ignored = 0;
+  sys.Sleep(kClosePauseMs);
+  bool answered = sys.SendMessageTimeoutA(frame, WM_DESTROY, 0, 0, SMTO_ABORTIFHUNG,
+                                          kCloseSendTimeoutMs, &ignored) != 0;
+  sys.Sleep(kClosePauseMs);
+  if (answered)
+    sys.SendMessageTimeoutA(frame, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, kCloseSendTimeoutMs, &ignored);
+  else
+    sys.PostMessageA(frame, WM_CLOSE, 0, 0);
+}

@@ -1,0 +1,152 @@
+// The program's own texts, as the window system is given them: Korean in the
+// ANSI code page 949, each with what the user reads beside it.
+#pragma once
+
+namespace texts {
+
+inline constexpr char kTitle[] = "Quorlin V.780";
+// The title while some terminals are left out: how many receive, of how many found.
+inline constexpr char kTitleCountFormat[] = "Quorlin V.780 %d/%d";
+
+// 찾은 윈도우 %d개  (%d windows found)
+inline constexpr char kFoundFormat[] = "\xC3\xA3\xC0\xBA \xC0\xA9\xB5\xB5\xBF\xEC %d\xB0\xB3";
+// \n받지 않는 윈도우 %d개  (\nwindows that do not receive: %d), the report's second line
+inline constexpr char kFoundLeftOutFormat[] =
+    "\n\xB9\xDE\xC1\xF6 \xBE\xCA\xB4\xC2 \xC0\xA9\xB5\xB5\xBF\xEC %d\xB0\xB3";
+// \n관리자 권한으로 실행 중이라 보낼 수 없는 윈도우 %d개  (\nwindows that run as administrator,
+// so nothing can be sent to them: %d), the report's line for the terminals that refuse us
+inline constexpr char kFoundRefusedFormat[] =
+    "\n\xB0\xFC\xB8\xAE\xC0\xDA \xB1\xC7\xC7\xD1\xC0\xB8\xB7\xCE \xBD\xC7\xC7\xE0 "
+    "\xC1\xDF\xC0\xCC\xB6\xF3 \xBA\xB8\xB3\xBE \xBC\xF6 \xBE\xF8\xB4\xC2 \xC0\xA9\xB5\xB5\xBF\xEC "
+    "%d\xB0\xB3";
+// 하나도 없는데?  (none at all?)
+inline constexpr char kFoundNone[] = "\xC7\xCF\xB3\xAA\xB5\xB5 \xBE\xF8\xB4\xC2\xB5\xA5?";
+
+// 클립보드 열기 실패  (opening the clipboard failed)
+inline constexpr char kClipboardOpenFailed[] =
+    "\xC5\xAC\xB8\xB3\xBA\xB8\xB5\xE5 \xBF\xAD\xB1\xE2 \xBD\xC7\xC6\xD0";
+// GetClipboardData() 실패  (GetClipboardData() failed)
+inline constexpr char kClipboardDataFailed[] = "GetClipboardData() \xBD\xC7\xC6\xD0";
+// 붙여넣기를 다 받지 못한 윈도우 %d개  (windows that did not receive the whole paste: %d)
+inline constexpr char kPasteIncompleteFormat[] =
+    "\xBA\xD9\xBF\xA9\xB3\xD6\xB1\xE2\xB8\xA6 \xB4\xD9 \xB9\xDE\xC1\xF6 \xB8\xF8\xC7\xD1 "
+    "\xC0\xA9\xB5\xB5\xBF\xEC %d\xB0\xB3";
+
+// The paste's closing box, a line for each reason some terminals missed the
+// text: \n닫힘 %d개 (\nclosed: %d), \n권한 없음 %d개 (\nno permission: %d),
+// \n응답 없음 %d개 (\nnot responding: %d).
+inline constexpr char kPasteClosedFormat[] = "\n\xB4\xDD\xC8\xFB %d\xB0\xB3";
+inline constexpr char kPasteRefusedFormat[] = "\n\xB1\xC7\xC7\xD1 \xBE\xF8\xC0\xBD %d\xB0\xB3";
+inline constexpr char kPasteNotRespondingFormat[] =
+    "\n\xC0\xC0\xB4\xE4 \xBE\xF8\xC0\xBD %d\xB0\xB3";
+
+// 받는 윈도우가 하나도 없습니다  (not a single window receives), from "&Paste" and
+// "&Close" when terminals were found but none of them receives
+inline constexpr char kNoReceiver[] =
+    "\xB9\xDE\xB4\xC2 \xC0\xA9\xB5\xB5\xBF\xEC\xB0\xA1 \xC7\xCF\xB3\xAA\xB5\xB5 "
+    "\xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9";
+
+// 어쩌나, CRT에서밖에 안되는데~!  (oh dear, this only works with CRT)
+inline constexpr char kCloseWrongType[] =
+    "\xBE\xEE\xC2\xBC\xB3\xAA, CRT\xBF\xA1\xBC\xAD\xB9\xDB\xBF\xA1 "
+    "\xBE\xC8\xB5\xC7\xB4\xC2\xB5\xA5~!";
+// 찾아진 윈도우가 하나도 없고만...  (not a single window has been found)
+inline constexpr char kCloseNothingFound[] =
+    "\xC3\xA3\xBE\xC6\xC1\xF8 \xC0\xA9\xB5\xB5\xBF\xEC\xB0\xA1 \xC7\xCF\xB3\xAA\xB5\xB5 "
+    "\xBE\xF8\xB0\xED\xB8\xB8...";
+
+// The menu of terminals
+
+// 아직 찾지 않음  (not searched yet)
+inline constexpr char kMenuNotSearched[] = "\xBE\xC6\xC1\xF7 \xC3\xA3\xC1\xF6 \xBE\xCA\xC0\xBD";
+// 찾은 윈도우 없음  (no window found)
+inline constexpr char kMenuNoneFound[] =
+    "\xC3\xA3\xC0\xBA \xC0\xA9\xB5\xB5\xBF\xEC \xBE\xF8\xC0\xBD";
+// (제목 없음)  ((no title)), for a frame whose title is empty
+inline constexpr char kMenuUntitled[] = "(\xC1\xA6\xB8\xF1 \xBE\xF8\xC0\xBD)";
+// After a terminal's title, why it does not receive:  (닫힘) (closed),
+//  (권한 없음) (no permission: it runs as administrator),  (응답 없음) (not responding)
+inline constexpr char kMenuClosed[] = " (\xB4\xDD\xC8\xFB)";
+inline constexpr char kMenuRefused[] = " (\xB1\xC7\xC7\xD1 \xBE\xF8\xC0\xBD)";
+inline constexpr char kMenuNotResponding[] = " (\xC0\xC0\xB4\xE4 \xBE\xF8\xC0\xBD)";
+// …  (the end of a title cut short)
+inline constexpr char kMenuEllipsis[] = "\xA1\xA6";
+// 모두 받기(&A)  (all receive)
+inline constexpr char kMenuAllReceive[] = "\xB8\xF0\xB5\xCE \xB9\xDE\xB1\xE2(&A)";
+// 바둑판식 배열(&T)  (tile)
+inline constexpr char kMenuTile[] = "\xB9\xD9\xB5\xCF\xC6\xC7\xBD\xC4 \xB9\xE8\xBF\xAD(&T)";
+// 앞으로 가져오기(&B)  (bring to front)
+inline constexpr char kMenuBringToFront[] =
+    "\xBE\xD5\xC0\xB8\xB7\xCE \xB0\xA1\xC1\xAE\xBF\xC0\xB1\xE2(&B)";
+// 깜박여 표시(&F)  (show by flashing)
+inline constexpr char kMenuFlash[] = "\xB1\xF4\xB9\xDA\xBF\xA9 \xC7\xA5\xBD\xC3(&F)";
+// 붙여넣기 간격(&P)  (paste pacing)
+inline constexpr char kMenuPastePacing[] = "\xBA\xD9\xBF\xA9\xB3\xD6\xB1\xE2 \xB0\xA3\xB0\xDD(&P)";
+// 한 번에(&0)  (all at once)
+inline constexpr char kMenuPasteAtOnce[] = "\xC7\xD1 \xB9\xF8\xBF\xA1(&0)";
+// 줄마다 0.05초(&1)  (0.05 s after each line)
+inline constexpr char kMenuPause50[] = "\xC1\xD9\xB8\xB6\xB4\xD9 0.05\xC3\xCA(&1)";
+// 줄마다 0.2초(&2)  (0.2 s after each line)
+inline constexpr char kMenuPause200[] = "\xC1\xD9\xB8\xB6\xB4\xD9 0.2\xC3\xCA(&2)";
+// 줄마다 1초(&3)  (1 s after each line)
+inline constexpr char kMenuPause1000[] = "\xC1\xD9\xB8\xB6\xB4\xD9 1\xC3\xCA(&3)";
+// 비밀번호 입력(&W)  (type a password)
+inline constexpr char kMenuPasswordLine[] = "\xBA\xF1\xB9\xD0\xB9\xF8\xC8\xA3 \xC0\xD4\xB7\xC2(&W)";
+// ●  (the mark the typing box shows for each character of a password line)
+inline constexpr char kPasswordMark[] = "\xA1\xDC";
+// 붙여넣을 비밀번호가 너무 깁니다: %d자까지 됩니다  (the password to paste is too long: up to %d
+// characters), when the clipboard's first line has more characters than the typing box has room for
+// marks
+inline constexpr char kPasswordTooLongFormat[] =
+    "\xBA\xD9\xBF\xA9\xB3\xD6\xC0\xBB \xBA\xF1\xB9\xD0\xB9\xF8\xC8\xA3\xB0\xA1 \xB3\xCA\xB9\xAB "
+    "\xB1\xE9\xB4\xCF\xB4\xD9: %d\xC0\xDA\xB1\xEE\xC1\xF6 \xB5\xCB\xB4\xCF\xB4\xD9";
+
+// 제목으로 고르기(&S)...  (choose by title)
+inline constexpr char kMenuChooseByTitle[] =
+    "\xC1\xA6\xB8\xF1\xC0\xB8\xB7\xCE \xB0\xED\xB8\xA3\xB1\xE2(&S)...";
+// 그룹(&R)  (groups)
+inline constexpr char kMenuGroups[] = "\xB1\xD7\xB7\xEC(&R)";
+// 저장된 그룹 없음  (no group saved)
+inline constexpr char kMenuGroupsNone[] =
+    "\xC0\xFA\xC0\xE5\xB5\xC8 \xB1\xD7\xB7\xEC \xBE\xF8\xC0\xBD";
+// 지우기(&D)  (delete), the level that deletes a group
+inline constexpr char kMenuGroupsDelete[] = "\xC1\xF6\xBF\xEC\xB1\xE2(&D)";
+// … 외 %d개  (… and %d more), after the last terminal the menu lists
+inline constexpr char kMenuMoreFormat[] = "\xA1\xA6 \xBF\xDC %d\xB0\xB3";
+// 붙여넣기에 변수 쓰기(&V)  (use variables in the paste)
+inline constexpr char kMenuPasteVariables[] =
+    "\xBA\xD9\xBF\xA9\xB3\xD6\xB1\xE2\xBF\xA1 \xBA\xAF\xBC\xF6 \xBE\xB2\xB1\xE2(&V)";
+
+// The box of choosing by title
+
+// 찾은 윈도우 %d개 중 %d개  (%d of %d windows found): how many the pattern matches
+inline constexpr char kChooseCountFormat[] =
+    "\xC3\xA3\xC0\xBA \xC0\xA9\xB5\xB5\xBF\xEC %d\xB0\xB3 \xC1\xDF %d\xB0\xB3";
+// 그룹 이름은 1자에서 32자까지 쓸 수 있습니다  (a group's name is 1 to 32 characters)
+inline constexpr char kGroupBadName[] =
+    "\xB1\xD7\xB7\xEC \xC0\xCC\xB8\xA7\xC0\xBA 1\xC0\xDA\xBF\xA1\xBC\xAD "
+    "32\xC0\xDA\xB1\xEE\xC1\xF6 "
+    "\xBE\xB5 \xBC\xF6 \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9";
+// 패턴은 260자까지 쓸 수 있습니다  (a pattern is at most 260 characters)
+inline constexpr char kGroupBadPattern[] =
+    "\xC6\xD0\xC5\xCF\xC0\xBA 260\xC0\xDA\xB1\xEE\xC1\xF6 \xBE\xB5 \xBC\xF6 "
+    "\xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9";
+// 그룹은 50개까지 저장할 수 있습니다  (at most 50 groups can be saved)
+inline constexpr char kGroupTooMany[] =
+    "\xB1\xD7\xB7\xEC\xC0\xBA 50\xB0\xB3\xB1\xEE\xC1\xF6 \xC0\xFA\xC0\xE5\xC7\xD2 \xBC\xF6 "
+    "\xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9";
+// 그룹을 저장하지 못했습니다  (the group could not be saved)
+inline constexpr char kGroupRefused[] =
+    "\xB1\xD7\xB7\xEC\xC0\xBB \xC0\xFA\xC0\xE5\xC7\xCF\xC1\xF6 "
+    "\xB8\xF8\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9";
+
+// The paste with variables
+
+// 받는 윈도우 %d개에 붙여넣을까요? 처음 세 윈도우가 받는 첫 줄:
+// (paste to %d receiving windows? the first line the first three get:)
+inline constexpr char kPreviewFormat[] =
+    "\xB9\xDE\xB4\xC2 \xC0\xA9\xB5\xB5\xBF\xEC %d\xB0\xB3\xBF\xA1 "
+    "\xBA\xD9\xBF\xA9\xB3\xD6\xC0\xBB\xB1\xEE\xBF\xE4? \xC3\xB3\xC0\xBD \xBC\xBC "
+    "\xC0\xA9\xB5\xB5\xBF\xEC\xB0\xA1 \xB9\xDE\xB4\xC2 \xC3\xB9 \xC1\xD9:";
+
+}  // namespace texts

@@ -1,0 +1,115 @@
+// The box of choosing the receiving terminals by their titles.
+#include "menu/choose_dlg.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "base/resource.h"
+#include "base/text.h"
+#include "base/texts.h"
+#include "menu/title_pattern.h"
+
+CChooseDlg::CChooseDlg(WinSys& sys, CWnd* parent, const CArray<FrameTitle>& titles,
+                       const char* pattern)
+    : CDialog(sys, IDD_CHOOSE, parent), m_titles(titles), m_pattern() {
+  CopyPattern(m_pattern, pattern);
+}
+
+const MessageMap* CChooseDlg::GetMessageMap() const {
+  using R = Route<CChooseDlg>;
+  static const MessageEntry entries[] = {
+      R::Changed<&CChooseDlg::OnPatternChange>(IDC_CHOOSE_PATTERN),
+      R::Clicked<&CChooseDlg::OnSaveGroup>(IDC_CHOOSE_SAVE),
+  };
+  static const MessageMap map = MakeMessageMap(CDialog::GetMessageMap(), entries);
+  return &map;
+}
+
+// The pattern given, selected whole, so that the first key typed replaces it;
+// the focus set here, so the dialog manager sets none.
+BOOL CChooseDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  CWnd edit = GetDlgItem(IDC_CHOOSE_PATTERN);
+  edit.SendMessage(EM_LIMITTEXT, sizeof m_pattern - 1);
+  edit.SetWindowText(m_pattern);
+  OnPatternChange();
+  edit.SetFocus();
+  edit.SendMessage(EM_SETSEL, 0, -1);
+  return FALSE;
+}
+
+void CChooseDlg::ReadPattern() {
+  m_pattern[0] = 0;
+  GetDlgItem(IDC_CHOOSE_PATTERN)
+      .SendMessage(WM_GETTEXT, sizeof m_pattern, reinterpret_cast<LPARAM>(m_pattern));
+}
+
+// At every change of the pattern: how many of the found terminals it matches,
+// and the first of their titles, one a line.
+void CChooseDlg::OnPatternChange() {
+  ReadPattern();
+  WinSys& sys = Sys();
+  text::LeadByte isLead(sys);
+  int matching = 0;
+  char shown[kTitlesShown * (sizeof(FrameTitle::text) + 2)];
+  std::size_t used = 0;
+  for (INT_PTR i = 0; i < m_titles.GetSize(); ++i) {
+    const char* title = m_titles.GetData()[i].text;
+    if (!pattern::Matches(m_pattern, title, isLead)) continue;
+    if (matching++ >= kTitlesShown) continue;
+    if (used != 0) {
+      shown[used++] = '\r';
+      shown[used++] = '\n';
+    }
+    for (const char* c = title; *c != 0; ++c) shown[used++] = *c;
+  }
+  shown[used] = 0;
+  char count[64];
+  std::snprintf(count, sizeof count, texts::kChooseCountFormat,
+                static_cast<int>(m_titles.GetSize()), matching);
+  SetDlgItemText(IDC_CHOOSE_COUNT, count);
+  SetDlgItemText(IDC_CHOOSE_TITLES, shown);
+}
+
+void CChooseDlg::OnOK() {
+  ReadPattern();
+  EndDialog(IDOK);
+}
+
+void CChooseDlg::OnSaveGroup() {
+  ReadPattern();
+  CGroupNameDlg name(Sys(), this, m_pattern);
+  name.DoModal();
+  GetDlgItem(IDC_CHOOSE_PATTERN).SetFocus();
+}
+
+// ---------------------------------------------------------------------------
+// The group's name
+
+CGroupNameDlg::CGroupNameDlg(WinSys& sys, CWnd* parent, const char* pattern)
+    : CDialog(sys, IDD_GROUP_NAME, parent), m_pattern(pattern) {}
+
+BOOL CGroupNameDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  CWnd edit = GetDlgItem(IDC_GROUP_NAME);
+  edit.SendMessage(EM_LIMITTEXT, groups::kNameSize - 1);
+  edit.SetFocus();
+  return FALSE;
+}
+
+void CGroupNameDlg::OnOK() {
+  char name[groups::kNameSize + 1] = {};
+  CWnd edit = GetDlgItem(IDC_GROUP_NAME);
+  edit.SendMessage(WM_GETTEXT, sizeof name, reinterpret_cast<LPARAM>(name));
+  const char* refusal = nullptr;
+  switch (groups::Save(Sys(), name, m_pattern)) {
+    case groups::Saved::kSaved: EndDialog(IDOK); return;
+    case groups::Saved::kBadName: refusal = texts::kGroupBadName; break;
+    case groups::Saved::kBadPattern: refusal = texts::kGroupBadPattern; break;
+    case groups::Saved::kTooMany: refusal = texts::kGroupTooMany; break;
+    case groups::Saved::kRefused: refusal = texts::kGroupRefused; break;
+  }
+  MessageBox(refusal);
+  edit.SetFocus();
+  edit.SendMessage(EM_SETSEL, 0, -1);
+}
