@@ -12,12 +12,6 @@
 
 namespace {
 
-constexpr LPARAM kPress = 0x00180001;
-using Events = std::vector<SimEvent>;
-
-// GetClipboardData() 실패
-const std::string kDataFailed = "GetClipboardData() \xBD\xC7\xC6\xD0";
-
 class HoldUpTest : public AppFixture {
 protected:
   // n terminals found; the typing box holds a text of its own, the focus is
@@ -30,43 +24,14 @@ protected:
     start = desktop.Now();
   }
 
-  // Things done while the window waits, each once, at its first look at the
-  // queue from `at` ms after the start on.
-  void At(DWORD at, std::function<void()> action) { pending.push_back({at, std::move(action)}); }
-  void ActMeanwhile() {
-    desktop.OnIdle([this] {
-      bool acted = false;
-      for (Pending& p : pending) {
-        if (p.action && desktop.Now() - start >= p.at) {
-          std::function<void()> action = std::move(p.action);
-          p.action = nullptr;
-          action();
-          acted = true;
-        }
-      }
-      return acted;
-    });
-  }
-
   // A right-click on the title strip, and `id` chosen from the menu.
-  void Choose(UINT_PTR id) {
-    desktop.OnPopupMenu([id](const SimPopup&) { return id; });
-    desktop.RightClick(Item(IDC_TITLE));
-    RunQueue();
-  }
+  void ChooseOnTitle(UINT_PTR id) { RightClick(Item(IDC_TITLE), id); }
 
   std::size_t PostsTo(HWND view) {
     std::size_t n = 0;
     for (const SimEvent& e : desktop.Events({SimEvent::kPost})) n += e.hwnd == view ? 1 : 0;
     return n;
   }
-
-  struct Pending {
-    DWORD at;
-    std::function<void()> action;
-  };
-  std::vector<Pending> pending;
-  DWORD start = 0;
 };
 
 // "&Paste" while another program has promised the clipboard's text and does
@@ -301,7 +266,7 @@ TEST_F(HoldUpTest, EachThreadsFramesFlashInOrderWhateverAnotherDoes) {
     desktop.ClearEvents();
     std::size_t flashed = desktop.Flashes().size();
 
-    Choose(ID_FLASH);
+    ChooseOnTitle(ID_FLASH);
 
     // Checked without stopping, so that the hung thread wakes whatever came.
     auto flashedNow = [&] {
@@ -318,7 +283,7 @@ TEST_F(HoldUpTest, EachThreadsFramesFlashInOrderWhateverAnotherDoes) {
 
     desktop.FailCreateThread(true);
     desktop.MarkHung(hung);
-    Choose(ID_FLASH);
+    ChooseOnTitle(ID_FLASH);
     EXPECT_EQ(desktop.Flashes().size(), flashed + 4);
     EXPECT_EQ(desktop.SendsThatNeverReturn(), 0u);
     EXPECT_EQ(desktop.OpenThreadHandles(), 0);
