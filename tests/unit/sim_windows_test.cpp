@@ -250,7 +250,7 @@ TEST(SimWindows, GetWindowThreadProcessIdNamesTheWindowsThread) {
 // window names its own thread and the process they share, whose integrity
 // level holds for every thread of it. A thread is no process to open; a
 // handle given again may come to a window of another thread of the process.
-TEST(SimWindows, ThreadsOfOneProcessAreToldApart) {
+TEST(SimWindows, OneProcessMayRunSeveralThreads) {
   SimDesktop desktop;
   WinSys& sys = desktop;
   SimDesktop::Terminal first = desktop.AddTerminal();
