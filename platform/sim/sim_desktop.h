@@ -8,8 +8,11 @@
 // queues and reads back what happened.
 //
 // The thread that runs the program is kOurThread; every other window runs on
-// a thread of its own unless a test puts several on one. Threads the program
-// starts run in turn with ours, never at once: one started runs while ours
+// a thread of its own unless a test puts several on one. Every other program's
+// thread is a process of its own, numbered as the thread, unless a test starts
+// it in the process of another (NewThread).
+//
+// Threads the program starts run in turn with ours, never at once: one started runs while ours
 // waits, until it ends or the clock brings what ours waits for. Time is virtual: it
 // moves only through Sleep, sends that take time or time out, posts that cost
 // time, peeks that lose our turn, FireTimer and Advance. Our thread's queue is taken only by
@@ -217,8 +220,12 @@ public:
 
   // ---- Arranging windows ---------------------------------------------------
 
-  // A new thread for windows that should share one.
-  DWORD NewThread();
+  // A new thread for windows that should share one: in a process of its own,
+  // numbered as the thread, or with `process` in that process, which another
+  // program's thread runs already (not ours: the program starts our threads).
+  DWORD NewThread(DWORD process = 0);
+  // The process the thread runs in; 0 for a thread there is none of.
+  DWORD ProcessOf(DWORD thread) const;
   // A visible top-level window in the normal state, added below every window
   // there is, so that windows added one after another stand top to bottom.
   // Runs on a thread of its own unless `thread` is given.
@@ -230,16 +237,21 @@ public:
     HWND frame = nullptr;
     std::vector<HWND> views;  // in the order given
     DWORD thread = 0;
+    DWORD process = 0;
     HWND view() const { return views.empty() ? nullptr : views.front(); }
   };
-  // A terminal frame (added like AddWindow) with one direct child per class.
+  // A terminal frame (added like AddWindow) with one direct child per class,
+  // on a thread of its own unless `thread` is given: a terminal program that
+  // runs each session's windows on a thread of their own is given a
+  // NewThread(process) for each.
   Terminal AddTerminal(const std::string& frameClass = kCrtFrame,
-                       const std::vector<std::string>& viewClasses = {kView42});
+                       const std::vector<std::string>& viewClasses = {kView42}, DWORD thread = 0);
 
-  // A top-level window of another program, made after `gone` was destroyed,
-  // that the system gives gone's handle, as Windows does once the handle's
-  // slot comes round again. Null when `gone` still exists.
-  HWND ReuseHandle(HWND gone, const std::string& className);
+  // A top-level window, made after `gone` was destroyed, that the system
+  // gives gone's handle, as Windows does once the handle's slot comes round
+  // again: of another program, or on `thread` if given. Null when `gone`
+  // still exists.
+  HWND ReuseHandle(HWND gone, const std::string& className, DWORD thread = 0);
 
   // The window belongs to a Unicode program: a WM_CHAR reaches it as a
   // UTF-16 unit, a joined double-byte character as one message. A view of
@@ -257,11 +269,11 @@ public:
   // sends fail. Applies to the window and its children. Its integrity level
   // still reads as ours, as when a program lowers what its token shows.
   void RefuseOurMessages(HWND hwnd, bool refuse = true);
-  // The integrity level of a process (numbered as its thread; ours is
-  // kOurThread), as the RID of its token's label: SECURITY_MANDATORY_*_RID.
-  // Every process is at SECURITY_MANDATORY_MEDIUM_RID unless set. As Windows
-  // does, the window system refuses our posts (ERROR_ACCESS_DENIED) and sends
-  // to the windows of a process above ours.
+  // The integrity level of a process (ours is kOurThread), as the RID of its
+  // token's label: SECURITY_MANDATORY_*_RID. Every process is at
+  // SECURITY_MANDATORY_MEDIUM_RID unless set. As Windows does, the window
+  // system refuses our posts (ERROR_ACCESS_DENIED) and sends to the windows
+  // of a process above ours, whichever of its threads runs them.
   void SetIntegrityLevel(DWORD process, DWORD rid);
   // The process's level cannot be read: OpenProcess of it fails with
   // ERROR_ACCESS_DENIED (for our own process, OpenProcessToken does).
@@ -634,8 +646,7 @@ public:
   // window gives, else "?". No default character of the caller's.
   int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideLength, LPSTR text,
                           int length, LPCSTR defaultChar, BOOL* usedDefault);
-  // The window's thread; every thread is a process of its own, numbered as
-  // its thread.
+  // The window's thread, and the process it runs in (ProcessOf).
   DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId);
   // LOCALE_IDEFAULTANSICODEPAGE of Korean (0x0412, "949") and English (US)
   // (0x0409, "1252") only.

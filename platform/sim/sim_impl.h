@@ -100,6 +100,7 @@ struct SimQueued {
 
 struct SimThread {
   DWORD id = 0;
+  DWORD process = 0;  // 0: a process of its own, numbered as the thread
   std::deque<SimQueued> queue;
   std::deque<SimQueued> input;  // our thread only: keyboard input
   // Sent messages whose sends timed out while the thread was stalled: it
@@ -240,6 +241,8 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   std::map<std::uintptr_t, KernelHandle> kernelHandles;
   std::uintptr_t nextKernelHandle = 0x7000;
   DWORD IntegrityOf(DWORD process) const;
+  // The thread's process: ours for the threads of ours, 0 for none.
+  DWORD ProcessOf(DWORD thread) const;
   // Whether the window system refuses our messages to the window.
   bool RefusesUs(const SimWindow& w) const;
 

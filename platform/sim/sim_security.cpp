@@ -20,7 +20,7 @@ DWORD SimDesktop::Impl::IntegrityOf(DWORD process) const {
 }
 
 bool SimDesktop::Impl::RefusesUs(const SimWindow& w) const {
-  return w.refuses || IntegrityOf(w.thread) > IntegrityOf(kOurThread);
+  return w.refuses || IntegrityOf(ProcessOf(w.thread)) > IntegrityOf(kOurThread);
 }
 
 void SimDesktop::SetIntegrityLevel(DWORD process, DWORD rid) { m->integrity[process] = rid; }
@@ -36,8 +36,8 @@ HANDLE SimDesktop::GetCurrentProcess() {
 }
 
 HANDLE SimDesktop::OpenProcess(DWORD access, BOOL, DWORD processId) {
-  // A process is known by its threads: every thread is a process of its own.
-  bool known = processId == kOurThread || m->threads.count(processId) != 0;
+  // A process is known by its threads: its first is numbered as it.
+  bool known = processId != 0 && m->ProcessOf(processId) == processId;
   if (!known || (access & ~static_cast<DWORD>(PROCESS_QUERY_LIMITED_INFORMATION)) != 0) {
     m->Fail(ERROR_INVALID_PARAMETER);
     return nullptr;

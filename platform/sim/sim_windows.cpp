@@ -1,6 +1,8 @@
 // Windows and the z-order: making, arranging and destroying windows, looking
 // them up, their placement, visibility, show state, threads and properties.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "sim_impl.h"
@@ -31,6 +33,15 @@ SimWindow* SimDesktop::Impl::FindAny(HWND hwnd) const {
 SimWindow* SimDesktop::Impl::Find(HWND hwnd) const {
   SimWindow* w = FindAny(hwnd);
   return w != nullptr && !w->destroyed ? w : nullptr;
+}
+
+DWORD SimDesktop::Impl::ProcessOf(DWORD thread) const {
+  if (thread == SimDesktop::kOurThread) return thread;
+  for (const std::unique_ptr<SimOwnThread>& t : own.threads)
+    if (t->id == thread) return SimDesktop::kOurThread;
+  auto found = threads.find(thread);
+  if (found == threads.end()) return 0;
+  return found->second.process != 0 ? found->second.process : thread;
 }
 
 SimThread& SimDesktop::Impl::Thread(DWORD id) {
@@ -127,11 +138,17 @@ SimDesktop::SimDesktop() : m(std::make_unique<Impl>()) {
 
 SimDesktop::~SimDesktop() = default;
 
-DWORD SimDesktop::NewThread() {
+DWORD SimDesktop::NewThread(DWORD process) {
+  if (process != 0 && (process == kOurThread || m->ProcessOf(process) != process)) {
+    std::fprintf(stderr, "SimDesktop: a new thread goes into a process another program runs\n");
+    std::abort();
+  }
   DWORD id = m->nextThread++;
-  m->Thread(id);
+  m->Thread(id).process = process;
   return id;
 }
+
+DWORD SimDesktop::ProcessOf(DWORD thread) const { return m->ProcessOf(thread); }
 
 HWND SimDesktop::AddWindow(const std::string& className, const std::string& title, DWORD thread) {
   SimWindow& w = m->Create(className, nullptr, thread != 0 ? thread : NewThread(), true);
@@ -153,18 +170,20 @@ HWND SimDesktop::AddChild(HWND parent, const std::string& className, const std::
   return w.hwnd;
 }
 
-HWND SimDesktop::ReuseHandle(HWND gone, const std::string& className) {
+HWND SimDesktop::ReuseHandle(HWND gone, const std::string& className, DWORD thread) {
   if (gone == nullptr || m->Find(gone) != nullptr) return nullptr;
-  SimWindow& w = m->Create(className, nullptr, NewThread(), false, gone);
+  SimWindow& w = m->Create(className, nullptr, thread != 0 ? thread : NewThread(), false, gone);
   w.rect = {100, 100, 740, 580};
   return w.hwnd;
 }
 
 SimDesktop::Terminal SimDesktop::AddTerminal(const std::string& frameClass,
-                                             const std::vector<std::string>& viewClasses) {
+                                             const std::vector<std::string>& viewClasses,
+                                             DWORD thread) {
   Terminal t;
-  t.frame = AddWindow(frameClass);
+  t.frame = AddWindow(frameClass, "", thread);
   t.thread = ThreadOf(t.frame);
+  t.process = ProcessOf(t.thread);
   for (const std::string& cls : viewClasses) t.views.push_back(AddChild(t.frame, cls));
   return t;
 }
@@ -375,7 +394,7 @@ DWORD SimDesktop::GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
     m->Fail(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
-  if (processId != nullptr) *processId = w->thread;
+  if (processId != nullptr) *processId = m->ProcessOf(w->thread);
   return w->thread;
 }
 

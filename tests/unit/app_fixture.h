@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/quorlin_dlg.h"
@@ -133,6 +135,25 @@ public:
     desktop.ClearEvents();
   }
 
+  // Things the test does while the window waits, each once, at the window's
+  // first look at its queue from `at` ms after `start` on, once ActMeanwhile
+  // has put them in place (it takes the desktop's idle hook).
+  void At(DWORD at, std::function<void()> action) { pending.push_back({at, std::move(action)}); }
+  void ActMeanwhile() {
+    desktop.OnIdle([this] {
+      bool acted = false;
+      for (Pending& p : pending) {
+        if (p.action && desktop.Now() - start >= p.at) {
+          std::function<void()> action = std::move(p.action);
+          p.action = nullptr;
+          action();
+          acted = true;
+        }
+      }
+      return acted;
+    });
+  }
+
   // Members in this order: the dialog goes before the application, the
   // application before the desktop.
   SimDesktop desktop;
@@ -141,4 +162,10 @@ public:
   std::unique_ptr<CQuorlinDlg> dlg;
   std::vector<SimDesktop::Terminal> terminals;  // made by FindNewTerminals
   std::vector<HWND> views;                      // their views, in search order
+  struct Pending {
+    DWORD at;
+    std::function<void()> action;
+  };
+  std::vector<Pending> pending;  // put by At
+  DWORD start = 0;               // set by the test: where At's times count from
 };

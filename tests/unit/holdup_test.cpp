@@ -12,12 +12,6 @@
 
 namespace {
 
-constexpr LPARAM kPress = 0x00180001;
-using Events = std::vector<SimEvent>;
-
-// GetClipboardData() 실패
-const std::string kDataFailed = "GetClipboardData() \xBD\xC7\xC6\xD0";
-
 class HoldUpTest : public AppFixture {
 protected:
   // n terminals found; the typing box holds a text of its own, the focus is
@@ -30,43 +24,14 @@ protected:
     start = desktop.Now();
   }
 
-  // Things done while the window waits, each once, at its first look at the
-  // queue from `at` ms after the start on.
-  void At(DWORD at, std::function<void()> action) { pending.push_back({at, std::move(action)}); }
-  void ActMeanwhile() {
-    desktop.OnIdle([this] {
-      bool acted = false;
-      for (Pending& p : pending) {
-        if (p.action && desktop.Now() - start >= p.at) {
-          std::function<void()> action = std::move(p.action);
-          p.action = nullptr;
-          action();
-          acted = true;
-        }
-      }
-      return acted;
-    });
-  }
-
   // A right-click on the title strip, and `id` chosen from the menu.
-  void Choose(UINT_PTR id) {
-    desktop.OnPopupMenu([id](const SimPopup&) { return id; });
-    desktop.RightClick(Item(IDC_TITLE));
-    RunQueue();
-  }
+  void ChooseOnTitle(UINT_PTR id) { RightClick(Item(IDC_TITLE), id); }
 
   std::size_t PostsTo(HWND view) {
     std::size_t n = 0;
     for (const SimEvent& e : desktop.Events({SimEvent::kPost})) n += e.hwnd == view ? 1 : 0;
     return n;
   }
-
-  struct Pending {
-    DWORD at;
-    std::function<void()> action;
-  };
-  std::vector<Pending> pending;
-  DWORD start = 0;
 };
 
 // "&Paste" while another program has promised the clipboard's text and does
@@ -274,48 +239,56 @@ TEST_F(HoldUpTest, ArrangingWithAHungMinimisedTerminalWaitsForNothing) {
   }
 }
 
-// The frames of one terminal program flash from one thread in search order;
-// a hung program's minimised frames hold up neither each other's program nor
-// a program whose frames are not minimised. Without threads nothing flashes
-// and nothing waits.
-TEST_F(HoldUpTest, EachProgramsFramesFlashInOrderWhateverAnotherDoes) {
-  ASSERT_NO_FATAL_FAILURE(Targets(0));
-  DWORD hung = desktop.NewThread();
-  DWORD alive = desktop.NewThread();
-  HWND frames[4];
-  DWORD threads[] = {hung, alive, hung, alive};
-  for (int i = 0; i < 4; ++i) {
-    frames[i] = desktop.AddWindow(SimDesktop::kCrtFrame, "", threads[i]);
-    desktop.AddChild(frames[i], SimDesktop::kView42);
-    if (threads[i] == hung) desktop.SetShowState(frames[i], SW_SHOWMINIMIZED);
+// The frames of one terminal thread flash from one thread of ours in search
+// order; a hung thread's minimised frames hold up neither another thread's,
+// whether of another program or of its own, nor frames that are not minimised.
+// Without threads nothing flashes and nothing waits.
+TEST_F(HoldUpTest, EachThreadsFramesFlashInOrderWhateverAnotherDoes) {
+  std::vector<HWND> frames;
+  for (bool sameProgram : {false, true}) {
+    SCOPED_TRACE(sameProgram ? "two threads of one program" : "two programs");
+    for (HWND f : frames) desktop.Destroy(f);
+    frames.clear();
+    desktop.FailCreateThread(false);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Targets(0));
+    DWORD hung = desktop.NewThread();
+    DWORD alive = desktop.NewThread(sameProgram ? desktop.ProcessOf(hung) : 0);
+    for (DWORD thread : {hung, alive, hung, alive}) {
+      frames.push_back(
+          desktop.AddTerminal(SimDesktop::kCrtFrame, {SimDesktop::kView42}, thread).frame);
+      if (thread == hung) desktop.SetShowState(frames.back(), SW_SHOWMINIMIZED);
+    }
+    Click(IDC_VISIBLE_ONLY);  // minimised frames are found too
+    Click(IDC_FIND);
+    desktop.MarkHung(hung);
+    sys.SetFocus(Item(IDC_INPUT));
+    desktop.ClearEvents();
+    std::size_t flashed = desktop.Flashes().size();
+
+    ChooseOnTitle(ID_FLASH);
+
+    // Checked without stopping, so that the hung thread wakes whatever came.
+    auto flashedNow = [&] {
+      std::vector<HWND> out;
+      std::vector<FLASHWINFO> flashes = desktop.Flashes();
+      for (std::size_t i = flashed; i < flashes.size(); ++i) out.push_back(flashes[i].hwnd);
+      return out;
+    };
+    EXPECT_EQ(flashedNow(), (std::vector<HWND>{frames[1], frames[3]}));
+    desktop.Stall(hung, false);
+    desktop.RunOwnThreads();
+    EXPECT_EQ(flashedNow(), (std::vector<HWND>{frames[1], frames[3], frames[0], frames[2]}));
+    EXPECT_EQ(desktop.SendsThatNeverReturn(), 0u);
+
+    desktop.FailCreateThread(true);
+    desktop.MarkHung(hung);
+    ChooseOnTitle(ID_FLASH);
+    EXPECT_EQ(desktop.Flashes().size(), flashed + 4);
+    EXPECT_EQ(desktop.SendsThatNeverReturn(), 0u);
+    EXPECT_EQ(desktop.OpenThreadHandles(), 0);
+    EXPECT_EQ(desktop.Focus(), Item(IDC_INPUT));
   }
-  Click(IDC_VISIBLE_ONLY);  // minimised frames are found too
-  Click(IDC_FIND);
-  desktop.MarkHung(hung);
-  sys.SetFocus(Item(IDC_INPUT));
-  desktop.ClearEvents();
-
-  Choose(ID_FLASH);
-
-  std::vector<FLASHWINFO> flashes = desktop.Flashes();
-  ASSERT_EQ(flashes.size(), 2u);
-  EXPECT_EQ(flashes[0].hwnd, frames[1]);
-  EXPECT_EQ(flashes[1].hwnd, frames[3]);
-  desktop.Stall(hung, false);
-  desktop.RunOwnThreads();
-  flashes = desktop.Flashes();
-  ASSERT_EQ(flashes.size(), 4u);
-  EXPECT_EQ(flashes[2].hwnd, frames[0]);
-  EXPECT_EQ(flashes[3].hwnd, frames[2]);
-  EXPECT_EQ(desktop.SendsThatNeverReturn(), 0u);
-
-  desktop.FailCreateThread(true);
-  desktop.MarkHung(hung);
-  Choose(ID_FLASH);
-  EXPECT_EQ(desktop.Flashes().size(), 4u);
-  EXPECT_EQ(desktop.SendsThatNeverReturn(), 0u);
-  EXPECT_EQ(desktop.OpenThreadHandles(), 0);
-  EXPECT_EQ(desktop.Focus(), Item(IDC_INPUT));
 }
 
 }  // namespace

@@ -19,8 +19,6 @@ namespace {
 // 클립보드 열기 실패
 const std::string kOpenFailed =
     "\xC5\xAC\xB8\xB3\xBA\xB8\xB5\xE5 \xBF\xAD\xB1\xE2 \xBD\xC7\xC6\xD0";
-// GetClipboardData() 실패
-const std::string kDataFailed = "GetClipboardData() \xBD\xC7\xC6\xD0";
 
 bool IsLead(char c) {
   BYTE b = static_cast<BYTE>(c);
@@ -595,24 +593,6 @@ protected:
     start = desktop.Now();
   }
 
-  // Things that happen while the paste goes out, each once, at the first look
-  // at the queue from `at` ms after the start on.
-  void At(DWORD at, std::function<void()> action) { pending.push_back({at, std::move(action)}); }
-  void ActWhileItRuns() {
-    desktop.OnIdle([this] {
-      bool acted = false;
-      for (Pending& p : pending) {
-        if (p.action && desktop.Now() - start >= p.at) {
-          std::function<void()> action = std::move(p.action);
-          p.action = nullptr;
-          action();
-          acted = true;
-        }
-      }
-      return acted;
-    });
-  }
-
   // What every view holds, whole, once its queue has been taken.
   std::string Holds(HWND view) {
     std::string bytes;
@@ -660,13 +640,6 @@ protected:
     }
     return out;
   }
-
-  struct Pending {
-    DWORD at;
-    std::function<void()> action;
-  };
-  std::vector<Pending> pending;
-  DWORD start = 0;
 };
 
 // A paste that is over within 200 ms handles nothing in between: another
@@ -822,7 +795,7 @@ TEST_F(LongPasteTest, EscapeStopsItWithEveryViewHoldingTheSameBeginning) {
       stopped = desktop.Now();
       desktop.PressKey(VK_ESCAPE);
     });
-    ActWhileItRuns();
+    ActMeanwhile();
 
     Click(IDC_PASTE);
     desktop.OnIdle(nullptr);
@@ -884,7 +857,7 @@ TEST_F(LongPasteTest, EscapeStopsBetweenCharactersWhenPostsTakeTime) {
       stopped = desktop.Now();
       desktop.PressKey(VK_ESCAPE);
     });
-    ActWhileItRuns();
+    ActMeanwhile();
 
     Click(IDC_PASTE);
     desktop.OnIdle(nullptr);
@@ -952,7 +925,7 @@ TEST_F(LongPasteTest, NothingElseStartsWhileItGoesOut) {
     desktop.SysKeyDown(VK_F10);
     desktop.SysKeyUp(VK_F10);
   });
-  ActWhileItRuns();
+  ActMeanwhile();
 
   Click(IDC_PASTE);
   desktop.OnIdle(nullptr);
@@ -1018,7 +991,7 @@ TEST_F(LongPasteTest, AFullQueueDoesNotHoldTheWindow) {
         escaped = desktop.Now();
         desktop.PressKey(VK_ESCAPE);
       });
-    ActWhileItRuns();
+    ActMeanwhile();
 
     Click(IDC_PASTE);
     desktop.OnIdle(nullptr);
@@ -1097,7 +1070,7 @@ TEST_F(LongPasteTest, ASurrogatePairIsNeverSplit) {
     start = desktop.Now();
     pending.clear();
     if (c.escape) At(300, [&] { desktop.PressKey(VK_ESCAPE); });
-    ActWhileItRuns();
+    ActMeanwhile();
 
     Click(IDC_PASTE);
     desktop.OnIdle(nullptr);
@@ -1155,7 +1128,7 @@ TEST_F(LongPasteTest, ExitAndTheSystemsCloseStopItThenEnd) {
       ended = desktop.Now();
       c.end(*this);
     });
-    ActWhileItRuns();
+    ActMeanwhile();
 
     Click(IDC_PASTE);
     desktop.OnIdle(nullptr);

@@ -246,4 +246,57 @@ TEST(SimWindows, GetWindowThreadProcessIdNamesTheWindowsThread) {
   EXPECT_EQ(sys.GetWindowThreadProcessId(b, nullptr), 0u);
 }
 
+// A terminal program may run its sessions on threads of one process: each
+// window names its own thread and the process they share, whose integrity
+// level holds for every thread of it. A thread is no process to open; a
+// handle given again may come to a window of another thread of the process.
+TEST(SimWindows, OneProcessMayRunSeveralThreads) {
+  SimDesktop desktop;
+  WinSys& sys = desktop;
+  SimDesktop::Terminal first = desktop.AddTerminal();
+  SimDesktop::Terminal second = desktop.AddTerminal(SimDesktop::kCrtFrame, {SimDesktop::kView42},
+                                                    desktop.NewThread(first.process));
+  SimDesktop::Terminal other = desktop.AddTerminal();
+
+  EXPECT_EQ(first.process, first.thread);
+  EXPECT_EQ(second.process, first.process);
+  EXPECT_NE(second.thread, first.thread);
+  EXPECT_NE(other.process, first.process);
+  DWORD process = 0;
+  EXPECT_EQ(sys.GetWindowThreadProcessId(second.view(), &process), second.thread);
+  EXPECT_EQ(process, first.process);
+  EXPECT_EQ(desktop.ProcessOf(SimDesktop::kOurThread), SimDesktop::kOurThread);
+
+  // Each thread has its own queue.
+  for (HWND v : {first.view(), second.view(), second.view()})
+    EXPECT_TRUE(sys.PostMessageA(v, WM_CHAR, 'a', 0));
+  EXPECT_EQ(desktop.QueueLength(first.thread), 1u);
+  EXPECT_EQ(desktop.QueueLength(second.thread), 2u);
+
+  HANDLE opened = sys.OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, first.process);
+  EXPECT_NE(opened, nullptr);
+  sys.CloseHandle(opened);
+  desktop.SetLastError(0);
+  EXPECT_EQ(sys.OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, second.thread), nullptr);
+  EXPECT_EQ(sys.GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+
+  desktop.SetIntegrityLevel(first.process, SECURITY_MANDATORY_HIGH_RID);
+  desktop.SetLastError(0);
+  EXPECT_FALSE(sys.PostMessageA(second.view(), WM_CHAR, 'b', 0));
+  EXPECT_EQ(sys.GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_TRUE(sys.PostMessageA(other.view(), WM_CHAR, 'b', 0));
+  desktop.SetIntegrityLevel(first.process, SECURITY_MANDATORY_MEDIUM_RID);
+
+  HWND gone = first.view();
+  desktop.Destroy(gone);
+  ASSERT_EQ(desktop.ReuseHandle(gone, "Edit", second.thread), gone);
+  EXPECT_EQ(sys.GetWindowThreadProcessId(gone, &process), second.thread);
+  EXPECT_EQ(process, first.process);
+  HWND stranger = second.view();
+  desktop.Destroy(stranger);
+  ASSERT_EQ(desktop.ReuseHandle(stranger, "Edit"), stranger);
+  EXPECT_NE(sys.GetWindowThreadProcessId(stranger, &process), second.thread);
+  EXPECT_NE(process, first.process);
+}
+
 }  // namespace

@@ -81,6 +81,15 @@ TEST_F(StatesTest, EachStateShowsInTheTitleAndTheMenuAndGetsNothing) {
          ASSERT_EQ(t.desktop.ReuseHandle(t.views[1], "Edit"), t.views[1]);
        },
        "(CRT 2 (닫힘))", ""},
+      // Its program runs its sessions on threads of their own, and gives the
+      // handle to a window of another one: the same process, another thread.
+      {"its view's handle given to another thread of its program", nullptr,
+       [](StatesTest& t) {
+         DWORD session = t.desktop.NewThread(t.terminals[1].process);
+         t.desktop.Destroy(t.views[1]);
+         ASSERT_EQ(t.desktop.ReuseHandle(t.views[1], "Edit", session), t.views[1]);
+       },
+       "(CRT 2 (닫힘))", ""},
       {"its program above ours",
        [](StatesTest& t) { t.desktop.SetIntegrityLevel(t.terminals[1].thread, kHigh); }, nullptr,
        "(CRT 2 (권한 없음))", "\n관리자 권한으로 실행 중이라 보낼 수 없는 윈도우 1개"},
@@ -292,21 +301,25 @@ TEST_F(StatesTest, NotRespondingDropsWhatIsHeldAndTickingTakesItIn) {
 }
 
 // The paste looks at every receiver before it starts: a view whose handle now
-// names another program's window gets nothing of the text. A terminal that
-// closes during the paste is counted in the box and marked in the menu; a
-// new search leaves it out of the list.
+// names a window of another program, or of another thread of its own program,
+// gets nothing of the text. A terminal that closes during the paste is counted
+// in the box and marked in the menu; a new search leaves it out of the list.
 TEST_F(StatesTest, ThePasteChecksEveryReceiverAndCountsOneThatCloses) {
-  EXPECT_EQ(Three(), Cp("찾은 윈도우 3개"));
-  desktop.Destroy(terminals[1].frame);
-  HWND stranger = desktop.ReuseHandle(views[1], "Edit");
-  ASSERT_EQ(stranger, views[1]);
-  desktop.SetClipboardText("ls\r\n");
-  Click(IDC_PASTE);
-  EXPECT_TRUE(desktop.Posted(stranger).empty());
-  EXPECT_EQ(Got(0), "ls\r\n");
-  EXPECT_EQ(Got(2), "ls\r\n");
-  EXPECT_TRUE(desktop.MessageBoxes().empty());
-  EXPECT_EQ(Title(), "Quorlin V.780 2/3");
+  for (bool sameProgram : {false, true}) {
+    SCOPED_TRACE(sameProgram ? "another thread of its program" : "another program");
+    EXPECT_EQ(Three(), Cp("찾은 윈도우 3개"));
+    DWORD thread = sameProgram ? desktop.NewThread(terminals[1].process) : 0;
+    desktop.Destroy(terminals[1].frame);
+    HWND stranger = desktop.ReuseHandle(views[1], "Edit", thread);
+    ASSERT_EQ(stranger, views[1]);
+    desktop.SetClipboardText("ls\r\n");
+    Click(IDC_PASTE);
+    EXPECT_TRUE(desktop.Posted(stranger).empty());
+    EXPECT_EQ(Got(0), "ls\r\n");
+    EXPECT_EQ(Got(2), "ls\r\n");
+    EXPECT_TRUE(desktop.MessageBoxes().empty());
+    EXPECT_EQ(Title(), "Quorlin V.780 2/3");
+  }
 
   // The third terminal's program ends while the text goes out.
   EXPECT_EQ(Three(), Cp("찾은 윈도우 3개"));

@@ -18,6 +18,9 @@ using Messages = std::vector<SimMessage>;
 
 inline std::string Cp(const std::string& utf8) { return SimCp949FromUtf8(utf8); }
 
+// The box of a clipboard whose text cannot be had: "GetClipboardData() 실패".
+inline const std::string kDataFailed = "GetClipboardData() \xBD\xC7\xC6\xD0";
+
 // Each byte as the WM_CHAR an ANSI terminal receives for it.
 inline Messages CharsOf(const std::string& bytes) {
   Messages out;
