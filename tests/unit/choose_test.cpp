@@ -154,6 +154,18 @@ TEST_F(ChooseTest, TheLastPatternComesBackSelected) {
             (Strings{"[x] web01", "[x] web02", "[ ] db01", "[x] WEB03 (staging)", "[x] 웹서버 1"}));
 }
 
+// Every ASCII letter matches its other case, z and Z too, whichever of the
+// two the pattern holds.
+TEST_F(ChooseTest, EveryAsciiLetterMatchesItsOtherCase) {
+  ASSERT_NO_FATAL_FAILURE(Terminals({"zulu", "ZULU", "alpha"}));
+  for (const char* pattern : {"zulu", "ZULU"}) {
+    SCOPED_TRACE(pattern);
+    Choose(ID_CHOOSE_BY_TITLE,
+           {[&](HWND) { Type(pattern); }, [&](HWND) { desktop.PressKey(VK_RETURN); }});
+    EXPECT_EQ(Ticks(), (Strings{"[x] zulu", "[x] ZULU", "[ ] alpha"}));
+  }
+}
+
 // "취소", Escape and the box's close change nothing, not even the pattern it
 // opens with next.
 TEST_F(ChooseTest, CancelChangesNothing) {
@@ -290,6 +302,18 @@ TEST_F(ChooseTest, TheGroupsSubmenuPassesOverWhatIsNoGroup) {
   EXPECT_EQ(Utf8(list[0].text), "db");
   Choose(list[0].id);
   EXPECT_EQ(Title(), "Quorlin V.780 1/5");
+}
+
+// The groups are listed in the order of their names, ASCII letters without
+// regard to case, z and Z too.
+TEST_F(ChooseTest, GroupsAreListedByNameWhateverTheCaseOfTheirLetters) {
+  ASSERT_NO_FATAL_FAILURE(Terminals(kServers));
+  for (const char* name : {"Zoo", "zebra", "Yak", "apple"})
+    desktop.SetRegValue(HKEY_CURRENT_USER, kGroupsKey, name, REG_SZ, std::string("*\0", 2));
+  Strings names;
+  for (const SimMenuItem& i : Submenu("그룹(&R)"))
+    if (!i.separator) names.push_back(Utf8(i.text));
+  EXPECT_EQ(names, (Strings{"apple", "Yak", "zebra", "Zoo", "지우기(&D)"}));
 }
 
 // A name that cannot be stored is said in a box, and the name box stays open

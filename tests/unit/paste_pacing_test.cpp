@@ -258,6 +258,30 @@ TEST_F(PastePacingTest, APacedPasteWithinAMomentHandlesNothingInItsPauses) {
   for (HWND v : views) EXPECT_EQ(Holds(v), "a\nb\ncq");
 }
 
+// The clipboard's owner may give the text late: a read over within 200 ms
+// handles nothing either, paced or not, so a key typed before the click is
+// relayed after the text.
+TEST_F(PastePacingTest, AClipboardReadWithinAMomentHandlesNothing) {
+  for (DWORD pause : {0u, 50u}) {
+    SCOPED_TRACE(pause);
+    ASSERT_NO_FATAL_FAILURE(FindNewTerminals(2));
+    Choose(PauseCommand(pause));
+    HWND owner = desktop.AddWindow("ClipboardOwner");
+    desktop.PromiseClipboardUnicodeText(owner, u"a\nb");
+    desktop.SetSendDelay(owner, 120);  // it answers after 120 ms
+    DWORD start = desktop.Now();
+    desktop.TypeChar('q');
+
+    Click(IDC_PASTE);
+
+    EXPECT_EQ(desktop.Now() - start, 120u + pause);
+    for (HWND v : views) EXPECT_EQ(Holds(v), "a\nb");
+    RunQueue();
+    for (HWND v : views) EXPECT_EQ(Holds(v), "a\nbq");
+    desktop.Destroy(owner);
+  }
+}
+
 // An empty text, paced or not, starts no thread to post it and waits for
 // nothing: a key typed before it is relayed after it, and the focus goes back
 // to the box.

@@ -5,6 +5,7 @@
 // which answers as Windows does (a full queue, a higher integrity level).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -255,6 +256,29 @@ TEST_F(StatesTest, InputHeldAtAFullQueueArrivesWholeAndInOrder) {
   EXPECT_EQ(Got(0), "abcdefgls");
 }
 
+// A queue can take a message while a held post to it is being refused: the
+// rest of what is held waits for the next look all the same, and what is typed
+// meanwhile goes behind everything held, so the terminal gets it all in the
+// order typed.
+TEST_F(StatesTest, RoomThatComesWhileAHeldPostIsRefusedKeepsTheOrder) {
+  EXPECT_EQ(Three(), Cp("찾은 윈도우 3개"));
+  desktop.SetPostQuota(1);
+  desktop.SetDrainRate(terminals[1].thread, 0);
+  desktop.SetPostCost(views[1], 1);
+  Type("abc");
+  EXPECT_EQ(Got(1), "a");  // b and c held
+
+  // From now on its thread takes a message a millisecond, so the refused post
+  // of b leaves room behind it.
+  desktop.SetDrainRate(terminals[1].thread, 1.0);
+  Type("d");
+  EXPECT_EQ(Got(1), "a") << "nothing may pass b";
+  Ticks(1);
+  EXPECT_EQ(Got(1), "abcd");
+  EXPECT_EQ(Got(0), "abcd");
+  EXPECT_EQ(Title(), "Quorlin V.780");
+}
+
 // A terminal whose queue takes nothing for 2 s stops responding; what was
 // held for it is dropped, so it keeps a beginning of what was typed. Ticking
 // it in the menu takes it in again: it gets what is typed from then on. A
@@ -298,6 +322,44 @@ TEST_F(StatesTest, NotRespondingDropsWhatIsHeldAndTickingTakesItIn) {
   Type("i");
   desktop.DrainAll();
   EXPECT_EQ(Got(1), "abfgi");
+}
+
+// Taken in again right after it stopped responding, by its item or by
+// "모두 받기" (offered while it is the only terminal not receiving), before the
+// title's next tick: it gets what is typed from then on and nothing of what
+// had been held for it.
+TEST_F(StatesTest, TakenInAfterNotRespondingItGetsOnlyWhatIsTypedThen) {
+  struct Case {
+    const char* name;
+    std::function<void(StatesTest&)> takeIn;
+  } cases[] = {
+      {"its item ticked", [](StatesTest& t) { t.Flip(1); }},
+      {"모두 받기", [](StatesTest& t) { t.Choose(ID_ALL_RECEIVE); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Three(), Cp("찾은 윈도우 3개"));
+    desktop.SetPostQuota(2);
+    desktop.SetDrainRate(terminals[1].thread, 0);
+    desktop.Stall(terminals[1].thread);
+    Type("abcd");
+    Ticks(40);  // 2 s: c and d were held
+    std::vector<SimMenuItem> menu = Choose(0).items;
+    EXPECT_EQ(Describe(menu)[1], "[ ] CRT 2 (응답 없음)");
+    auto all = std::find_if(menu.begin(), menu.end(),
+                            [](const SimMenuItem& i) { return i.id == ID_ALL_RECEIVE; });
+    ASSERT_NE(all, menu.end());
+    EXPECT_FALSE(all->grayed);
+    desktop.Stall(terminals[1].thread, false);
+    desktop.SetPostQuota(SimDesktop::kDefaultPostQuota);
+
+    c.takeIn(*this);
+    EXPECT_EQ(Title(), "Quorlin V.780");
+    Type("e");
+    desktop.DrainAll();
+    EXPECT_EQ(Got(1), "abe");
+    EXPECT_EQ(Got(0), "abcde");
+  }
 }
 
 // The paste looks at every receiver before it starts: a view whose handle now
@@ -447,5 +509,47 @@ TEST_F(StatesTest, AmongManyTerminalsEachThatClosesIsCountedWithinASecond) {
     ++closed;
     Ticks(20);
     EXPECT_EQ(Title(), "Quorlin V.780 " + std::to_string(40 - closed) + "/40");
+  }
+}
+
+// Every receiver is looked at within 18 ticks, 0.9 s, however many there are
+// and however many are left out: a terminal that closes just after the look
+// passed it is counted by then. Where the look stands shows when the title
+// counts another terminal that closed; the receiver before that one has just
+// been looked at.
+TEST_F(StatesTest, OneThatClosesJustAfterTheLookPassedItIsCountedWithin18Ticks) {
+  struct Case {
+    const char* name;
+    int found;
+    bool oddOnesLeftOut;
+  } cases[] = {
+      {"24 receivers", 24, false},
+      {"100 receivers", 100, false},
+      {"18 receivers among 36", 36, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(FindNewTerminals(c.found));
+    int receiving = c.found;
+    if (c.oddOnesLeftOut)
+      for (int i = 1; i < c.found; i += 2, --receiving) Flip(i);
+    auto counting = [&](int n) {
+      return "Quorlin V.780 " + std::to_string(n) + "/" + std::to_string(c.found);
+    };
+
+    int first = c.found / 2;  // a receiver
+    desktop.Destroy(terminals[static_cast<std::size_t>(first)].frame);
+    int ticks = 0;
+    while (Title() != counting(receiving - 1) && ticks < c.found) {
+      Ticks(1);
+      ++ticks;
+    }
+    ASSERT_EQ(Title(), counting(receiving - 1));
+    EXPECT_LE(ticks, 18);
+
+    int before = first - (c.oddOnesLeftOut ? 2 : 1);
+    desktop.Destroy(terminals[static_cast<std::size_t>(before)].frame);
+    Ticks(18);
+    EXPECT_EQ(Title(), counting(receiving - 2));
   }
 }
