@@ -1,6 +1,7 @@
 // Choosing the receiving stand-ins by their titles ("제목으로 고르기"), a group kept across a
-// restart, and the paste with variables ("붙여넣기에 변수 쓰기"), with stand-ins titled as real
-// sessions are: the box typed into as a user does, what each stand-in then gets read from its log.
+// restart, and the paste with variables ("붙여넣기에 변수 쓰기"), also with a stand-in that ends
+// while its preview is open, with stand-ins titled as real sessions are: the box typed into as a
+// user does, what each stand-in then gets read from its log.
 #include <stdio.h>
 
 #include <string>
@@ -24,6 +25,24 @@ std::string CountOf3(int n) {
 }
 
 const char* const kTitles[] = {"web01", "web02", "db01"};
+
+// 붙여넣기를 다 받지 못한 윈도우 1개\n닫힘 1개  (1 window did not get the whole paste; 1 closed)
+constexpr char kOneClosedMissed[] =
+    "\xBA\xD9\xBF\xA9\xB3\xD6\xB1\xE2\xB8\xA6 \xB4\xD9 \xB9\xDE\xC1\xF6 \xB8\xF8\xC7\xD1 "
+    "\xC0\xA9\xB5\xB5\xBF\xEC 1\xB0\xB3\n\xB4\xDD\xC8\xFB 1\xB0\xB3";
+
+// Presses OK on the box once its button stands where it shows: Wine lists a box about 300 ms
+// before it is in place, and a click meanwhile meets the desktop.
+void PressOkInPlace(HWND box) {
+  HWND ok = GetDlgItem(box, IDOK);
+  ASSERT_TRUE(ok != nullptr) << "the box has no OK button";
+  RECT r;
+  GetWindowRect(ok, &r);
+  POINT centre = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ASSERT_TRUE(WaitUntil([&] { return WindowFromPoint(centre) == ok; }))
+      << "the button is not in place";
+  PressOk(box);
+}
 
 struct FindBox {
   DWORD pid;
@@ -259,6 +278,55 @@ TEST_F(ChooseTest, APasteWithVariablesGivesEachItsNumber) {
     ExpectLog(*t.standin, CharLines(t.view, "hostname node" + std::to_string(i + 1)) +
                               KeyLines(t.view, kMarkerKey));
   }
+}
+
+// "echo {n} {title}" with three stand-ins, node-c, node-b and node-a in the menu's order: node-b's
+// program ends while the preview is open, and once Quorlin's title counts it the user presses
+// "확인". node-a gets the text the preview showed it, not node-b's; the closing box counts node-b.
+TEST_F(ChooseTest, AStandinEndingDuringThePreviewTakesNoOtherStandinsText) {
+  for (int i = 0; i < 3; ++i) {
+    StandinOptions s;
+    s.views = {kView42};
+    standins_.push_back(StartStandin(s));
+  }
+  q_ = StartQuorlin();
+  ASSERT_TRUE(q_.dialog);
+  std::vector<const Standin*> all;
+  for (const Standin& s : standins_) all.push_back(&s);
+  targets_ = InSearchOrder(all);
+  const char* const names[] = {"node-c", "node-b", "node-a"};
+  for (size_t i = 0; i < targets_.size(); ++i)
+    ASSERT_TRUE(SetWindowTextA(targets_[i].frame, names[i]));
+  ASSERT_NO_FATAL_FAILURE(FindTargets(q_, texts::kFound3));
+  for (size_t i = 0; i < targets_.size(); ++i) ASSERT_EQ(TextOf(targets_[i].frame), names[i]);
+  OpenMenu(q_);
+  ASSERT_NO_FATAL_FAILURE(PressInMenu(q_, 'V', 0));
+
+  ASSERT_NO_FATAL_FAILURE(SetClipboardText("echo {n} {title}\r"));
+  ClickControl(q_.dialog, IDC_PASTE);
+  HWND preview = WaitForMessageBox(q_.process.pid());
+  ASSERT_TRUE(preview) << "no preview";
+  std::string shown = ReadMessageBox(preview).text;
+  for (const char* line :
+       {"1  node-c:  echo 1 node-c", "2  node-b:  echo 2 node-b", "3  node-a:  echo 3 node-a"})
+    EXPECT_NE(shown.find(line), std::string::npos) << shown;
+
+  Standin& gone = standins_[static_cast<size_t>(targets_[1].standin - standins_.data())];
+  gone.process.Kill();
+  ASSERT_TRUE(gone.process.WaitForExit());
+  EXPECT_TRUE(WaitUntil([&] { return TextOf(q_.dialog) == "Quorlin V.780 2/3"; }))
+      << TextOf(q_.dialog);
+  ASSERT_NO_FATAL_FAILURE(PressOkInPlace(preview));
+
+  // The paste starts once Quorlin's thread is back from the box, which here can take about 2 s;
+  // the waits for the logs and the box outlast it.
+  ExpectLog(*targets_[0].standin, CharLines(targets_[0].view, "echo 1 node-c\r"));
+  ExpectLog(*targets_[2].standin, CharLines(targets_[2].view, "echo 3 node-a\r"));
+  HWND box = WaitForMessageBox(q_.process.pid());
+  ASSERT_TRUE(box) << "no closing box";
+  EXPECT_EQ(ReadMessageBox(box).text, kOneClosedMissed);
+  ASSERT_NO_FATAL_FAILURE(PressOkInPlace(box));
+  EXPECT_EQ(gone.Log(), "") << "node-b got something";
 }
 
 }  // namespace
