@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app_fixture.h"
-#include "resource.h"
+#include "base/resource.h"
 
 namespace {
 
