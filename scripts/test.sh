@@ -50,6 +50,7 @@ check_format() {
   step "layout as .clang-format describes it"
   local t0=$(date +%s)
   bash scripts/check-format.sh || fail "clang-format: sources differ from .clang-format's layout"
+  bash scripts/check-layers.sh || fail "src/: an include reaches above its own layer"
   took "layout" "$t0"
 }
 build_windows_clang() {
