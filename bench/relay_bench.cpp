@@ -21,7 +21,9 @@
 #include "measure.h"
 #include "terminals/terminal_classes.h"
 #include "terminals/terminal_list.h"
+#include "title/title_strip.h"
 #include "typing/keys.h"
+#include "typing/typing.h"
 #include "win32/win32_sys.h"
 
 namespace {
@@ -117,19 +119,23 @@ void BenchBroadcast(WinSys& sys) {
       list.Add(s.frame, views.back());
     }
     list.EndSearch();
+    // Typing as the dialog's part has it, over no window: the title has nothing to show.
+    CWnd noWindow(sys);
+    TitleStrip title(noWindow, list);
+    Typing typing(noWindow, list, title);
     const int calls = 20000 / n;
     Figure f = Compare(
         7,
         [&] {
-          for (int c = 0; c < calls; ++c) list.PostToReceivers(WM_CHAR, 'a', keys::kPressLParam);
+          for (int c = 0; c < calls; ++c) typing.RelayCharacter('a');
         },
         [&] {
           for (int c = 0; c < calls; ++c)
-            for (HWND view : views) PostMessageA(view, WM_CHAR, 'a', keys::kPressLParam);
+            for (HWND view : views) PostMessageW(view, WM_CHAR, 'a', keys::kPressLParam);
         },
         [&] { WaitForPostsHandled(standins); });
     char name[64];
-    std::snprintf(name, sizeof name, "BroadcastToViews, one character to %d views", n);
+    std::snprintf(name, sizeof name, "Typing, one character to %d views", n);
     Print(name, f, calls * 1e-6, "us/call");
   }
 }

@@ -10,8 +10,8 @@
 #include <vector>
 
 // The program's control and command numbers, and the terminal's classes it looks for.
-#include "relay.h"
-#include "resource.h"
+#include "base/resource.h"
+#include "terminals/terminal_classes.h"
 
 namespace e2e {
 
@@ -91,11 +91,11 @@ void RemoveScratchDirs(bool keep);
 std::string Quote(const std::string& arg);
 
 // Frame classes of the VanDyke terminal and the classes of its views, as Quorlin looks for them.
-inline constexpr LPCSTR kCrtFrame = relay::kFrameClasses[0];
-inline constexpr LPCSTR kSecureCrtFrame = relay::kFrameClasses[1];
-inline constexpr LPCSTR kSecureCrtSoftFrame = relay::kFrameClasses[2];
-inline constexpr LPCSTR kView42 = relay::kViewClasses[0];
-inline constexpr LPCSTR kView80u = relay::kViewClasses[1];
+inline constexpr LPCSTR kCrtFrame = terminals::kFrameClasses[0];
+inline constexpr LPCSTR kSecureCrtFrame = terminals::kFrameClasses[1];
+inline constexpr LPCSTR kSecureCrtSoftFrame = terminals::kFrameClasses[2];
+inline constexpr LPCSTR kView42 = terminals::kViewClasses[0];
+inline constexpr LPCSTR kView80u = terminals::kViewClasses[1];
 
 // What a stand-in terminal is told on its command line (tools/standin-terminal/README.md).
 struct StandinOptions {
