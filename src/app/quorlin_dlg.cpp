@@ -72,7 +72,7 @@ BOOL CQuorlinDlg::OnInitDialog() {
 // focus is, the typing box included, before the control's own menu could.
 BOOL CQuorlinDlg::PreTranslateMessage(MSG* pMsg) {
   UINT message = pMsg->message;
-  if (!m_busy.Idle() &&
+  if (!m_busy.TakesTyping() &&
       ((message >= WM_KEYDOWN && message <= WM_DEADCHAR) || m_typing.IsRelayedPress(*pMsg))) {
     if (message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) m_paste.Stop();
     return TRUE;

@@ -16,9 +16,11 @@ public:
   Activity Now() const { return m_now; }
   bool Idle() const { return m_now == Activity::kNone; }
 
-  // The buttons, check boxes and the menu of terminals act only when idle;
-  // typed input too, but for the Escape that stops a paste.
+  // The buttons, check boxes and the menu of terminals act only when idle.
   bool TakesCommands() const { return Idle(); }
+  // Typed input too is relayed only when idle; meanwhile it is dropped, but
+  // for the Escape that stops the operation.
+  bool TakesTyping() const { return Idle(); }
 
   // A new operation starts with nothing left from the one before: no stop.
   void Begin(Activity activity) {

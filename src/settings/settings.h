@@ -45,8 +45,9 @@ void SavePasteVariables(WinSys& sys, bool on);
 }  // namespace settings
 
 // The paste's settings as they stand, read once when the dialog is made and
-// stored at each change. The terminal type stays with the dialog, which keeps
-// it in its hidden list and stores it when the dialog ends.
+// stored at each change: the paste reads them, the menu of terminals changes
+// them. The terminal type stays with the dialog, which keeps it in its hidden
+// list and stores it when the dialog ends.
 class Settings {
 public:
   explicit Settings(WinSys& sys)
