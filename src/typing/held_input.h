@@ -1,8 +1,8 @@
 // Typed input held for terminals whose queues were full, until their queues
-// take it: typing's own, which holds it and delivers it at the title's ticks. Each terminal's held input is kept by its identity and its spell of
-// receiving: once the terminal stops receiving (left out, closed, refused, not
-// responding) or a new search replaces the list, what was held for it never
-// reaches it.
+// take it: typing's own, which holds it and delivers it at the title's ticks. Each terminal's held
+// input is kept by its identity and its spell of receiving: once the terminal stops receiving (left
+// out, closed, refused, not responding) or a new search replaces the list, what was held for it
+// never reaches it.
 #pragma once
 
 #include "terminals/terminal_list.h"
