@@ -1,4 +1,5 @@
 // The paste's read of the clipboard, which may wait on another program.
+#include "clipboard_holder.h"
 #include "clipboard_text.h"
 #include "quorlin_dlg.h"
 #include "relay.h"
@@ -13,7 +14,8 @@
 // and the other buttons do nothing. When the text has not come within 5 s the
 // paste gives up. The clipboard is let go before any box, so that other
 // programs can use it while the user reads, unless its owner still holds the
-// read up. Null when there is nothing to paste, its box shown if any.
+// read up: then the box names that program. Null when there is nothing to
+// paste, its box shown if any.
 WCHAR* CQuorlinDlg::ReadClipboardForPaste(bool showFailures) {
   WinSys& sys = Sys();
   HANDLE reader = nullptr;
@@ -44,6 +46,7 @@ WCHAR* CQuorlinDlg::ReadClipboardForPaste(bool showFailures) {
     sys.CloseHandle(reader);
   }
   ClipboardRead::Outcome outcome = over ? read->Result() : ClipboardRead::kReading;
+  bool held = !over && read->HoldsClipboard();
   WCHAR* text = outcome == ClipboardRead::kText ? read->TakeText() : nullptr;
   read->Release();
   // Stopped by Escape, "&X" or the system's close: nothing goes out, and
@@ -54,7 +57,8 @@ WCHAR* CQuorlinDlg::ReadClipboardForPaste(bool showFailures) {
     return nullptr;
   }
   if (!showFailures || text != nullptr) return text;
-  MessageBox(outcome == ClipboardRead::kOpenFailed ? texts::kClipboardOpenFailed
-                                                   : texts::kClipboardDataFailed);
+  char box[512];
+  ClipboardGaveUpText(sys, held, box, sizeof box);
+  MessageBox(outcome == ClipboardRead::kOpenFailed ? texts::kClipboardOpenFailed : box);
   return text;
 }
