@@ -107,12 +107,13 @@ protected:
   // clipboard was open for Quorlin's read while the box was shown.
   void PasteAndGiveUp() {
     DWORD start = desktop.Now();
-    desktop.OnMessageBox([&](const SimEvent&) {
+    desktop.OnMessageBox([this, start](const SimEvent&) {
       boxAt = desktop.Now() - start;
       openAtTheBox = desktop.ClipboardOpen();
       return IDOK;
     });
     Click(IDC_PASTE);
+    desktop.OnMessageBox(nullptr);
     Events boxes = desktop.MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].hwnd, Dialog());
