@@ -127,9 +127,12 @@ public:
                                     DWORD wakeMask, DWORD flags);
   BOOL CloseHandle(HANDLE handle);
 
-  // Processes and their tokens: another program's integrity level
+  // Processes and their tokens: another program's integrity level and file
   HANDLE GetCurrentProcess();
   HANDLE OpenProcess(DWORD access, BOOL inheritHandle, DWORD processId);
+  // The path of the process's program file; `size` holds the buffer's length
+  // in characters and gets the path's, without its terminating zero.
+  BOOL QueryFullProcessImageNameA(HANDLE process, DWORD flags, LPSTR name, PDWORD size);
   BOOL OpenProcessToken(HANDLE process, DWORD access, HANDLE* token);
   BOOL GetTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS infoClass, LPVOID info,
                            DWORD length, DWORD* returnLength);

@@ -280,6 +280,10 @@ public:
   void HideIntegrityLevel(DWORD process, bool hidden = true);
   // Process and token handles opened and not yet closed.
   int OpenProcessHandles() const;
+  // The path of the process's program file (numbered as its thread), in code
+  // page 949, as QueryFullProcessImageNameA gives it. A process whose path is
+  // not set gives none: the call fails with ERROR_ACCESS_DENIED.
+  void SetProcessImageName(DWORD process, const std::string& path);
   // A transient failure: the window takes `after` more posts, then one post
   // fails with `error` (ERROR_NOT_ENOUGH_MEMORY, say), then it takes posts
   // again. A lead byte held for the next character is no post to it.
@@ -534,6 +538,10 @@ public:
   // the clipboard as if put; an owner destroyed before it answers leaves no
   // text.
   void PromiseClipboardUnicodeText(HWND owner, const std::u16string& text);
+  // The promise's owner answers every other message but never WM_RENDERFORMAT
+  // (its handler runs for ever, taking the thread's messages meanwhile): the
+  // request waits until the owner is gone. Until the next text.
+  void NeverRenderClipboard(bool never = true);
   // Another program holds the clipboard open: OpenClipboard fails.
   void HoldClipboard(bool held = true);
   bool ClipboardOpen() const;  // by a thread of ours
@@ -726,6 +734,9 @@ public:
   // is modelled; TokenIntegrityLevel is the only class of information.
   HANDLE GetCurrentProcess();
   HANDLE OpenProcess(DWORD access, BOOL inheritHandle, DWORD processId);
+  // The path set by SetProcessImageName, flags 0 only; a buffer that cannot
+  // hold it and its zero fails with ERROR_INSUFFICIENT_BUFFER.
+  BOOL QueryFullProcessImageNameA(HANDLE process, DWORD flags, LPSTR name, PDWORD size);
   BOOL OpenProcessToken(HANDLE process, DWORD access, HANDLE* token);
   BOOL GetTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS infoClass, LPVOID info,
                            DWORD length, DWORD* returnLength);

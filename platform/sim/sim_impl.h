@@ -234,6 +234,7 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   // Processes' integrity levels, and the process and token handles open
   std::map<DWORD, DWORD> integrity;  // by process; SECURITY_MANDATORY_MEDIUM_RID when missing
   std::map<DWORD, bool> integrityHidden;
+  std::map<DWORD, std::string> imageNames;  // by process
   struct KernelHandle {
     bool token = false;
     DWORD process = 0;
@@ -291,7 +292,8 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   DWORD clipboardOpenBy = 0;  // the thread of ours that has it open, 0 for none
   // CF_UNICODETEXT promised by another program's window and not yet rendered.
   HWND clipboardPromisedBy = nullptr;
-  HWND clipboardOwner = nullptr;  // the window that promised it
+  HWND clipboardOwner = nullptr;        // the window that promised it
+  bool clipboardNeverRendered = false;  // its owner never answers WM_RENDERFORMAT
   std::u16string clipboardPromised;
   std::uintptr_t clipboardGeneration = 0;  // a new handle for each new text
   bool failGlobalLock = false;
@@ -349,8 +351,10 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   // A call that the window's thread must answer before it returns: a thread
   // of ours waits while that thread is stalled (time passes meanwhile, and
   // our thread's waits end as they come); ours, which nothing else would
-  // wake, is counted among the calls that never return and goes on.
-  void WaitForThreadOf(HWND hwnd);
+  // wake, is counted among the calls that never return and goes on. With
+  // `unanswered` the thread never answers this call, stalled or not: it
+  // waits until the window is gone.
+  void WaitForThreadOf(HWND hwnd, bool unanswered = false);
   // Threads of ours that nobody can wait for any more (their handles are
   // closed) get the turn, each until it ends or lets time pass.
   void RunDetachedThreads();

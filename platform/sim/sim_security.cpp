@@ -1,5 +1,5 @@
 // Processes' tokens and integrity levels: what the window system refuses us,
-// and what another program's token tells of it.
+// and what another program's token tells of it; processes' program files.
 #include <cstring>
 
 #include "sim_impl.h"
@@ -50,6 +50,35 @@ HANDLE SimDesktop::OpenProcess(DWORD access, BOOL, DWORD processId) {
   m->nextKernelHandle += 4;
   m->kernelHandles[handle] = Impl::KernelHandle{false, processId};
   return reinterpret_cast<HANDLE>(handle);  // NOLINT(performance-no-int-to-ptr)
+}
+
+void SimDesktop::SetProcessImageName(DWORD process, const std::string& path) {
+  m->imageNames[process] = path;
+}
+
+BOOL SimDesktop::QueryFullProcessImageNameA(HANDLE process, DWORD flags, LPSTR name, PDWORD size) {
+  auto found = m->kernelHandles.find(reinterpret_cast<std::uintptr_t>(process));
+  if (found == m->kernelHandles.end() || found->second.token) {
+    m->Fail(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (flags != 0 || name == nullptr || size == nullptr) {
+    m->Fail(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  auto image = m->imageNames.find(found->second.process);
+  if (image == m->imageNames.end()) {
+    m->Fail(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  const std::string& path = image->second;
+  if (*size <= path.size()) {
+    m->Fail(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  std::memcpy(name, path.c_str(), path.size() + 1);
+  *size = static_cast<DWORD>(path.size());
+  return TRUE;
 }
 
 BOOL SimDesktop::OpenProcessToken(HANDLE process, DWORD access, HANDLE* token) {

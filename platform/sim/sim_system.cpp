@@ -393,6 +393,7 @@ std::unique_ptr<SimBlock> Block(const std::string& bytes, bool odd) {
 void PutOnClipboard(SimDesktop::Impl& s, UINT format, const std::string& block) {
   s.clipboardPromisedBy = nullptr;
   s.clipboardOwner = nullptr;
+  s.clipboardNeverRendered = false;
   s.clipboardFormat = format;
   s.clipboard = format == CF_TEXT ? Block(block, s.clipboardOddBlocks) : nullptr;
   s.clipboardUnicode = format == CF_UNICODETEXT ? Block(block, s.clipboardOddBlocks) : nullptr;
@@ -527,6 +528,8 @@ void SimDesktop::PromiseClipboardUnicodeText(HWND owner, const std::u16string& t
   m->clipboardPromised = text;
 }
 
+void SimDesktop::NeverRenderClipboard(bool never) { m->clipboardNeverRendered = never; }
+
 void SimDesktop::HoldClipboard(bool held) { m->clipboardHeld = held; }
 
 bool SimDesktop::ClipboardOpen() const { return m->clipboardOpenBy != 0; }
@@ -570,13 +573,14 @@ HANDLE SimDesktop::GetClipboardData(UINT format) {
   std::vector<UINT> formats = ClipboardFormats(*m);
   if (std::find(formats.begin(), formats.end(), format) == formats.end()) return nullptr;
   if (HWND owner = m->clipboardPromisedBy; owner != nullptr && format != CF_LOCALE) {
-    m->WaitForThreadOf(owner);  // WM_RENDERFORMAT
+    m->WaitForThreadOf(owner, m->clipboardNeverRendered);  // WM_RENDERFORMAT
     SimWindow* w = m->Find(owner);
     if (w == nullptr) {
       PutOnClipboard(*m, 0, std::string());
       return nullptr;
     }
-    if (m->Thread(w->thread).stalled) return nullptr;  // our thread's call, which never returns
+    // Our thread's call, which never returns.
+    if (m->Thread(w->thread).stalled || m->clipboardNeverRendered) return nullptr;
     if (m->clipboardPromisedBy == owner) {
       m->clipboardUnicode = Block(Utf16Block(m->clipboardPromised + u'\0'), m->clipboardOddBlocks);
       m->clipboardPromisedBy = nullptr;

@@ -155,15 +155,15 @@ int SimDesktop::OpenThreadHandles() const {
   return open;
 }
 
-void SimDesktop::Impl::WaitForThreadOf(HWND hwnd) {
+void SimDesktop::Impl::WaitForThreadOf(HWND hwnd, bool unanswered) {
   SimWindow* w = Find(hwnd);
-  if (w == nullptr || w->thread == Caller() || !Thread(w->thread).stalled) return;
+  auto waits = [&] { return unanswered || Thread(w->thread).stalled; };
+  if (w == nullptr || w->thread == Caller() || !waits()) return;
   if (Caller() == SimDesktop::kOurThread) {
     ++neverReturn;
     return;
   }
-  for (std::uint64_t waited = 0; (w = Find(hwnd)) != nullptr && Thread(w->thread).stalled;
-       ++waited) {
+  for (std::uint64_t waited = 0; (w = Find(hwnd)) != nullptr && waits(); ++waited) {
     if (waited > kLongestLoneWaitMs) {
       std::fprintf(stderr, "SimDesktop: a thread of the program waits for ever on a window\n");
       std::abort();

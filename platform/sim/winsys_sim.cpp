@@ -192,6 +192,9 @@ HANDLE WinSys::GetCurrentProcess() { return The(this).GetCurrentProcess(); }
 HANDLE WinSys::OpenProcess(DWORD access, BOOL inheritHandle, DWORD processId) {
   return The(this).OpenProcess(access, inheritHandle, processId);
 }
+BOOL WinSys::QueryFullProcessImageNameA(HANDLE process, DWORD flags, LPSTR name, PDWORD size) {
+  return The(this).QueryFullProcessImageNameA(process, flags, name, size);
+}
 BOOL WinSys::OpenProcessToken(HANDLE process, DWORD access, HANDLE* token) {
   return The(this).OpenProcessToken(process, access, token);
 }

@@ -171,6 +171,9 @@ HANDLE WinSys::GetCurrentProcess() { return ::GetCurrentProcess(); }
 HANDLE WinSys::OpenProcess(DWORD access, BOOL inheritHandle, DWORD processId) {
   return ::OpenProcess(access, inheritHandle, processId);
 }
+BOOL WinSys::QueryFullProcessImageNameA(HANDLE process, DWORD flags, LPSTR name, PDWORD size) {
+  return ::QueryFullProcessImageNameA(process, flags, name, size);
+}
 BOOL WinSys::OpenProcessToken(HANDLE process, DWORD access, HANDLE* token) {
   return ::OpenProcessToken(process, access, token);
 }

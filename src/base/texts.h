@@ -27,6 +27,11 @@ inline constexpr char kClipboardOpenFailed[] =
     "\xC5\xAC\xB8\xB3\xBA\xB8\xB5\xE5 \xBF\xAD\xB1\xE2 \xBD\xC7\xC6\xD0";
 // GetClipboardData() 실패  (GetClipboardData() failed)
 inline constexpr char kClipboardDataFailed[] = "GetClipboardData() \xBD\xC7\xC6\xD0";
+// \n클립보드를 잡고 있는 프로그램: %s  (\nthe program holding the clipboard: %s), the line
+// after it while the paste's read still has the clipboard open, waiting for that program
+inline constexpr char kClipboardHolderFormat[] =
+    "\n\xC5\xAC\xB8\xB3\xBA\xB8\xB5\xE5\xB8\xA6 \xC0\xE2\xB0\xED \xC0\xD6\xB4\xC2 "
+    "\xC7\xC1\xB7\xCE\xB1\xD7\xB7\xA5: %s";
 // 붙여넣기를 다 받지 못한 윈도우 %d개  (windows that did not receive the whole paste: %d)
 inline constexpr char kPasteIncompleteFormat[] =
     "\xBA\xD9\xBF\xA9\xB3\xD6\xB1\xE2\xB8\xA6 \xB4\xD9 \xB9\xDE\xC1\xF6 \xB8\xF8\xC7\xD1 "

@@ -180,8 +180,10 @@ ClipboardRead::Outcome ClipboardRead::ReadText() {
     return kNoText;
   // The clipboard is open for this thread alone, which closes it.
   if (!m_sys.OpenClipboard(m_owner)) return kOpenFailed;
+  m_open.store(true);
   m_text = CopyClipboardText(m_sys);
   m_sys.CloseClipboard();
+  m_open.store(false);
   return m_text != nullptr ? kText : kNoText;
 }
 

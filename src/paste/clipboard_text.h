@@ -34,6 +34,10 @@ public:
 
   // Once the thread has ended.
   Outcome Result() const { return static_cast<Outcome>(m_outcome.load()); }
+  // Whether the thread has the clipboard open now, as while the system waits
+  // for the text's owner to give it: no other program can use the clipboard
+  // meanwhile.
+  bool HoldsClipboard() const { return m_open.load(); }
   // The text, for the caller to free with LocalFree; once the thread has ended.
   WCHAR* TakeText();
   // The starter lets the read go, waiting for it or not.
@@ -51,5 +55,6 @@ private:
   HWND m_owner;
   std::atomic<int> m_holders{2};
   std::atomic<int> m_outcome{kReading};
+  std::atomic<bool> m_open{false};
   WCHAR* m_text = nullptr;
 };

@@ -1,6 +1,7 @@
 // The paste's read of the clipboard, which may wait on another program.
 #include "base/resource.h"
 #include "base/texts.h"
+#include "paste/clipboard_holder.h"
 #include "paste/clipboard_text.h"
 #include "paste/paste.h"
 
@@ -20,7 +21,7 @@ constexpr DWORD kReadLookMs = 50;
 // close stop the wait at once. When the text has not come within 5 s the
 // paste gives up. The clipboard is let go before any box, so that other
 // programs can use it while the user reads, unless its owner still holds the
-// read up.
+// read up: then the box names that program.
 //
 // During the wait the title's look may mark terminals closed and other
 // programs' messages reach the dialog; the busy state keeps every button, the
@@ -52,6 +53,7 @@ WCHAR* Paste::ReadClipboard(bool showFailures) {
     sys.CloseHandle(reader);
   }
   ClipboardRead::Outcome outcome = over ? read->Result() : ClipboardRead::kReading;
+  bool held = !over && read->HoldsClipboard();
   WCHAR* text = outcome == ClipboardRead::kText ? read->TakeText() : nullptr;
   read->Release();
   // Stopped by Escape, "&X" or the system's close: nothing goes out, and
@@ -62,7 +64,8 @@ WCHAR* Paste::ReadClipboard(bool showFailures) {
     return nullptr;
   }
   if (!showFailures || text != nullptr) return text;
-  m_dialog.MessageBox(outcome == ClipboardRead::kOpenFailed ? texts::kClipboardOpenFailed
-                                                            : texts::kClipboardDataFailed);
+  char box[512];
+  ClipboardGaveUpText(sys, held, box, sizeof box);
+  m_dialog.MessageBox(outcome == ClipboardRead::kOpenFailed ? texts::kClipboardOpenFailed : box);
   return text;
 }
