@@ -260,6 +260,35 @@ TEST_F(CloseTest, ATerminalThatWasNotAnsweringHandlesBothWhenItWakes) {
   }
 }
 
+// While the first terminal handles its WM_DESTROY, another program sends the
+// dialog a click of "&FIND", and a new terminal has opened meanwhile. The
+// click does nothing while the close runs: no report, no search. The close
+// goes on with the terminals it took, the new one gets nothing, and the list
+// is still the one the close began with.
+TEST_F(CloseTest, AFindThatArrivesDuringTheCloseStartsNothing) {
+  SimDesktop::Terminal f1 = Terminal(), f2 = Terminal(), f3 = Terminal();
+  FindThem();
+  SimDesktop::Terminal opened;
+  bool arrived = false;
+  desktop.OnSend(f1.frame, [&](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
+    if (msg != WM_DESTROY || arrived) return 0;
+    arrived = true;
+    opened = Terminal();
+    sys.SendMessageA(Dialog(), WM_COMMAND, MAKEWPARAM(IDC_FIND, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(Item(IDC_FIND)));
+    return 0;
+  });
+
+  Click(IDC_CLOSE_TARGETS);
+
+  ASSERT_TRUE(arrived);
+  EXPECT_TRUE(desktop.MessageBoxes().empty());
+  for (HWND frame : {f1.frame, f2.frame, f3.frame}) EXPECT_FALSE(desktop.Exists(frame));
+  EXPECT_TRUE(desktop.Sent(opened.frame).empty());
+  EXPECT_TRUE(desktop.Exists(opened.frame));
+  EXPECT_EQ(Receivers(), (std::vector<HWND>{f1.view(), f2.view(), f3.view()}));
+}
+
 // The list outlives the close: a second click before a new search closes
 // what the first left open, and sends nothing to the frames that are gone.
 TEST_F(CloseTest, ASecondClickClosesWhatTheFirstLeftOpen) {

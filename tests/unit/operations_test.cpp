@@ -45,41 +45,56 @@ public:
 };
 
 // The preview names each receiver's own text; the user reads it for a second,
-// during which node-b ends and the title's ticks count it closed. On "확인"
-// each of the others gets the text the preview showed it, node-b nothing, and
-// the closing box counts node-b as closed.
+// during which node-b ends (or its view's handle goes to a window of another
+// program) and the title's ticks count it closed. On "확인" each of the others
+// gets the text the preview showed it, node-b's handle nothing, and the
+// closing box counts node-b as closed.
 TEST_F(OperationsTest, ATerminalEndingDuringThePreviewTakesNoOtherTerminalsText) {
-  ASSERT_NO_FATAL_FAILURE(FindNewTerminals(3));
-  const Strings titles = {"node-c", "node-b", "node-a"};
-  for (std::size_t i = 0; i < titles.size(); ++i)
-    sys.SetWindowTextA(terminals[i].frame, titles[i].c_str());
-  ASSERT_EQ(Items()[0], "[x] node-c");
-  ASSERT_EQ(Items()[2], "[x] node-a");
-  Choose(ID_PASTE_VARIABLES);
-  desktop.SetClipboardText("echo {n} {title}\r");
-  desktop.ClearEvents();
-  desktop.OnMessageBox([this](const SimEvent& box) {
-    if (box.value == static_cast<DWORD>(MB_OKCANCEL | MB_ICONQUESTION)) {
-      desktop.Destroy(terminals[1].frame);
-      desktop.FireTimer(Dialog(), kTitleTimer, 20);
-    }
-    return IDOK;
-  });
+  struct Case {
+    const char* name;
+    bool handleReused;
+  } cases[] = {{"its program ends", false}, {"its view's handle given to another program", true}};
+  bool variablesOn = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(FindNewTerminals(3));
+    const Strings titles = {"node-c", "node-b", "node-a"};
+    for (std::size_t i = 0; i < titles.size(); ++i)
+      sys.SetWindowTextA(terminals[i].frame, titles[i].c_str());
+    ASSERT_EQ(Items()[0], "[x] node-c");
+    ASSERT_EQ(Items()[2], "[x] node-a");
+    if (!variablesOn) Choose(ID_PASTE_VARIABLES);
+    variablesOn = true;
+    desktop.SetClipboardText("echo {n} {title}\r");
+    desktop.ClearEvents();
+    desktop.OnMessageBox([this, &c](const SimEvent& box) {
+      if (box.value == static_cast<DWORD>(MB_OKCANCEL | MB_ICONQUESTION)) {
+        desktop.Destroy(terminals[1].frame);
+        if (c.handleReused) {
+          EXPECT_EQ(desktop.ReuseHandle(views[1], "Edit"), views[1]);
+        }
+        desktop.FireTimer(Dialog(), kTitleTimer, 20);
+      }
+      return IDOK;
+    });
 
-  Click(IDC_PASTE);
+    Click(IDC_PASTE);
 
-  std::vector<SimEvent> boxes = desktop.MessageBoxes();
-  ASSERT_GE(boxes.size(), 1u) << "no preview";
-  EXPECT_EQ(SimUtf8FromCp949(boxes[0].text),
-            SimUtf8FromCp949(Preview(3, {"1  node-c:  echo 1 node-c", "2  node-b:  echo 2 node-b",
-                                         "3  node-a:  echo 3 node-a"})));
-  EXPECT_EQ(desktop.Posted(views[0]), CharsOf("echo 1 node-c\r"))
-      << "node-c got " << BytesOf(desktop.Posted(views[0]));
-  EXPECT_EQ(desktop.Posted(views[2]), CharsOf("echo 3 node-a\r"))
-      << "node-a got " << BytesOf(desktop.Posted(views[2]));
-  EXPECT_EQ(TakenPosts().count(views[1]), 0u) << "node-b took " << TakenPosts()[views[1]];
-  ASSERT_EQ(boxes.size(), 2u) << "no closing box after the preview";
-  EXPECT_EQ(boxes[1].text, Incomplete(1, 1));
+    std::vector<SimEvent> boxes = desktop.MessageBoxes();
+    ASSERT_GE(boxes.size(), 1u) << "no preview";
+    EXPECT_EQ(SimUtf8FromCp949(boxes[0].text),
+              SimUtf8FromCp949(Preview(3, {"1  node-c:  echo 1 node-c", "2  node-b:  echo 2 node-b",
+                                           "3  node-a:  echo 3 node-a"})));
+    EXPECT_EQ(desktop.Posted(views[0]), CharsOf("echo 1 node-c\r"))
+        << "node-c got " << BytesOf(desktop.Posted(views[0]));
+    EXPECT_EQ(desktop.Posted(views[2]), CharsOf("echo 3 node-a\r"))
+        << "node-a got " << BytesOf(desktop.Posted(views[2]));
+    EXPECT_EQ(TakenPosts().count(views[1]), 0u) << "node-b took " << TakenPosts()[views[1]];
+    ASSERT_EQ(boxes.size(), 2u) << "no closing box after the preview";
+    EXPECT_EQ(boxes[1].text, Incomplete(1, 1));
+    desktop.OnMessageBox(nullptr);
+    if (c.handleReused) desktop.Destroy(views[1]);
+  }
 }
 
 // Typed input held behind two full queues; one terminal ends before the tick

@@ -1093,7 +1093,7 @@ TEST_F(LongPasteTest, ASurrogatePairIsNeverSplit) {
     EXPECT_EQ(holds(middle), c.middle);
     EXPECT_EQ(holds(views[2]), c.after);
     EXPECT_EQ(holds(views[0]), c.first);
-    EXPECT_EQ(desktop.MessageBoxes().size(), c.counted != 0 ? 1u : 0u);
+    ASSERT_EQ(desktop.MessageBoxes().size(), c.counted != 0 ? 1u : 0u);
     if (c.counted != 0) {
       EXPECT_EQ(desktop.MessageBoxes()[0],
                 SimEvent::MessageBox(Dialog(), Incomplete(c.counted, 0, 0, c.notResponding),

@@ -362,6 +362,40 @@ TEST_F(StatesTest, TakenInAfterNotRespondingItGetsOnlyWhatIsTypedThen) {
   }
 }
 
+// Left out while input is held for it and taken in again before the title's
+// next tick, so that no look has dropped what was held: it gets what is typed
+// from then on, and nothing of what was held when it was left out.
+TEST_F(StatesTest, LeftOutAndTakenInAgainItGetsNothingOfWhatWasHeld) {
+  struct Case {
+    const char* name;
+    std::function<void(StatesTest&)> takeIn;
+  } cases[] = {
+      {"its item ticked", [](StatesTest& t) { t.Flip(1); }},
+      {"모두 받기", [](StatesTest& t) { t.Choose(ID_ALL_RECEIVE); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Three(), Cp("찾은 윈도우 3개"));
+    desktop.SetPostQuota(2);
+    desktop.SetDrainRate(terminals[1].thread, 0);
+    desktop.Stall(terminals[1].thread);
+    Type("abcd");  // c and d held
+    ASSERT_EQ(Got(1), "ab");
+    Flip(1);
+    ASSERT_EQ(Title(), "Quorlin V.780 2/3");
+    desktop.Stall(terminals[1].thread, false);
+    desktop.SetPostQuota(SimDesktop::kDefaultPostQuota);
+
+    c.takeIn(*this);
+    EXPECT_EQ(Title(), "Quorlin V.780");
+    Type("e");
+    Ticks(5);
+    desktop.DrainAll();
+    EXPECT_EQ(Got(1), "abe");
+    EXPECT_EQ(Got(0), "abcde");
+  }
+}
+
 // The paste looks at every receiver before it starts: a view whose handle now
 // names a window of another program, or of another thread of its own program,
 // gets nothing of the text. A terminal that closes during the paste is counted
