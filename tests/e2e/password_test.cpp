@@ -339,14 +339,15 @@ TEST_F(PasswordLine, AFirstLineLongerThanTheBoxHoldsIsRefusedWithABox) {
   EXPECT_TRUE(WaitUntil([&] { return q_.Focus() == box_; }));
 }
 
-// While a line of 10,000 characters goes out to the three stand-ins, Quorlin's dialog answers
-// another program's WM_NULL: the paste handles its messages every 50 ms, so an answer waits that
-// long at most and a few milliseconds more for a loaded machine's turn; 250 ms leaves that room
-// five times over and is far from the 2.7 s the window was held still before. Every stand-in gets
-// the whole line exactly, and the box shows a mark for each character.
+// While a line of 10,000 characters goes out to the three stand-ins, Quorlin answers another
+// program's sends: the line handles its messages every 50 ms, and the clipboard's read before it
+// waits at most 200 ms for its thread before it looks at them. So no send waits more than about
+// 250 ms, and here the slowest took 45 to 101 ms; 400 ms leaves a loaded machine its turns and is
+// far from the 2.7 s the window was held still before. Every stand-in gets the whole line exactly,
+// and the box shows a mark for each character.
 TEST_F(PasswordLine, ALongLineGoesOutWholeWhileQuorlinAnswers) {
   constexpr size_t kCharacters = 10000;
-  constexpr DWORD kAnswerBoundMs = 250;
+  constexpr DWORD kAnswerBoundMs = 400;
   LongLine line = MakeLongLine(kCharacters);
   ExpectedLogs logs(targets_);
   ASSERT_NO_FATAL_FAILURE(StartLine());
@@ -360,18 +361,20 @@ TEST_F(PasswordLine, ALongLineGoesOutWholeWhileQuorlinAnswers) {
   int during = 0;
   ASSERT_TRUE(WaitUntil(
       [&] {
+        // Every send from Ctrl+V on counts, WM_NULL's and the look at the box's text; those
+        // made once the stand-ins have begun to log the line were made while it went out.
+        bool going = last.LogSize() > logged;
         DWORD t0 = GetTickCount();
         DWORD_PTR result = 0;
         EXPECT_TRUE(SendMessageTimeoutA(q_.dialog, WM_NULL, 0, 0, SMTO_NORMAL, 2000, &result));
         DWORD took = GetTickCount() - t0;
-        bool going = last.LogSize() > logged;
-        if (TextOf(box_) == Marks(kCharacters)) {
+        t0 = GetTickCount();
+        bool marked = TextOf(box_) == Marks(kCharacters);
+        slowest = std::max({slowest, took, GetTickCount() - t0});
+        if (going) ++during;
+        if (marked) {
           done = GetTickCount() - pressed;
           return true;
-        }
-        if (going) {
-          ++during;
-          slowest = std::max(slowest, took);
         }
         return false;
       },
@@ -379,7 +382,7 @@ TEST_F(PasswordLine, ALongLineGoesOutWholeWhileQuorlinAnswers) {
       << "the marks did not come";
   printf(
       "a line of %u characters to three stand-ins: the marks showed %lu ms after Ctrl+V; %d "
-      "answers to WM_NULL while it went out, the slowest in %lu ms\n",
+      "answers to WM_NULL while it went out; the slowest send since Ctrl+V answered in %lu ms\n",
       static_cast<unsigned>(kCharacters), static_cast<unsigned long>(done), during,
       static_cast<unsigned long>(slowest));
   EXPECT_GE(during, 5) << "too few asks while it went out";
@@ -433,7 +436,8 @@ TEST_F(PasswordLine, EscapeStopsALongLineWithEveryTerminalHoldingTheSameBeginnin
   logs.Key(VK_RETURN);
   logs.Marker();
   logs.Check();
-  EXPECT_EQ(marks, Marks(characters)) << "marks for " << marks.size() / 2 << " characters";
+  EXPECT_EQ(marks.size() / kMark.size(), characters) << "marks counted wrongly";
+  EXPECT_TRUE(marks == Marks(marks.size() / kMark.size())) << "not only marks";
   EXPECT_EQ(TextOf(box_), "");
 }
 
