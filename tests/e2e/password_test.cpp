@@ -265,6 +265,182 @@ TEST_F(PasswordLine, ATypedAndAPastedPasswordReachEveryTerminalExactly) {
   EXPECT_EQ(TextOf(box_), "");
 }
 
+// 붙여넣을 비밀번호가 너무 깁니다: %d자까지 됩니다  (the password to paste is too long: up to %d
+// characters)
+std::string TooLong(int room) {
+  char text[96];
+  snprintf(text, sizeof text,
+           "\xBA\xD9\xBF\xA9\xB3\xD6\xC0\xBB \xBA\xF1\xB9\xD0\xB9\xF8\xC8\xA3\xB0\xA1 "
+           "\xB3\xCA\xB9\xAB \xB1\xE9\xB4\xCF\xB4\xD9: %d\xC0\xDA\xB1\xEE\xC1\xF6 "
+           "\xB5\xCB\xB4\xCF\xB4\xD9",
+           room);
+  return text;
+}
+
+// A long password line: `characters` of ASCII and Hangul by turns, as Unicode text and as the
+// code page 949 bytes an ANSI view logs.
+struct LongLine {
+  std::wstring units;
+  std::string bytes;
+};
+LongLine MakeLongLine(size_t characters) {
+  LongLine line;
+  for (size_t i = 0; i < characters; ++i) {
+    if (i % 4 == 2) {
+      line.units += L"\uD55C";  // 한
+      line.bytes += "\xC7\xD1";
+    } else {
+      char c = static_cast<char>("p4s"[i % 4 == 3 ? 2 : i % 4]);
+      line.units += static_cast<wchar_t>(c);
+      line.bytes += c;
+    }
+  }
+  return line;
+}
+
+// How many characters the first `bytes` of code page 949 text make.
+size_t CharactersOf(const std::string& text, size_t bytes) {
+  size_t n = 0;
+  for (size_t at = 0; at < bytes; ++n) {
+    unsigned char b = static_cast<unsigned char>(text[at]);
+    at += b >= 0x81 && b <= 0xFE ? 2 : 1;
+  }
+  return n;
+}
+
+// The typing box has room for 15,000 marks (the edit's own limit of 30,000, two bytes a mark),
+// less those it holds. A first line of 100,000 characters is refused with a box that says how
+// many would do, at once (no window held still), and nothing of it goes out.
+TEST_F(PasswordLine, AFirstLineLongerThanTheBoxHoldsIsRefusedWithABox) {
+  ExpectedLogs logs(targets_);
+  ASSERT_NO_FATAL_FAILURE(StartLine());
+  TypeUnicode(L"pw");
+  logs.Chars("pw");
+  ASSERT_TRUE(WaitUntil([&] { return TextOf(box_) == Marks(2); })) << Hex(TextOf(box_));
+  ASSERT_NO_FATAL_FAILURE(SetClipboardUnicodeText(std::wstring(100000, L'a') + L"\r\nls\r\n"));
+
+  DWORD pressed = GetTickCount();
+  PressWith(VK_CONTROL, 'V');
+  HWND box = WaitForMessageBox(q_.process.pid());
+  ASSERT_TRUE(box) << "no box";
+  DWORD shown = GetTickCount() - pressed;
+  MessageBoxInfo info = ReadMessageBox(box);
+  EXPECT_EQ(info.text, TooLong(14998));
+  EXPECT_EQ(info.caption, "Quorlin");
+  EXPECT_EQ(info.owner, q_.dialog);
+  PressOk(box);
+  printf("the box refusing 100,000 characters showed %lu ms after Ctrl+V\n",
+         static_cast<unsigned long>(shown));
+
+  PressMarker();
+  logs.Marker();
+  logs.Check();
+  EXPECT_EQ(TextOf(box_), Marks(2));
+  EXPECT_TRUE(WaitUntil([&] { return q_.Focus() == box_; }));
+}
+
+// While a line of 10,000 characters goes out to the three stand-ins, Quorlin answers another
+// program's sends: the line handles its messages every 50 ms, and the clipboard's read before it
+// waits at most 200 ms for its thread before it looks at them. So no send waits more than about
+// 250 ms, and here the slowest took 45 to 101 ms; 400 ms leaves a loaded machine its turns and is
+// far from the 2.7 s the window was held still before. Every stand-in gets the whole line exactly,
+// and the box shows a mark for each character.
+TEST_F(PasswordLine, ALongLineGoesOutWholeWhileQuorlinAnswers) {
+  constexpr size_t kCharacters = 10000;
+  constexpr DWORD kAnswerBoundMs = 400;
+  LongLine line = MakeLongLine(kCharacters);
+  ExpectedLogs logs(targets_);
+  ASSERT_NO_FATAL_FAILURE(StartLine());
+  ASSERT_NO_FATAL_FAILURE(SetClipboardUnicodeText(line.units + L"\r\nrm -rf /\r\n"));
+  const Standin& last = *targets_.back().standin;
+  size_t logged = last.LogSize();
+
+  DWORD pressed = GetTickCount();
+  PressWith(VK_CONTROL, 'V');
+  DWORD slowest = 0, done = 0;
+  int during = 0;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        // Every send from Ctrl+V on counts, WM_NULL's and the look at the box's text; those
+        // made once the stand-ins have begun to log the line were made while it went out.
+        bool going = last.LogSize() > logged;
+        DWORD t0 = GetTickCount();
+        DWORD_PTR result = 0;
+        EXPECT_TRUE(SendMessageTimeoutA(q_.dialog, WM_NULL, 0, 0, SMTO_NORMAL, 2000, &result));
+        DWORD took = GetTickCount() - t0;
+        t0 = GetTickCount();
+        bool marked = TextOf(box_) == Marks(kCharacters);
+        slowest = std::max({slowest, took, GetTickCount() - t0});
+        if (going) ++during;
+        if (marked) {
+          done = GetTickCount() - pressed;
+          return true;
+        }
+        return false;
+      },
+      60000))
+      << "the marks did not come";
+  printf(
+      "a line of %u characters to three stand-ins: the marks showed %lu ms after Ctrl+V; %d "
+      "answers to WM_NULL while it went out; the slowest send since Ctrl+V answered in %lu ms\n",
+      static_cast<unsigned>(kCharacters), static_cast<unsigned long>(done), during,
+      static_cast<unsigned long>(slowest));
+  EXPECT_GE(during, 5) << "too few asks while it went out";
+  EXPECT_LT(slowest, kAnswerBoundMs);
+
+  PressKey(VK_RETURN);
+  PressMarker();
+  logs.Chars(line.bytes);
+  logs.Key(VK_RETURN);
+  logs.Marker();
+  logs.Check();
+  EXPECT_EQ(TextOf(box_), "");
+}
+
+// Escape pressed while a line of 15,000 characters, the box's whole room, goes out stops it
+// between two characters: every stand-in holds the same beginning, and the box shows a mark for
+// each of its characters; the line still hides, and Enter ends it.
+TEST_F(PasswordLine, EscapeStopsALongLineWithEveryTerminalHoldingTheSameBeginning) {
+  constexpr size_t kCharacters = 15000;
+  LongLine line = MakeLongLine(kCharacters);
+  ASSERT_NO_FATAL_FAILURE(StartLine());
+  ASSERT_NO_FATAL_FAILURE(SetClipboardUnicodeText(line.units));
+  const Standin& last = *targets_.back().standin;
+  size_t started = CharLines("v0", line.bytes.substr(0, 200)).size();
+
+  PressWith(VK_CONTROL, 'V');
+  ASSERT_TRUE(WaitUntil([&] { return last.LogSize() >= started; })) << "it did not start";
+  PressKey(VK_ESCAPE);
+  std::string marks;
+  ASSERT_TRUE(WaitUntil([&] { return !(marks = TextOf(box_)).empty(); })) << "no marks";
+  PressKey(VK_RETURN);
+  PressMarker();
+
+  // The single stand-in's one view logs a line for each byte and for each key's press and
+  // release.
+  std::string after = KeyLines("v0", VK_RETURN) + KeyLines("v0", kMarkerKey);
+  ASSERT_TRUE(WaitUntil([&] {
+    std::string log = single_.Log();
+    return log.size() >= after.size() &&
+           log.compare(log.size() - after.size(), after.size(), after) == 0;
+  })) << "the log does not end with Enter and the marker";
+  std::string log = single_.Log();
+  size_t lines = static_cast<size_t>(std::count(log.begin(), log.end(), '\n'));
+  size_t bytes = lines - static_cast<size_t>(std::count(after.begin(), after.end(), '\n'));
+  ASSERT_LT(bytes, line.bytes.size()) << "not stopped";
+  size_t characters = CharactersOf(line.bytes, bytes);
+  printf("Escape stopped the line after %u of %u characters\n", static_cast<unsigned>(characters),
+         static_cast<unsigned>(kCharacters));
+  ExpectedLogs logs(targets_);
+  logs.Chars(line.bytes.substr(0, bytes));
+  logs.Key(VK_RETURN);
+  logs.Marker();
+  logs.Check();
+  EXPECT_EQ(marks.size() / kMark.size(), characters) << "marks counted wrongly";
+  EXPECT_TRUE(marks == Marks(marks.size() / kMark.size())) << "not only marks";
+  EXPECT_EQ(TextOf(box_), "");
+}
+
 // Outside the line Ctrl+V goes out as the character ^V, and neither it nor a middle click nor the
 // box's own "붙여넣기" puts the clipboard's text into the box.
 TEST_F(PasswordLine, OutsideTheLineTheBoxsOwnPasteShowsNothing) {

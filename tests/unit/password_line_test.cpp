@@ -5,6 +5,7 @@
 // paste shows nothing that no terminal got.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "app_fixture.h"
 #include "base/resource.h"
+#include "base/text.h"
 #include "sim_text.h"
 
 namespace {
@@ -334,6 +336,170 @@ TEST_F(PasswordLineTest, APasteWhoseOwnerNeverGivesTheTextSendsNothing) {
   EXPECT_FALSE(desktop.ClipboardOpen());
   EXPECT_EQ(desktop.LocalBlocks(), 0u);
   EXPECT_EQ(desktop.OpenThreadHandles(), 0);
+}
+
+// A pasted line as the posts give it: each view's units in the order posted.
+std::vector<std::u16string> UnitsPostedTo(const std::vector<HWND>& views, const Events& posts) {
+  std::vector<std::u16string> units(views.size());
+  for (const SimEvent& e : posts)
+    for (std::size_t i = 0; i < views.size(); ++i)
+      if (e.hwnd == views[i] && e.msg == WM_CHAR) units[i] += static_cast<char16_t>(e.wParam);
+  return units;
+}
+
+// Each unit of `line` to every view before the next unit, as typed characters go.
+Events PostsOf(const std::vector<HWND>& views, const std::u16string& line) {
+  Events posts;
+  for (char16_t unit : line)
+    for (HWND v : views) posts.push_back(SimEvent::PostW(v, WM_CHAR, unit, kPress));
+  return posts;
+}
+
+std::size_t CharactersIn(const std::u16string& units) {
+  std::size_t n = 0;
+  for (char16_t u : units)
+    if (u < 0xDC00 || u > 0xDFFF) ++n;
+  return n;
+}
+
+// `n` characters: ASCII, Hangul and a surrogate pair by turns.
+std::u16string Mixed(std::size_t n) {
+  const std::u16string characters[] = {u"a", u"\uD55C", u"\U0001F511", u"7"};
+  std::u16string line;
+  for (std::size_t i = 0; i < n; ++i) line += characters[i % 4];
+  return line;
+}
+
+// The box of the typing line is left with the system's limit, 30,000 bytes:
+// room for 15,000 marks of two bytes, less the marks it holds. A first line
+// with more characters than that is refused whole with a box that says how
+// many would do: nothing goes out and no mark is added. One with exactly that
+// many, a surrogate pair among them counting one, goes out whole, a mark each.
+TEST_F(PasswordLineTest, AFirstLineLongerThanTheRoomForMarksIsRefusedWhole) {
+  struct Case {
+    const char* name;
+    std::size_t typed;  // marks in the box before the paste
+    std::u16string line;
+    bool refused;
+    int room;  // as the box tells it
+  };
+  const std::u16string over(15001, u'p');
+  std::u16string atRoom = std::u16string(14995, u'p') + u"\U0001F511\uD55C";
+  const Case cases[] = {
+      {"one over, the box empty", 0, over + u"\r\nls", true, 15000},
+      {"one over, the box holding marks", 3, over.substr(3), true, 14997},
+      {"exactly the room, a pair and Hangul among it", 3, atRoom, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(FindNewTerminals(2));
+    // Past a queue's 10,000 messages.
+    for (const SimDesktop::Terminal& t : terminals)
+      desktop.SetDrainRate(t.thread, SimDesktop::kDrainAtOnce);
+    StartLine();
+    Type(std::string("xyz").substr(0, c.typed));
+    desktop.SetClipboardUnicodeText(c.line);
+    desktop.ClearEvents();
+
+    PressWith(VK_CONTROL, 'V');
+
+    Events posts = desktop.Events({SimEvent::kPost});
+    if (c.refused) {
+      char says[128];
+      std::snprintf(says, sizeof says, "%s%d%s", Cp("붙여넣을 비밀번호가 너무 깁니다: ").c_str(),
+                    c.room, Cp("자까지 됩니다").c_str());
+      EXPECT_EQ(desktop.MessageBoxes(),
+                (Events{SimEvent::MessageBox(Dialog(), says, "Quorlin", MB_OK)}));
+      EXPECT_EQ(posts, Events());
+      ExpectOnlyMarks(c.typed);
+    } else {
+      EXPECT_EQ(desktop.MessageBoxes(), Events());
+      EXPECT_EQ(posts, PostsOf(views, c.line));
+      EXPECT_EQ(desktop.WindowText(Box()), Marks(15000));
+    }
+    EXPECT_EQ(desktop.Focus(), Box());
+    EXPECT_TRUE(Hides());
+    EXPECT_EQ(desktop.LocalBlocks(), 0u);
+    desktop.PressKey(VK_ESCAPE);
+    RunQueue();
+  }
+}
+
+// A long line goes out at the pace of its posts (here 1 ms each, three views),
+// and every 50 ms the window handles what waits: another program is answered
+// and sees only the marks that were there before, and Escape, "&X" or the
+// system's close stops the line between two characters, a surrogate pair
+// whole. Every view then holds the same beginning, nothing goes out after the
+// stop, and the box shows a mark for each character that went out; the line
+// goes on hiding until Enter or Escape ends it. The stops come at moments one
+// look apart, so that they fall at every place of the line's five-unit pattern.
+TEST_F(PasswordLineTest, ALongLineLetsTheWindowAnswerAndStopsBetweenTwoCharacters) {
+  struct Case {
+    const char* name;
+    std::function<void(PasswordLineTest&)> stop;  // null: none
+    bool ends;                                    // the dialog
+  };
+  const Case cases[] = {
+      {"the whole line", nullptr, false},
+      {"Escape", [](PasswordLineTest& t) { t.desktop.PressKey(VK_ESCAPE); }, false},
+      {"&X", [](PasswordLineTest& t) { t.Click(IDC_EXIT); }, true},
+      {"the system's close", [](PasswordLineTest& t) { t.desktop.SystemClose(t.Dialog()); }, true},
+  };
+  const std::vector<DWORD> moments = {733, 784, 835, 886, 937};
+  const std::u16string line = Mixed(2000);  // 2,500 units, 3 ms each
+  for (const Case& c : cases) {
+    for (DWORD at : c.stop ? moments : std::vector<DWORD>{0}) {
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(at));
+      Start();
+      ASSERT_NO_FATAL_FAILURE(FindNewTerminals(3));
+      for (HWND v : views) desktop.SetPostCost(v, 1);
+      StartLine();
+      Type("x");
+      desktop.SetClipboardUnicodeText(line + u"\nrm");
+      desktop.ClearEvents();
+      start = desktop.Now();
+      char got[16] = {};
+      std::size_t asked = desktop.SendFromAnotherProgram(
+          Box(), WM_GETTEXT, sizeof got, reinterpret_cast<LPARAM>(got), start + 300);
+      DWORD stopped = 0;
+      pending.clear();
+      if (c.stop)
+        At(at, [&] {
+          stopped = desktop.Now();
+          c.stop(*this);
+        });
+      ActMeanwhile();
+
+      PressWith(VK_CONTROL, 'V');
+      desktop.OnIdle(nullptr);
+
+      SimAnswer answer = desktop.AnswerTo(asked);
+      ASSERT_TRUE(answer.answered);
+      EXPECT_LE(answer.answeredAt - (start + 300), 50u + 3u * 2u);
+      EXPECT_EQ(std::string(got, static_cast<std::size_t>(answer.result)), Marks(1));
+      Events posts = desktop.Events({SimEvent::kPost});
+      std::u16string sent = UnitsPostedTo(views, posts)[0];
+      EXPECT_EQ(posts, PostsOf(views, sent));  // the same units, in order, to every view
+      EXPECT_EQ(sent, line.substr(0, sent.size()));
+      if (!c.stop) {
+        EXPECT_EQ(sent, line);
+        EXPECT_EQ(desktop.WindowText(Box()), Marks(1 + 2000));
+        EXPECT_TRUE(Hides());
+        continue;
+      }
+      ASSERT_NE(stopped, 0u);
+      EXPECT_LE(stopped - start, at + 50u + 3u * 2u);
+      for (const SimEvent& e : posts) EXPECT_LE(e.time, stopped);
+      EXPECT_GT(sent.size(), 200u);
+      EXPECT_LT(sent.size(), line.size() / 2);
+      EXPECT_FALSE(text::IsHighSurrogate(sent.back())) << "half of a pair went out";
+      EXPECT_EQ(dlg->IsEnded(), c.ends);
+      if (c.ends) continue;
+      EXPECT_EQ(desktop.WindowText(Box()), Marks(1 + CharactersIn(sent)));
+      EXPECT_EQ(desktop.Focus(), Box());
+      EXPECT_TRUE(Hides());
+    }
+  }
 }
 
 // Outside the password line Ctrl+V is relayed as the character ^V, as a
