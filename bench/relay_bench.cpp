@@ -493,7 +493,7 @@ bool BenchSearch(WinSys& sys) {
   Figure f = Compare(
       7,
       [&] {
-        for (int w = 0; w < walks; ++w) list.Search(true);
+        for (int w = 0; w < walks; ++w) list.Search(true, TerminalType::Crt());
       },
       [&] {
         for (int w = 0; w < walks; ++w) {

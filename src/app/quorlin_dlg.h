@@ -10,10 +10,11 @@
 #include "paste/paste.h"
 #include "settings/settings.h"
 #include "terminals/terminal_list.h"
+#include "terminals/terminal_types.h"
 #include "title/title_strip.h"
 #include "typing/typing.h"
 
-class CQuorlinDlg : public CDialog {
+class CQuorlinDlg : public CDialog, private TerminalTypeOwner {
 public:
   explicit CQuorlinDlg(WinSys& sys, CWnd* pParent = nullptr);
   ~CQuorlinDlg() override;
@@ -33,13 +34,19 @@ private:
   void OnExit();
   void OnSelchangeTerminalType();
   void SaveTerminalType();
+  // The hidden list's entries past the template's "CRT": the other types' labels.
+  void ListTerminalTypes();
+  // The menu's type submenu.
+  int ActiveType() const override { return m_activeTerminalType; }
+  void ChooseType(int index) override;
 
   // The terminals: the search and its report, closing them.
   void OnFind();
   void OnCloseTargets();
   void CloseTerminal(HWND frame);
   // The search without its report: the list emptied, then filled by the
-  // walk while the active terminal type is 0.
+  // walk for the active terminal type; a type that the list names not finds
+  // nothing.
   void FindTargets();
 
   // Routed to the parts.
@@ -61,6 +68,7 @@ private:
 
   // The parts, each made with those it needs, in this order.
   Settings m_settings;
+  TerminalTypes m_types;
   Busy m_busy;
   TerminalList m_terminals;
   TitleStrip m_title;

@@ -47,8 +47,8 @@ void CQuorlinDlg::OnFind() {
 }
 
 void CQuorlinDlg::FindTargets() {
-  if (m_activeTerminalType == 0)
-    m_terminals.Search(m_visibleOnly != FALSE);
+  if (const TerminalType* type = m_types.At(m_activeTerminalType))
+    m_terminals.Search(m_visibleOnly != FALSE, *type);
   else
     m_terminals.SearchNothing();
   m_title.Update();
@@ -60,9 +60,15 @@ void CQuorlinDlg::FindTargets() {
 // keeps them from starting a search or anything else. A frame that is gone,
 // or whose handle the system has since given to a window of another program,
 // is no terminal now: its pass, with its pauses, is left out.
+//
+// A type without views is a program such as PuTTY, which asks the user before
+// it closes: each receiving frame is asked to close, in list order, and
+// nobody waits for the answers, so the terminals put their questions while
+// Quorlin goes on.
 void CQuorlinDlg::OnCloseTargets() {
   if (!m_busy.TakesCommands()) return;
-  if (m_activeTerminalType != 0) {
+  const TerminalType* type = m_types.At(m_activeTerminalType);
+  if (type == nullptr) {
     AfxMessageBox(texts::kCloseWrongType);
     return;
   }
@@ -77,6 +83,12 @@ void CQuorlinDlg::OnCloseTargets() {
   }
   CArray<TerminalId> taken;
   m_terminals.TakeReceivers(taken);
+  if (type->ViewCount() == 0) {
+    for (INT_PTR i = 0; i < taken.GetSize(); ++i)
+      if (m_terminals.IsStillTerminal(taken[i].key))
+        Sys().PostMessageA(taken[i].key.frame, WM_CLOSE, 0, 0);
+    return;
+  }
   m_busy.Begin(Busy::Activity::kClosing);
   for (INT_PTR i = 0; i < taken.GetSize(); ++i)
     if (m_terminals.IsStillTerminal(taken[i].key)) CloseTerminal(taken[i].key.frame);

@@ -47,3 +47,6 @@
 #define ID_GROUP_LAST 3149
 #define ID_GROUP_DELETE_FIRST 3200
 #define ID_GROUP_DELETE_LAST 3249
+// The terminal types' submenu, one item a type.
+#define ID_TYPE_FIRST 3300
+#define ID_TYPE_LAST 3349

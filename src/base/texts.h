@@ -111,6 +111,10 @@ inline constexpr char kMenuChooseByTitle[] =
     "\xC1\xA6\xB8\xF1\xC0\xB8\xB7\xCE \xB0\xED\xB8\xA3\xB1\xE2(&S)...";
 // 그룹(&R)  (groups)
 inline constexpr char kMenuGroups[] = "\xB1\xD7\xB7\xEC(&R)";
+// 터미널 종류(&Y)  (terminal type), the submenu of the types, one radio item each
+inline constexpr char kMenuTerminalType[] = "\xC5\xCD\xB9\xCC\xB3\xCE \xC1\xBE\xB7\xF9(&Y)";
+// 콘솔  (console), the built-in type of the Windows console's windows
+inline constexpr char kConsoleTypeLabel[] = "\xC4\xDC\xBC\xD6";
 // 저장된 그룹 없음  (no group saved)
 inline constexpr char kMenuGroupsNone[] =
     "\xC0\xFA\xC0\xE5\xB5\xC8 \xB1\xD7\xB7\xEC \xBE\xF8\xC0\xBD";

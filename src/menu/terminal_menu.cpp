@@ -90,7 +90,24 @@ HMENU TerminalMenu::Build() {
   sys.AppendMenuA(menu, someReceive, ID_FLASH, texts::kMenuFlash);
   sys.AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
   AppendTypingItems(menu);
+  AppendTypeItems(menu);
   return menu;
+}
+
+// One radio item a type, by its label, the type in force checked.
+void TerminalMenu::AppendTypeItems(HMENU menu) {
+  WinSys& sys = m_dialog.Sys();
+  HMENU types = sys.CreatePopupMenu();
+  if (types == nullptr) return;
+  int active = m_typeOwner.ActiveType();
+  for (int i = 0; i < m_types.Count() && ID_TYPE_FIRST + i <= ID_TYPE_LAST; ++i) {
+    char label[menu::kLabelSize];
+    menu::ItemLabel(m_types.At(i)->Label(), texts::kMenuEllipsis, text::LeadByte(sys), label);
+    UINT state = i == active ? MF_CHECKED : MF_UNCHECKED;
+    sys.AppendMenuA(types, MF_STRING | MFT_RADIOCHECK | state,
+                    static_cast<UINT_PTR>(ID_TYPE_FIRST + i), label);
+  }
+  sys.AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(types), texts::kMenuTerminalType);
 }
 
 // One item for each terminal, in search order, named as its frame's caption
@@ -146,6 +163,11 @@ void TerminalMenu::OnCommand(UINT_PTR id) {
   }
   if (id >= ID_GROUP_FIRST && id <= ID_GROUP_DELETE_LAST) {
     OnGroupCommand(id);
+    return;
+  }
+  if (id >= ID_TYPE_FIRST && id <= ID_TYPE_LAST) {
+    int type = static_cast<int>(id - ID_TYPE_FIRST);
+    if (type < m_types.Count()) m_typeOwner.ChooseType(type);
     return;
   }
   switch (id) {

@@ -13,18 +13,33 @@
 #include "password/password_line.h"
 #include "settings/settings.h"
 #include "terminals/terminal_list.h"
+#include "terminals/terminal_types.h"
 #include "title/title_strip.h"
+
+// Who keeps the terminal type in force: the menu shows it and asks for another.
+class TerminalTypeOwner {
+public:
+  virtual int ActiveType() const = 0;
+  // The type chosen in the menu: in force from now on, and searched for.
+  virtual void ChooseType(int index) = 0;
+
+protected:
+  ~TerminalTypeOwner() = default;
+};
 
 class TerminalMenu {
 public:
   TerminalMenu(CDialog& dialog, Busy& busy, Settings& settings, TerminalList& terminals,
-               TitleStrip& title, PasswordLine& password)
+               TitleStrip& title, PasswordLine& password, const TerminalTypes& types,
+               TerminalTypeOwner& typeOwner)
       : m_dialog(dialog),
         m_busy(busy),
         m_settings(settings),
         m_terminals(terminals),
         m_title(title),
         m_password(password),
+        m_types(types),
+        m_typeOwner(typeOwner),
         m_choosePattern() {}
 
   // A right-click on the body, the title strip or a control that has no menu
@@ -41,6 +56,7 @@ private:
   void AppendTerminalItems(HMENU menu);
   void AppendChooseItems(HMENU menu);
   void AppendTypingItems(HMENU menu);
+  void AppendTypeItems(HMENU menu);
   void OnCommand(UINT_PTR id);
   void FlipReceiving(INT_PTR index);
   void OnAllReceive();
@@ -63,6 +79,8 @@ private:
   TerminalList& m_terminals;
   TitleStrip& m_title;
   PasswordLine& m_password;
+  const TerminalTypes& m_types;
+  TerminalTypeOwner& m_typeOwner;
   // A Shift+F10 opened the menu: its release is not the dialog's.
   bool m_menuKeyF10 = false;
   // The pattern that choosing by title last took, for the box's next opening.

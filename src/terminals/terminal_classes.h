@@ -11,16 +11,17 @@ inline constexpr LPCSTR kFrameClasses[] = {"Van Dyke Technologies - CRT",
                                            "Van Dyke Technologies - SecureCRT",
                                            "VanDyke Software - SecureCRT"};
 inline constexpr LPCSTR kViewClasses[] = {"AfxFrameOrView42", "AfxFrameOrView80u"};
+// PuTTY and its relatives, and the Windows console: frames that take what is
+// posted to them themselves, with no views.
+inline constexpr LPCSTR kPuttyFrameClasses[] = {"PuTTY", "PuTTYtel", "KiTTY"};
+inline constexpr LPCSTR kConsoleFrameClasses[] = {"ConsoleWindowClass"};
 
-// Whether a window of class `name` is a terminal frame. Class names match
-// without regard to case, as the window system matches them.
-constexpr bool IsFrameClass(LPCSTR name) {
-  for (LPCSTR frame : kFrameClasses) {
-    std::size_t i = 0;
-    while (frame[i] != 0 && text::FoldCase(frame[i]) == text::FoldCase(name[i])) ++i;
-    if (frame[i] == 0 && name[i] == 0) return true;
-  }
-  return false;
+// Whether two class names are the same: they match without regard to case,
+// as the window system matches them.
+constexpr bool SameClass(LPCSTR a, LPCSTR b) {
+  std::size_t i = 0;
+  while (a[i] != 0 && text::FoldCase(a[i]) == text::FoldCase(b[i])) ++i;
+  return a[i] == 0 && b[i] == 0;
 }
 
 // Room for the longest class name the window system allows, and its zero.

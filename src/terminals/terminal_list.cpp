@@ -5,8 +5,9 @@
 
 #include "terminals/terminal_classes.h"
 
-void TerminalList::Search(bool visibleOnly) {
+void TerminalList::Search(bool visibleOnly, const TerminalType& type) {
   BeginSearch();
+  m_type = type;
   // The system lists the windows before the first call back, so a window
   // that comes or goes during the walk does not cut it short.
   Walk walk{this, visibleOnly};
@@ -27,7 +28,7 @@ BOOL CALLBACK TerminalList::TakeIfFrameCallback(HWND hwnd, LPARAM walk) {
 }
 
 void TerminalList::TakeIfFrame(HWND hwnd, bool visibleOnly) {
-  if (!IsTerminalFrame(m_sys, hwnd)) return;
+  if (!IsTerminalFrame(hwnd)) return;
   if (visibleOnly) {
     if (!m_sys.IsWindowVisible(hwnd)) return;
     WINDOWPLACEMENT placement = {};
@@ -35,8 +36,9 @@ void TerminalList::TakeIfFrame(HWND hwnd, bool visibleOnly) {
     if (!m_sys.GetWindowPlacement(hwnd, &placement)) placement.showCmd = 0;
     if (placement.showCmd == SW_SHOWMINIMIZED) return;
   }
-  for (LPCSTR viewClass : terminals::kViewClasses) {
-    if (HWND view = m_sys.FindWindowExA(hwnd, nullptr, viewClass, nullptr)) {
+  if (m_type.ViewCount() == 0) return Add(hwnd, hwnd);
+  for (int i = 0; i < m_type.ViewCount(); ++i) {
+    if (HWND view = m_sys.FindWindowExA(hwnd, nullptr, m_type.View(i), nullptr)) {
       Add(hwnd, view);
       return;
     }
@@ -254,9 +256,9 @@ bool TerminalList::IntegrityLevel(HANDLE process, DWORD* level) const {
   return read;
 }
 
-bool TerminalList::IsTerminalFrame(WinSys& sys, HWND hwnd) {
+bool TerminalList::IsTerminalFrame(HWND hwnd) const {
   char cls[terminals::kClassNameSize];
-  return sys.GetClassNameA(hwnd, cls, sizeof cls) != 0 && terminals::IsFrameClass(cls);
+  return m_sys.GetClassNameA(hwnd, cls, sizeof cls) != 0 && m_type.IsFrameClass(cls);
 }
 
 TerminalKey TerminalList::KeyOf(HWND frame) const {
@@ -268,7 +270,7 @@ TerminalKey TerminalList::KeyOf(HWND frame) const {
 
 // A handle that the system has given to another window since is a new terminal.
 bool TerminalList::IsStillTerminal(const TerminalKey& key) const {
-  if (!IsTerminalFrame(m_sys, key.frame)) return false;
+  if (!IsTerminalFrame(key.frame)) return false;
   TerminalKey now = KeyOf(key.frame);
   return now.thread == key.thread && now.process == key.process;
 }

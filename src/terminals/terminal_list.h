@@ -7,6 +7,7 @@
 #pragma once
 
 #include "framework.h"
+#include "terminals/terminal_types.h"
 
 // A terminal as the search found it, told apart from a window that the system
 // later gives the same handle: its frame, and the frame's thread and process.
@@ -69,12 +70,14 @@ public:
   TerminalList(const TerminalList&) = delete;
   TerminalList& operator=(const TerminalList&) = delete;
 
-  // A search: the records of the last one are replaced by the terminals
-  // open now. Every top-level window of a frame class is a frame, taken in
-  // z-order from the top, whatever the classes of the windows above it; with
-  // `visibleOnly`, only visible frames that are not minimised. A frame in
-  // which no view is found is no terminal.
-  void Search(bool visibleOnly);
+  // A search for the terminals of a type: the records of the last one are
+  // replaced by the terminals open now. Every top-level window of one of the
+  // type's frame classes is a frame, taken in z-order from the top, whatever
+  // the classes of the windows above it; with `visibleOnly`, only visible
+  // frames that are not minimised. For a type with view classes, a frame in
+  // which no view is found is no terminal; for one without, the frame itself
+  // receives.
+  void Search(bool visibleOnly, const TerminalType& type);
   // A search that takes nothing: the records of the last one go.
   void SearchNothing();
 
@@ -147,11 +150,11 @@ public:
   // queue, or failed for another reason (out of memory, say).
   static TerminalState StateAfter(Posted posted);
 
-  // Whether the window is a frame of the terminal's classes; false too for a
+  // Whether the window is a frame of the last search's type; false too for a
   // window that is gone.
-  static bool IsTerminalFrame(WinSys& sys, HWND hwnd);
-  // The same frame, still of a terminal's frame class, in the same thread and
-  // process.
+  bool IsTerminalFrame(HWND hwnd) const;
+  // The same frame, still of a frame class of the last search's type, in the
+  // same thread and process.
   bool IsStillTerminal(const TerminalKey& key) const;
 
 private:
@@ -179,6 +182,8 @@ private:
   // The terminals left out that the last search did not find.
   CArray<TerminalKey> m_keptOut;
   bool m_searched = false;
+  // The type the last search looked for; the design's until one has run.
+  TerminalType m_type = TerminalType::Crt();
   // Where the next spread look starts.
   INT_PTR m_nextCheck = 0;
   DWORD m_lastSpell = 0;

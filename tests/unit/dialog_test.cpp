@@ -332,7 +332,8 @@ protected:
 TEST_F(Startup, ShowsBothBoxesTickedCrtSelectedAndTheFocusInTheTypingBox) {
   EXPECT_EQ(desktop.CheckState(Item(IDC_VISIBLE_ONLY)), BST_CHECKED);
   EXPECT_EQ(desktop.CheckState(Item(IDC_ALWAYS_ON_TOP)), BST_CHECKED);
-  EXPECT_EQ(desktop.ComboItems(Item(IDC_TERMINAL_TYPE)), std::vector<std::string>{"CRT"});
+  EXPECT_EQ(desktop.ComboItems(Item(IDC_TERMINAL_TYPE)),
+            (std::vector<std::string>{"CRT", "PuTTY", Cp("콘솔")}));
   EXPECT_EQ(desktop.ComboSelection(Item(IDC_TERMINAL_TYPE)), 0);
   EXPECT_FALSE(desktop.IsVisible(Item(IDC_TERMINAL_TYPE)));
   EXPECT_EQ(desktop.Focus(), Item(IDC_INPUT));

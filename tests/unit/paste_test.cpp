@@ -730,7 +730,7 @@ TEST_F(LongPasteTest, ALongPasteAnswersPaintsAndTicksAsItGoes) {
     SimAnswer answer = desktop.AnswerTo(c);
     ASSERT_TRUE(answer.answered);
     EXPECT_LE(answer.answeredAt - answer.sentAt, 51u);
-    EXPECT_EQ(answer.result, 1);
+    EXPECT_EQ(answer.result, 3);  // the built-in terminal types
   }
 
   // From 200 ms on, one tick of the title every 50 ms.

@@ -32,7 +32,8 @@ std::vector<std::string> OwnItems(bool someLeftOut, bool someReceive) {
           "---",
           "붙여넣기 간격(&P)",
           "붙여넣기에 변수 쓰기(&V)",
-          "비밀번호 입력(&W)"};
+          "비밀번호 입력(&W)",
+          "터미널 종류(&Y)"};
 }
 
 std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
