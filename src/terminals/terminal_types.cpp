@@ -61,6 +61,7 @@ void TerminalType::SetLabel(const char* label) {
 }
 
 bool TerminalType::AddClass(bool view, const char* from, const char* to) {
+  while (from < to && *from == ' ') ++from;
   while (to > from && to[-1] == ' ') --to;
   auto length = static_cast<std::size_t>(to - from);
   int& count = view ? m_views : m_frames;
@@ -127,7 +128,7 @@ void TerminalTypes::LoadOwn(WinSys& sys) {
     INT_PTR at = m_types.GetSize();
     if (m_types.Add(type) < 0) break;
     ++own;
-    for (; false && Before(type.Label(), m_types[at - 1].Label()); --at)
+    for (; at > kBuiltIn && Before(type.Label(), m_types[at - 1].Label()); --at)
       m_types[at] = m_types[at - 1];
     m_types[at] = type;
   }

@@ -52,7 +52,7 @@ private:
 class TerminalTypes {
 public:
   // The most types of the user's that are read.
-  static constexpr int kMostOwnTypes = 25;
+  static constexpr int kMostOwnTypes = 20;
   static constexpr int kBuiltIn = 3;
 
   explicit TerminalTypes(WinSys& sys);
