@@ -139,7 +139,7 @@ public:
   void Arrange() override {
     own = {{"mintty", "mintty"},
            {"Tera Term", " VTWin32 "},
-           {"Mine", "MyFrame, MyOtherFrame; MyView"},
+           {"Mine", "MyFrame, MyOtherFrame; NoSuchView, MyView"},
            {"empty", ""},
            {"no frame", ";MyView"},
            {"two semicolons", "A;B;C"},
