@@ -304,7 +304,7 @@ TEST_F(LongPasteTest, AnswersOthersWhileItGoesAndStopsOnEscape) {
     EXPECT_EQ(std::string(got, length), "abc");
     EXPECT_TRUE(SendMessageTimeoutA(q.Control(IDC_TERMINAL_TYPE), CB_GETCOUNT, 0, 0, SMTO_NORMAL,
                                     1000, &count));
-    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(count, 3u);  // the built-in terminal types
     DWORD took = GetTickCount() - t0;
     if (asked++ == 0) {
       first = took;

@@ -32,12 +32,16 @@ TEST_F(E2eTest, FirstRunShowsTheCaptionlessTopmostToolWindowAtTheTopLeft) {
   HWND combo = q.Control(IDC_TERMINAL_TYPE);
   ASSERT_TRUE(combo);
   EXPECT_FALSE(IsWindowVisible(combo));
-  EXPECT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 1);
+  // The built-in terminal types, "CRT" in force.
+  EXPECT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 3);
   EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 0);
   // Wine hands another process's CB_GETLBTEXT back unconverted to an ANSI caller: ask in UTF-16.
-  wchar_t entry[16] = {};
-  EXPECT_EQ(SendMessageW(combo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(entry)), 3);
-  EXPECT_STREQ(entry, L"CRT");
+  const wchar_t* const labels[] = {L"CRT", L"PuTTY", L"\uCF58\uC194"};
+  for (int i = 0; i < 3; ++i) {
+    wchar_t entry[16] = {};
+    EXPECT_GT(SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry)), 0);
+    EXPECT_STREQ(entry, labels[i]);
+  }
 
   EXPECT_EQ(q.Focus(), q.Control(IDC_INPUT));
   // Read once at start, written only at the end.
