@@ -108,13 +108,14 @@ void TerminalMenu::AppendTerminalItems(HMENU menu) {
   INT_PTR listed = count < ID_TERMINAL_LAST - ID_TERMINAL_FIRST + 1
                        ? count
                        : ID_TERMINAL_LAST - ID_TERMINAL_FIRST + 1;
-  text::LeadByte isLead(sys);
+  WCHAR ellipsis[8];
+  Widen(sys, texts::kMenuEllipsis, ellipsis, 8);
+  WCHAR untitled[32];
+  Widen(sys, texts::kMenuUntitled, untitled, 32);
   for (INT_PTR i = 0; i < listed; ++i) {
-    char title[256];
-    m_terminals.TitleOf(i, title, sizeof title);
-    char label[menu::kLabelSize + sizeof texts::kMenuNotResponding];
-    menu::ItemLabel(title[0] != 0 ? title : texts::kMenuUntitled, texts::kMenuEllipsis, isLead,
-                    label);
+    const WCHAR* title = m_terminals.TitleOf(i);
+    WCHAR label[menu::kLabelSize + sizeof texts::kMenuNotResponding];
+    menu::ItemLabel(title[0] != 0 ? title : untitled, ellipsis, label);
     const TerminalRecord& t = m_terminals[i];
     const char* why = nullptr;
     UINT state = t.Receives() ? MF_CHECKED : MF_UNCHECKED;
@@ -126,10 +127,11 @@ void TerminalMenu::AppendTerminalItems(HMENU menu) {
     }
     if (t.state == TerminalState::kClosed || t.state == TerminalState::kRefused) state |= MF_GRAYED;
     if (why != nullptr) {
-      std::size_t at = std::strlen(label);
-      std::snprintf(label + at, sizeof label - at, "%s", why);
+      std::size_t at = 0;
+      while (label[at] != 0) ++at;
+      Widen(sys, why, label + at, static_cast<int>(sizeof label / sizeof label[0] - at));
     }
-    sys.AppendMenuA(menu, MF_STRING | state, static_cast<UINT_PTR>(ID_TERMINAL_FIRST + i), label);
+    sys.AppendMenuW(menu, MF_STRING | state, static_cast<UINT_PTR>(ID_TERMINAL_FIRST + i), label);
   }
   // Those the menu has no room for are still chosen by title.
   if (listed < count) {
