@@ -104,11 +104,14 @@ KeyRun TypeIntoTheBox(WinSys& sys, const CArray<FrameTitle>& titles) {
 void BenchBox(WinSys& sys, int rounds) {
   CArray<FrameTitle> many, none;
   const char* kinds[] = {"web-prod", "web-stage", "db-prod", "cache", "switch"};
+  // The titles' text, kept for as long as the boxes read it.
+  static WCHAR texts[1000][64];
   for (int i = 0; i < 1000; ++i) {
-    FrameTitle t;
-    std::snprintf(t.text, sizeof t.text, "%s-%03d (ssh root@10.%d.%d.%d)", kinds[i % 5], i, i % 7,
+    char ansi[64];
+    std::snprintf(ansi, sizeof ansi, "%s-%03d (ssh root@10.%d.%d.%d)", kinds[i % 5], i, i % 7,
                   i / 7 % 255, i % 250 + 1);
-    many.Add(t);
+    for (int k = 0; k < 64; ++k) texts[i][k] = static_cast<WCHAR>(ansi[k]);
+    many.Add(FrameTitle{texts[i]});
   }
   std::vector<double> withMany, withNone;
   std::string count;

@@ -29,6 +29,16 @@ int CWnd::MessageBox(LPCSTR text, LPCSTR caption, UINT type) {
   return m_sys->MessageBoxA(m_hWnd, text, caption, type);
 }
 
+int CWnd::MessageBoxW(LPCWSTR text, UINT type) {
+  CWinApp* app = AfxGetApp();
+  WCHAR caption[260];
+  LPCSTR name = app != nullptr ? app->m_pszAppName : nullptr;
+  if (name == nullptr || m_sys->MultiByteToWideChar(CP_ACP, 0, name, -1, caption, 260) <= 0)
+    return m_sys->MessageBoxW(m_hWnd, text, nullptr, type);
+  caption[259] = 0;
+  return m_sys->MessageBoxW(m_hWnd, text, caption, type);
+}
+
 BOOL CWnd::UpdateData(BOOL saveAndValidate) {
   CDataExchange dx(this, saveAndValidate);
   DoDataExchange(&dx);

@@ -217,6 +217,8 @@ public:
   }
   // A message box owned by this window; with no caption, the application's name.
   int MessageBox(LPCSTR text, LPCSTR caption = nullptr, UINT type = MB_OK);
+  // The same with a text in UTF-16, shown whole; the application's name as caption.
+  int MessageBoxW(LPCWSTR text, UINT type = MB_OK);
 
   // TRUE: controls into members; FALSE: members into controls.
   BOOL UpdateData(BOOL saveAndValidate = TRUE);

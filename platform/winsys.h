@@ -42,6 +42,9 @@ public:
   // terminal that does not answer holds nothing up.
   BOOL ShowWindowAsync(HWND hwnd, int cmdShow);
   int GetWindowTextA(HWND hwnd, LPSTR text, int size);
+  // The caption in UTF-16, whole as its program set it; its length in units.
+  int GetWindowTextW(HWND hwnd, LPWSTR text, int size);
+  int GetWindowTextLengthW(HWND hwnd);
   BOOL FlashWindowEx(PFLASHWINFO info);
   HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags);
   BOOL GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info);
@@ -51,6 +54,7 @@ public:
   HWND SetFocus(HWND hwnd);
   HWND GetFocus();
   BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text);
+  BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text);
   BOOL SetWindowTextA(HWND hwnd, LPCSTR text);
   HWND GetLastActivePopup(HWND hwnd);
   UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);
@@ -82,10 +86,12 @@ public:
   LRESULT DefSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   BOOL InSendMessage();
   int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+  int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 
   // Menus
   HMENU CreatePopupMenu();
   BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text);
+  BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text);
   BOOL DestroyMenu(HMENU menu);
   // With TPM_RETURNCMD the result is the chosen command, 0 for none.
   BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,

@@ -94,8 +94,10 @@ struct SimEvent {
   bool wide = false;    // kPost: by PostMessageW
   std::string text;     // message box text (code page 949 bytes); shell file
   std::string caption;  // message box caption; shell verb
-  DWORD time = 0;       // tick count when the call was made (not compared)
-  LRESULT result = 0;   // send result, message box answer (not compared)
+  std::u16string
+      wideText;        // a message box's text whole, as MessageBoxW was given it (not compared)
+  DWORD time = 0;      // tick count when the call was made (not compared)
+  LRESULT result = 0;  // send result, message box answer (not compared)
 
   static SimEvent Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, DWORD error = 0);
   static SimEvent PostW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, DWORD error = 0);
@@ -174,6 +176,7 @@ struct SimAnswer {
 // submenu, with its text (code page 949) and its state.
 struct SimMenuItem {
   std::string text;
+  std::u16string wide;  // the text whole, as AppendMenuW was given it
   UINT_PTR id = 0;
   bool checked = false;
   bool radio = false;  // its check shows as a dot (MFT_RADIOCHECK)
@@ -302,6 +305,13 @@ public:
   UINT ShowState(HWND hwnd) const;
   RECT WindowRect(HWND hwnd) const;
   std::string WindowText(HWND hwnd) const;  // code page 949 bytes
+  // The text in UTF-16: whole when it was set so (SetWindowTextUtf16, a W
+  // call), else its code page 949 bytes converted.
+  std::u16string WindowTextUtf16(HWND hwnd) const;
+  // The caption as a Unicode program sets it (SetWindowTextW): GetWindowTextW
+  // gives it whole, GetWindowTextA what code page 949 holds of it ("?" for
+  // what it lacks, the best fit for an accented letter).
+  void SetWindowTextUtf16(HWND hwnd, const std::u16string& text);
   std::string ClassName(HWND hwnd) const;
   HICON WindowIcon(HWND hwnd, bool big) const;  // as set by WM_SETICON
   HWND Focus() const;
@@ -625,6 +635,8 @@ public:
   // its queue.
   BOOL ShowWindowAsync(HWND hwnd, int cmdShow);
   int GetWindowTextA(HWND hwnd, LPSTR text, int size);
+  int GetWindowTextW(HWND hwnd, LPWSTR text, int size);
+  int GetWindowTextLengthW(HWND hwnd);
   // The flash of a minimised window waits for the window's thread, as the
   // system sends it WM_NCACTIVATE; that of any other does not.
   BOOL FlashWindowEx(PFLASHWINFO info);
@@ -638,6 +650,9 @@ public:
   HWND SetFocus(HWND hwnd);
   HWND GetFocus();
   BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text);
+  // A static or button keeps the text whole; an edit of our ANSI dialogs
+  // keeps its code page 949 bytes.
+  BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text);
   BOOL SetWindowTextA(HWND hwnd, LPCSTR text);
   HWND GetLastActivePopup(HWND hwnd);
   UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);
@@ -683,9 +698,13 @@ public:
   // True while our thread handles a message that another program sent.
   BOOL InSendMessage();
   int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+  // Recorded as MessageBoxA's, its text and caption in code page 949, with
+  // the text whole beside them.
+  int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 
   HMENU CreatePopupMenu();
   BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text);
+  BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text);
   BOOL DestroyMenu(HMENU menu);  // with its submenus
   // The popup hook chooses; without TPM_RETURNCMD the choice is posted to the
   // owner as WM_COMMAND.
@@ -784,5 +803,8 @@ public:
   struct Impl;
 
 private:
+  // A box recorded and answered by the test's hook.
+  int ShowMessageBox(SimEvent e);
+
   std::unique_ptr<Impl> m;
 };

@@ -78,6 +78,7 @@ bool SimDefaultText(SimWindow& w, UINT msg, WPARAM wParam, LPARAM lParam, LRESUL
   switch (msg) {
     case WM_SETTEXT:
       w.text = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
+      w.hasWide = false;
       result = TRUE;
       return true;
     case WM_GETTEXT: {
@@ -473,6 +474,18 @@ BOOL SimDesktop::SetWindowTextA(HWND hwnd, LPCSTR text) {
   if (m->Ours(*w))
     return SimSendOwn(*this, *m, *w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? TRUE : FALSE;
   w->text = text != nullptr ? text : "";
+  w->hasWide = false;
+  return TRUE;
+}
+
+BOOL SimDesktop::SetDlgItemTextW(HWND dialog, int id, LPCWSTR text) {
+  std::u16string wide = text != nullptr ? std::u16string(text) : std::u16string();
+  if (!SetDlgItemTextA(dialog, id, SimCp949FromUtf16(wide).c_str())) return FALSE;
+  SimWindow* w = m->Find(GetDlgItem(dialog, id));
+  if (w != nullptr && w->control != SimControl::kEdit) {
+    w->wide = wide;
+    w->hasWide = true;
+  }
   return TRUE;
 }
 
@@ -594,6 +607,20 @@ int SimDesktop::MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) 
   // Without a caption of its own the box says "Error".
   SimEvent e = SimEvent::MessageBox(owner, text != nullptr ? text : "",
                                     caption != nullptr ? caption : "Error", type);
+  return ShowMessageBox(e);
+}
+
+int SimDesktop::MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
+  std::u16string wide = text != nullptr ? std::u16string(text) : std::u16string();
+  std::string captionBytes =
+      caption != nullptr ? SimCp949FromUtf16(std::u16string(caption)) : std::string("Error");
+  SimEvent e = SimEvent::MessageBox(owner, SimCp949FromUtf16(wide), captionBytes, type);
+  e.wideText = wide;
+  return ShowMessageBox(e);
+}
+
+int SimDesktop::ShowMessageBox(SimEvent e) {
+  HWND owner = e.hwnd;
   if (owner != nullptr && m->Find(owner) == nullptr) {
     e.error = ERROR_INVALID_WINDOW_HANDLE;
     m->Log(e);

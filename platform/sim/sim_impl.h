@@ -20,7 +20,11 @@ enum class SimControl { kNone, kButton, kEdit, kStatic, kComboBox, kListBox, kSc
 struct SimWindow {
   HWND hwnd = nullptr;
   std::string cls;
-  std::string text;       // code page 949
+  std::string text;  // code page 949
+  // The text whole, when a W call or the test set it so; `text` then holds
+  // what code page 949 keeps of it.
+  std::u16string wide;
+  bool hasWide = false;
   HWND parent = nullptr;  // for a child; null for a top-level window
   HWND owner = nullptr;
   std::vector<HWND> children;  // z-order, top first
@@ -136,6 +140,7 @@ struct SimMenu {
     UINT flags = 0;
     UINT_PTR id = 0;  // a submenu's handle for MF_POPUP
     std::string text;
+    std::u16string wide;
   };
   std::vector<Item> items;
   bool destroyed = false;

@@ -88,8 +88,19 @@ BOOL SimDesktop::AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text) {
   SimMenu::Item item;
   item.flags = flags;
   item.id = id;
-  if (!(flags & MF_SEPARATOR) && text != nullptr) item.text = text;
+  if (!(flags & MF_SEPARATOR) && text != nullptr) {
+    item.text = text;
+    SimUtf16FromCp949(item.text, item.wide);
+  }
   it->second.items.push_back(item);
+  return TRUE;
+}
+
+BOOL SimDesktop::AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text) {
+  std::u16string wide = text != nullptr ? std::u16string(text) : std::u16string();
+  std::string bytes = SimCp949FromUtf16(wide);
+  if (!AppendMenuA(menu, flags, id, text != nullptr ? bytes.c_str() : nullptr)) return FALSE;
+  if (!(flags & MF_SEPARATOR) && text != nullptr) m->menus[Key(menu)].items.back().wide = wide;
   return TRUE;
 }
 
@@ -115,6 +126,7 @@ std::vector<SimMenuItem> Snapshot(const SimDesktop::Impl& s, std::uintptr_t menu
     SimMenuItem out;
     out.separator = (i.flags & MF_SEPARATOR) != 0;
     out.text = i.text;
+    out.wide = i.wide;
     out.checked = (i.flags & MF_CHECKED) != 0;
     out.radio = (i.flags & MFT_RADIOCHECK) != 0;
     out.grayed = (i.flags & (MF_GRAYED | MF_DISABLED)) != 0;

@@ -266,6 +266,23 @@ std::string SimDesktop::WindowText(HWND hwnd) const {
   return w != nullptr ? w->text : std::string();
 }
 
+std::u16string SimDesktop::WindowTextUtf16(HWND hwnd) const {
+  SimWindow* w = m->FindAny(hwnd);
+  if (w == nullptr) return std::u16string();
+  if (w->hasWide) return w->wide;
+  std::u16string wide;
+  SimUtf16FromCp949(w->text, wide);
+  return wide;
+}
+
+void SimDesktop::SetWindowTextUtf16(HWND hwnd, const std::u16string& text) {
+  SimWindow* w = m->FindAny(hwnd);
+  if (w == nullptr) return;
+  w->text = SimCp949FromUtf16(text);
+  w->wide = text;
+  w->hasWide = true;
+}
+
 std::string SimDesktop::ClassName(HWND hwnd) const {
   SimWindow* w = m->FindAny(hwnd);
   return w != nullptr ? w->cls : std::string();
@@ -518,6 +535,28 @@ int SimDesktop::GetWindowTextA(HWND hwnd, LPSTR text, int size) {
   std::memcpy(text, w->text.data(), n);
   text[n] = 0;
   return static_cast<int>(n);
+}
+
+int SimDesktop::GetWindowTextW(HWND hwnd, LPWSTR text, int size) {
+  if (text != nullptr && size > 0) text[0] = 0;
+  if (m->Find(hwnd) == nullptr) {
+    m->Fail(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  if (text == nullptr || size <= 0) return 0;
+  std::u16string wide = WindowTextUtf16(hwnd);
+  std::size_t n = std::min(wide.size(), static_cast<std::size_t>(size - 1));
+  std::copy(wide.begin(), wide.begin() + static_cast<std::ptrdiff_t>(n), text);
+  text[n] = 0;
+  return static_cast<int>(n);
+}
+
+int SimDesktop::GetWindowTextLengthW(HWND hwnd) {
+  if (m->Find(hwnd) == nullptr) {
+    m->Fail(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  return static_cast<int>(WindowTextUtf16(hwnd).size());
 }
 
 BOOL SimDesktop::GetClientRect(HWND hwnd, RECT* rect) {

@@ -51,6 +51,10 @@ BOOL WinSys::ShowWindowAsync(HWND hwnd, int cmdShow) {
 int WinSys::GetWindowTextA(HWND hwnd, LPSTR text, int size) {
   return The(this).GetWindowTextA(hwnd, text, size);
 }
+int WinSys::GetWindowTextW(HWND hwnd, LPWSTR text, int size) {
+  return The(this).GetWindowTextW(hwnd, text, size);
+}
+int WinSys::GetWindowTextLengthW(HWND hwnd) { return The(this).GetWindowTextLengthW(hwnd); }
 BOOL WinSys::FlashWindowEx(PFLASHWINFO info) { return The(this).FlashWindowEx(info); }
 HMONITOR WinSys::MonitorFromWindow(HWND hwnd, DWORD flags) {
   return The(this).MonitorFromWindow(hwnd, flags);
@@ -67,6 +71,9 @@ HWND WinSys::SetFocus(HWND hwnd) { return The(this).SetFocus(hwnd); }
 HWND WinSys::GetFocus() { return The(this).GetFocus(); }
 BOOL WinSys::SetDlgItemTextA(HWND dialog, int id, LPCSTR text) {
   return The(this).SetDlgItemTextA(dialog, id, text);
+}
+BOOL WinSys::SetDlgItemTextW(HWND dialog, int id, LPCWSTR text) {
+  return The(this).SetDlgItemTextW(dialog, id, text);
 }
 BOOL WinSys::SetWindowTextA(HWND hwnd, LPCSTR text) { return The(this).SetWindowTextA(hwnd, text); }
 HWND WinSys::GetLastActivePopup(HWND hwnd) { return The(this).GetLastActivePopup(hwnd); }
@@ -121,9 +128,15 @@ BOOL WinSys::InSendMessage() { return The(this).InSendMessage(); }
 int WinSys::MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   return The(this).MessageBoxA(owner, text, caption, type);
 }
+int WinSys::MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
+  return The(this).MessageBoxW(owner, text, caption, type);
+}
 HMENU WinSys::CreatePopupMenu() { return The(this).CreatePopupMenu(); }
 BOOL WinSys::AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text) {
   return The(this).AppendMenuA(menu, flags, id, text);
+}
+BOOL WinSys::AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text) {
+  return The(this).AppendMenuW(menu, flags, id, text);
 }
 BOOL WinSys::DestroyMenu(HMENU menu) { return The(this).DestroyMenu(menu); }
 BOOL WinSys::TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,

@@ -42,6 +42,10 @@ BOOL WinSys::ShowWindowAsync(HWND hwnd, int cmdShow) { return ::ShowWindowAsync(
 int WinSys::GetWindowTextA(HWND hwnd, LPSTR text, int size) {
   return ::GetWindowTextA(hwnd, text, size);
 }
+int WinSys::GetWindowTextW(HWND hwnd, LPWSTR text, int size) {
+  return ::GetWindowTextW(hwnd, reinterpret_cast<wchar_t*>(text), size);
+}
+int WinSys::GetWindowTextLengthW(HWND hwnd) { return ::GetWindowTextLengthW(hwnd); }
 BOOL WinSys::FlashWindowEx(PFLASHWINFO info) { return ::FlashWindowEx(info); }
 HMONITOR WinSys::MonitorFromWindow(HWND hwnd, DWORD flags) {
   return ::MonitorFromWindow(hwnd, flags);
@@ -56,6 +60,9 @@ HWND WinSys::SetFocus(HWND hwnd) { return ::SetFocus(hwnd); }
 HWND WinSys::GetFocus() { return ::GetFocus(); }
 BOOL WinSys::SetDlgItemTextA(HWND dialog, int id, LPCSTR text) {
   return ::SetDlgItemTextA(dialog, id, text);
+}
+BOOL WinSys::SetDlgItemTextW(HWND dialog, int id, LPCWSTR text) {
+  return ::SetDlgItemTextW(dialog, id, reinterpret_cast<const wchar_t*>(text));
 }
 BOOL WinSys::SetWindowTextA(HWND hwnd, LPCSTR text) { return ::SetWindowTextA(hwnd, text); }
 HWND WinSys::GetLastActivePopup(HWND hwnd) { return ::GetLastActivePopup(hwnd); }
@@ -108,9 +115,16 @@ BOOL WinSys::InSendMessage() { return ::InSendMessage(); }
 int WinSys::MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   return ::MessageBoxA(owner, text, caption, type);
 }
+int WinSys::MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
+  return ::MessageBoxW(owner, reinterpret_cast<const wchar_t*>(text),
+                       reinterpret_cast<const wchar_t*>(caption), type);
+}
 HMENU WinSys::CreatePopupMenu() { return ::CreatePopupMenu(); }
 BOOL WinSys::AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text) {
   return ::AppendMenuA(menu, flags, id, text);
+}
+BOOL WinSys::AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text) {
+  return ::AppendMenuW(menu, flags, id, reinterpret_cast<const wchar_t*>(text));
 }
 BOOL WinSys::DestroyMenu(HMENU menu) { return ::DestroyMenu(menu); }
 BOOL WinSys::TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,

@@ -22,13 +22,16 @@ void TerminalMenu::AppendChooseItems(HMENU menu) {
   HMENU list = sys.CreatePopupMenu();
   if (list == nullptr) return;
   HMENU deleting = sys.CreatePopupMenu();
-  text::LeadByte isLead(sys);
+  WCHAR ellipsis[8];
+  Widen(sys, texts::kMenuEllipsis, ellipsis, 8);
   for (INT_PTR i = 0; i < m_menuGroups.GetSize(); ++i) {
-    char label[menu::kLabelSize];
-    menu::ItemLabel(m_menuGroups.GetData()[i].name, texts::kMenuEllipsis, isLead, label);
-    sys.AppendMenuA(list, MF_STRING, static_cast<UINT_PTR>(ID_GROUP_FIRST + i), label);
+    WCHAR name[groups::kNameSize];
+    Widen(sys, m_menuGroups.GetData()[i].name, name, static_cast<int>(groups::kNameSize));
+    WCHAR label[menu::kLabelSize];
+    menu::ItemLabel(name, ellipsis, label);
+    sys.AppendMenuW(list, MF_STRING, static_cast<UINT_PTR>(ID_GROUP_FIRST + i), label);
     if (deleting != nullptr)
-      sys.AppendMenuA(deleting, MF_STRING, static_cast<UINT_PTR>(ID_GROUP_DELETE_FIRST + i), label);
+      sys.AppendMenuW(deleting, MF_STRING, static_cast<UINT_PTR>(ID_GROUP_DELETE_FIRST + i), label);
   }
   if (m_menuGroups.GetSize() == 0)
     sys.AppendMenuA(list, MF_STRING | MF_GRAYED, 0, texts::kMenuGroupsNone);
@@ -44,11 +47,8 @@ void TerminalMenu::AppendChooseItems(HMENU menu) {
 // not.
 void TerminalMenu::ReadFoundTitles(CArray<FrameTitle>& titles) {
   titles.RemoveAll();
-  for (INT_PTR i = 0; i < m_terminals.Count(); ++i) {
-    FrameTitle t;
-    m_terminals.TitleOf(i, t.text, sizeof t.text);
-    if (titles.Add(t) < 0) break;
-  }
+  for (INT_PTR i = 0; i < m_terminals.Count(); ++i)
+    if (titles.Add(FrameTitle{m_terminals.TitleOf(i)}) < 0) break;
 }
 
 void TerminalMenu::OnChooseByTitle() {
@@ -63,10 +63,10 @@ void TerminalMenu::OnChooseByTitle() {
 // Exactly the terminals whose titles match receive, as if the others had been
 // left out one by one, and those taken in again.
 void TerminalMenu::ChooseByPattern(const CArray<FrameTitle>& titles, const char* pattern) {
-  WinSys& sys = m_dialog.Sys();
-  text::LeadByte isLead(sys);
+  WCHAR wide[groups::kPatternSize];
+  WidenPattern(m_dialog.Sys(), pattern, wide);
   for (INT_PTR i = 0; i < m_terminals.Count() && i < titles.GetSize(); ++i)
-    m_terminals.SetLeftOut(i, !pattern::Matches(pattern, titles.GetData()[i].text, isLead));
+    m_terminals.SetLeftOut(i, !pattern::Matches(wide, titles.GetData()[i].text));
   m_title.Update();
 }
 

@@ -2,10 +2,10 @@
 #include "menu/choose_dlg.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/resource.h"
-#include "base/text.h"
 #include "base/texts.h"
 #include "menu/title_pattern.h"
 
@@ -49,26 +49,40 @@ void CChooseDlg::ReadPattern() {
 void CChooseDlg::OnPatternChange() {
   ReadPattern();
   WinSys& sys = Sys();
-  text::LeadByte isLead(sys);
+  WCHAR pattern[groups::kPatternSize];
+  WidenPattern(sys, m_pattern, pattern);
   int matching = 0;
-  char shown[kTitlesShown * (sizeof(FrameTitle::text) + 2)];
-  std::size_t used = 0;
+  // The titles shown are whole, however long: room for them all.
+  std::size_t room = 1;
   for (INT_PTR i = 0; i < m_titles.GetSize(); ++i) {
-    const char* title = m_titles.GetData()[i].text;
-    if (!pattern::Matches(m_pattern, title, isLead)) continue;
+    const WCHAR* title = m_titles.GetData()[i].text;
+    if (!pattern::Matches(pattern, title)) continue;
     if (matching++ >= kTitlesShown) continue;
-    if (used != 0) {
-      shown[used++] = '\r';
-      shown[used++] = '\n';
-    }
-    for (const char* c = title; *c != 0; ++c) shown[used++] = *c;
+    for (const WCHAR* c = title; *c != 0; ++c) ++room;
+    room += 2;
   }
-  shown[used] = 0;
+  auto* shown = static_cast<WCHAR*>(std::malloc(room * sizeof(WCHAR)));
+  if (shown != nullptr) {
+    std::size_t used = 0;
+    int listed = 0;
+    for (INT_PTR i = 0; i < m_titles.GetSize() && listed < kTitlesShown; ++i) {
+      const WCHAR* title = m_titles.GetData()[i].text;
+      if (!pattern::Matches(pattern, title)) continue;
+      if (listed++ != 0) {
+        shown[used++] = '\r';
+        shown[used++] = '\n';
+      }
+      for (const WCHAR* c = title; *c != 0; ++c) shown[used++] = *c;
+    }
+    shown[used] = 0;
+  }
   char count[64];
   std::snprintf(count, sizeof count, texts::kChooseCountFormat,
                 static_cast<int>(m_titles.GetSize()), matching);
   SetDlgItemText(IDC_CHOOSE_COUNT, count);
-  SetDlgItemText(IDC_CHOOSE_TITLES, shown);
+  static const WCHAR kNone[] = {0};
+  sys.SetDlgItemTextW(m_hWnd, IDC_CHOOSE_TITLES, shown != nullptr ? shown : kNone);
+  std::free(shown);
 }
 
 void CChooseDlg::OnOK() {

@@ -7,10 +7,19 @@
 #include "framework.h"
 #include "menu/groups.h"
 
-// A frame's title as the search found it, bytes of the ANSI code page.
+// A frame's title as it read when the box opened, whole, in UTF-16; the
+// terminal list keeps the text.
 struct FrameTitle {
-  char text[256];
+  const WCHAR* text;
 };
+
+// A pattern of the ANSI code page in UTF-16, as titles are matched.
+inline void WidenPattern(WinSys& sys, const char* pattern, WCHAR (&wide)[groups::kPatternSize]) {
+  int units =
+      sys.MultiByteToWideChar(CP_ACP, 0, pattern, -1, wide, static_cast<int>(groups::kPatternSize));
+  if (units <= 0) wide[0] = 0;
+  wide[groups::kPatternSize - 1] = 0;
+}
 
 // A pattern into room for the longest, cut there.
 inline void CopyPattern(char (&to)[groups::kPatternSize], const char* from) {

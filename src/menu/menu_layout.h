@@ -7,47 +7,58 @@
 
 namespace menu {
 
-// The longest frame title an item shows whole, in bytes of the code page; a
-// longer one is cut at a character's boundary and ends in "…".
-inline constexpr std::size_t kTitleBytes = 48;
-// Room for a label: every byte of a cut title doubled (an "&" is), the "…"
-// and the zero.
-inline constexpr std::size_t kLabelSize = 2 * kTitleBytes + 3;
+// How wide a title an item shows whole, in the bytes it once took in code
+// page 949: an ASCII character one, any other two (two bytes of the code
+// page, or a character it lacks, which once showed as "?" but is as wide as
+// a Hangul syllable now); a longer one is cut after a whole character and
+// ends in "…".
+inline constexpr std::size_t kTitleWidth = 48;
+// Room for a label in UTF-16 units: every unit of a cut title doubled (an "&"
+// is), the "…" and the zero.
+inline constexpr std::size_t kLabelSize = 2 * kTitleWidth + 3;
+
+// How much of the width a character takes whose first unit is `unit`.
+constexpr std::size_t WidthOf(WCHAR unit) { return unit < 0x80 ? 1 : 2; }
+
+// How many units the character at `text` has: a surrogate pair two.
+inline std::size_t UnitsOf(const WCHAR* text) {
+  bool pair = text[0] >= 0xD800 && text[0] <= 0xDBFF && text[1] >= 0xDC00 && text[1] <= 0xDFFF;
+  return pair ? 2 : 1;
+}
 
 // How many times "깜박여 표시" flashes each receiving frame.
 inline constexpr UINT kFlashCount = 3;
 
 // A terminal's item label from its frame's title, into `label` (kLabelSize
-// bytes): every "&" doubled, so that it shows as itself and marks no access
+// units): every "&" doubled, so that it shows as itself and marks no access
 // letter; a control character (a tab would start the item's shortcut column)
-// shown as a space; a title longer than kTitleBytes cut after its last whole
-// character that leaves room for `ellipsis`, which then ends it. `isLead`
-// tells a lead byte of the code page; a lead byte with no trail byte after it
-// is dropped.
-template <typename IsLead>
-void ItemLabel(const char* title, const char* ellipsis, IsLead isLead, char* label) {
-  auto at = [&](std::size_t i) { return static_cast<unsigned char>(title[i]); };
-  std::size_t length = 0;
-  while (title[length] != 0) ++length;
-  std::size_t ellipsisBytes = 0;
-  while (ellipsis[ellipsisBytes] != 0) ++ellipsisBytes;
-  bool cut = length > kTitleBytes;
-  std::size_t room = cut ? kTitleBytes - ellipsisBytes : kTitleBytes;
+// shown as a space; a title wider than kTitleWidth cut after its last whole
+// character that leaves room for `ellipsis`, which then ends it.
+inline void ItemLabel(const WCHAR* title, const WCHAR* ellipsis, WCHAR* label) {
+  std::size_t width = 0;
+  for (const WCHAR* c = title; *c != 0; c += UnitsOf(c)) width += WidthOf(*c);
+  std::size_t ellipsisWidth = 0;
+  std::size_t ellipsisUnits = 0;
+  for (; ellipsis[ellipsisUnits] != 0; ++ellipsisUnits)
+    ellipsisWidth += WidthOf(ellipsis[ellipsisUnits]);
+  bool cut = width > kTitleWidth;
+  std::size_t room = cut ? kTitleWidth - ellipsisWidth : kTitleWidth;
   std::size_t out = 0;
-  for (std::size_t i = 0; i < length;) {
-    std::size_t n = isLead(at(i)) ? 2 : 1;
-    if (n == 2 && at(i + 1) == 0) break;
-    if (i + n > room) break;
+  std::size_t used = 0;
+  for (const WCHAR* c = title; *c != 0;) {
+    std::size_t n = UnitsOf(c);
+    if (used + WidthOf(*c) > room) break;
+    used += WidthOf(*c);
     for (std::size_t k = 0; k < n; ++k) {
-      char c = title[i + k];
-      if (n == 1 && at(i) < 0x20) c = ' ';
-      label[out++] = c;
-      if (n == 1 && c == '&') label[out++] = '&';
+      WCHAR u = c[k];
+      if (u < 0x20) u = ' ';
+      label[out++] = u;
+      if (u == '&') label[out++] = '&';
     }
-    i += n;
+    c += n;
   }
   if (cut)
-    for (std::size_t k = 0; k < ellipsisBytes; ++k) label[out++] = ellipsis[k];
+    for (std::size_t k = 0; k < ellipsisUnits; ++k) label[out++] = ellipsis[k];
   label[out] = 0;
 }
 

@@ -100,11 +100,15 @@ void TerminalMenu::AppendTypeItems(HMENU menu) {
   HMENU types = sys.CreatePopupMenu();
   if (types == nullptr) return;
   int active = m_typeOwner.ActiveType();
+  WCHAR ellipsis[8];
+  Widen(sys, texts::kMenuEllipsis, ellipsis, 8);
   for (int i = 0; i < m_types.Count() && ID_TYPE_FIRST + i <= ID_TYPE_LAST; ++i) {
-    char label[menu::kLabelSize];
-    menu::ItemLabel(m_types.At(i)->Label(), texts::kMenuEllipsis, text::LeadByte(sys), label);
+    WCHAR name[TerminalType::kLabelSize];
+    Widen(sys, m_types.At(i)->Label(), name, static_cast<int>(TerminalType::kLabelSize));
+    WCHAR label[menu::kLabelSize];
+    menu::ItemLabel(name, ellipsis, label);
     UINT state = i == active ? MF_CHECKED : MF_UNCHECKED;
-    sys.AppendMenuA(types, MF_STRING | MFT_RADIOCHECK | state,
+    sys.AppendMenuW(types, MF_STRING | MFT_RADIOCHECK | state,
                     static_cast<UINT_PTR>(ID_TYPE_FIRST + i), label);
   }
   sys.AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(types), texts::kMenuTerminalType);
@@ -125,13 +129,14 @@ void TerminalMenu::AppendTerminalItems(HMENU menu) {
   INT_PTR listed = count < ID_TERMINAL_LAST - ID_TERMINAL_FIRST + 1
                        ? count
                        : ID_TERMINAL_LAST - ID_TERMINAL_FIRST + 1;
-  text::LeadByte isLead(sys);
+  WCHAR ellipsis[8];
+  Widen(sys, texts::kMenuEllipsis, ellipsis, 8);
+  WCHAR untitled[32];
+  Widen(sys, texts::kMenuUntitled, untitled, 32);
   for (INT_PTR i = 0; i < listed; ++i) {
-    char title[256];
-    m_terminals.TitleOf(i, title, sizeof title);
-    char label[menu::kLabelSize + sizeof texts::kMenuNotResponding];
-    menu::ItemLabel(title[0] != 0 ? title : texts::kMenuUntitled, texts::kMenuEllipsis, isLead,
-                    label);
+    const WCHAR* title = m_terminals.TitleOf(i);
+    WCHAR label[menu::kLabelSize + sizeof texts::kMenuNotResponding];
+    menu::ItemLabel(title[0] != 0 ? title : untitled, ellipsis, label);
     const TerminalRecord& t = m_terminals[i];
     const char* why = nullptr;
     UINT state = t.Receives() ? MF_CHECKED : MF_UNCHECKED;
@@ -143,10 +148,11 @@ void TerminalMenu::AppendTerminalItems(HMENU menu) {
     }
     if (t.state == TerminalState::kClosed || t.state == TerminalState::kRefused) state |= MF_GRAYED;
     if (why != nullptr) {
-      std::size_t at = std::strlen(label);
-      std::snprintf(label + at, sizeof label - at, "%s", why);
+      std::size_t at = 0;
+      while (label[at] != 0) ++at;
+      Widen(sys, why, label + at, static_cast<int>(sizeof label / sizeof label[0] - at));
     }
-    sys.AppendMenuA(menu, MF_STRING | state, static_cast<UINT_PTR>(ID_TERMINAL_FIRST + i), label);
+    sys.AppendMenuW(menu, MF_STRING | state, static_cast<UINT_PTR>(ID_TERMINAL_FIRST + i), label);
   }
   // Those the menu has no room for are still chosen by title.
   if (listed < count) {

@@ -45,9 +45,10 @@ public:
 
 private:
   void Relay(PasteRelay& relay, DWORD linePause);
-  // A taken terminal's frame title as its own text was made with it.
+  // A taken terminal's frame title as its own text was made with it, whole
+  // (the terminal list keeps the text).
   struct Title {
-    char text[256];
+    const WCHAR* text;
   };
   bool MakeOwnTexts(const WCHAR* text, const CArray<TerminalId>& taken, CArray<const WCHAR*>& texts,
                     CArray<Title>& titles);

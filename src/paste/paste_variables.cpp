@@ -1,6 +1,7 @@
 // The paste with variables: each receiving terminal its own text, shown
 // before it goes out.
 #include <cstdio>
+#include <cstdlib>
 
 #include "base/text.h"
 #include "base/texts.h"
@@ -24,12 +25,9 @@ bool Paste::MakeOwnTexts(const WCHAR* text, const CArray<TerminalId>& taken,
                          CArray<const WCHAR*>& texts, CArray<Title>& titles) {
   WinSys& sys = m_dialog.Sys();
   for (INT_PTR k = 0; k < taken.GetSize(); ++k) {
-    Title title;
-    m_terminals.TitleOf(m_terminals.Find(taken[k]), title.text, sizeof title.text);
+    Title title{m_terminals.TitleOf(m_terminals.Find(taken[k]))};
     if (titles.Add(title) < 0) return false;
-    WCHAR wide[256];
-    int units = sys.MultiByteToWideChar(CP_ACP, 0, title.text, -1, wide, 256);
-    if (units <= 0) wide[0] = 0;
+    const WCHAR* wide = title.text;
     int place = static_cast<int>(k + 1);
     std::size_t length = tokens::Expand(text, place, wide, nullptr);
     auto* own = static_cast<WCHAR*>(sys.LocalAlloc(LMEM_FIXED, (length + 1) * sizeof(WCHAR)));
@@ -47,10 +45,28 @@ bool Paste::MakeOwnTexts(const WCHAR* text, const CArray<TerminalId>& taken,
 // and title; the paste goes out on "확인" alone.
 bool Paste::ConfirmOwnTexts(const CArray<const WCHAR*>& texts, const CArray<Title>& titles) {
   WinSys& sys = m_dialog.Sys();
-  char box[2048];
-  int used =
-      std::snprintf(box, sizeof box, texts::kPreviewFormat, static_cast<int>(texts.GetSize()));
-  for (INT_PTR i = 0; i < texts.GetSize() && i < kPreviewTerminals && used > 0; ++i) {
+  char head[256];
+  std::snprintf(head, sizeof head, texts::kPreviewFormat, static_cast<int>(texts.GetSize()));
+  WCHAR ellipsis[8];
+  if (sys.MultiByteToWideChar(CP_ACP, 0, texts::kMenuEllipsis, -1, ellipsis, 8) <= 0)
+    ellipsis[0] = 0;
+  // The titles go in whole, however long: room for the head and every line.
+  std::size_t room = sizeof head + 1;
+  for (INT_PTR i = 0; i < texts.GetSize() && i < kPreviewTerminals; ++i) {
+    for (const WCHAR* c = titles.GetData()[i].text; *c != 0; ++c) ++room;
+    room += kPreviewUnits + 32;
+  }
+  auto* box = static_cast<WCHAR*>(std::malloc(room * sizeof(WCHAR)));
+  if (box == nullptr) return false;
+  int headUnits = sys.MultiByteToWideChar(CP_ACP, 0, head, -1, box, static_cast<int>(room));
+  std::size_t used = headUnits > 0 ? static_cast<std::size_t>(headUnits) - 1 : 0;
+  auto put = [&](const WCHAR* from, std::size_t units) {
+    for (std::size_t k = 0; k < units && from[k] != 0; ++k) box[used++] = from[k];
+  };
+  auto putAscii = [&](const char* from) {
+    for (; *from != 0; ++from) box[used++] = static_cast<WCHAR>(*from);
+  };
+  for (INT_PTR i = 0; i < texts.GetSize() && i < kPreviewTerminals; ++i) {
     const WCHAR* own = texts[i];
     std::size_t units = 0;
     while (own[units] != 0 && own[units] != '\r' && own[units] != '\n' && units < kPreviewUnits)
@@ -58,16 +74,16 @@ bool Paste::ConfirmOwnTexts(const CArray<const WCHAR*>& texts, const CArray<Titl
     bool cut = own[units] != 0 && own[units] != '\r' && own[units] != '\n';
     // Not between the two halves of a surrogate pair.
     if (cut && units > 0 && text::IsHighSurrogate(own[units - 1])) --units;
-    char line[2 * kPreviewUnits + 1];
-    int bytes = units == 0 ? 0
-                           : sys.WideCharToMultiByte(CP_ACP, 0, own, static_cast<int>(units), line,
-                                                     sizeof line - 1, nullptr, nullptr);
-    line[bytes > 0 ? bytes : 0] = 0;
-    int n = std::snprintf(box + used, sizeof box - static_cast<std::size_t>(used),
-                          "\n%d  %s:  %s%s", static_cast<int>(i + 1), titles.GetData()[i].text,
-                          line, cut ? texts::kMenuEllipsis : "");
-    if (n < 0 || static_cast<std::size_t>(n) >= sizeof box - static_cast<std::size_t>(used)) break;
-    used += n;
+    char place[16];
+    std::snprintf(place, sizeof place, "\n%d  ", static_cast<int>(i + 1));
+    putAscii(place);
+    put(titles.GetData()[i].text, static_cast<std::size_t>(-1));
+    putAscii(":  ");
+    put(own, units);
+    if (cut) put(ellipsis, 8);
   }
-  return m_dialog.MessageBox(box, nullptr, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+  box[used] = 0;
+  bool go = m_dialog.MessageBoxW(box, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+  std::free(box);
+  return go;
 }

@@ -1,6 +1,7 @@
 // The found terminals' records and the user's choice of who receives.
 #include "terminals/terminal_list.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "terminals/terminal_classes.h"
@@ -48,6 +49,7 @@ void TerminalList::TakeIfFrame(HWND hwnd, bool visibleOnly) {
 void TerminalList::BeginSearch() {
   for (const TerminalRecord& r : *this)
     if (r.leftOut) m_keptOut.Add(r.id.key);
+  ForgetTitles();
   m_records.RemoveAll();
   m_nextCheck = 0;
 }
@@ -58,10 +60,28 @@ void TerminalList::Add(HWND frame, HWND view) {
   record.id.key = KeyOf(frame);
   record.id.viewThread = m_sys.GetWindowThreadProcessId(view, nullptr);
   record.spell = ++m_lastSpell;
-  if (m_sys.GetWindowTextA(frame, record.title, static_cast<int>(sizeof record.title)) <= 0)
-    record.title[0] = 0;
+  ReadTitle(record);
   record.leftOut = TakeKeptOut(record.id.key);
-  m_records.Add(record);
+  if (m_records.Add(record) < 0) std::free(record.title);
+}
+
+void TerminalList::ReadTitle(TerminalRecord& record) {
+  // As long as the system says it is, so that a long caption is read whole.
+  int length = m_sys.GetWindowTextLengthW(record.Frame());
+  std::size_t units = length > 0 ? static_cast<std::size_t>(length) + 1 : 1;
+  auto* read = static_cast<WCHAR*>(std::malloc(units * sizeof(WCHAR)));
+  if (read == nullptr) return;
+  int got = m_sys.GetWindowTextW(record.Frame(), read, static_cast<int>(units));
+  read[got > 0 ? got : 0] = 0;
+  std::free(record.title);
+  record.title = read;
+}
+
+void TerminalList::ForgetTitles() {
+  for (INT_PTR i = 0; i < m_records.GetSize(); ++i) {
+    std::free(m_records[i].title);
+    m_records[i].title = nullptr;
+  }
 }
 
 void TerminalList::EndSearch() {
@@ -173,19 +193,12 @@ bool TerminalList::CheckNextClosed(INT_PTR count) {
   return changed;
 }
 
-void TerminalList::TitleOf(INT_PTR index, char* title, int size) {
-  if (size <= 0) return;
-  title[0] = 0;
-  if (index < 0 || index >= m_records.GetSize()) return;
+const WCHAR* TerminalList::TitleOf(INT_PTR index) {
+  static const WCHAR kNone[] = {0};
+  if (index < 0 || index >= m_records.GetSize()) return kNone;
   TerminalRecord& r = m_records[index];
-  if (m_sys.IsWindow(r.Frame()))
-    m_sys.GetWindowTextA(r.Frame(), r.title, static_cast<int>(sizeof r.title));
-  std::size_t n = 0;
-  while (r.title[n] != 0 && n + 1 < static_cast<std::size_t>(size)) {
-    title[n] = r.title[n];
-    ++n;
-  }
-  title[n] = 0;
+  if (m_sys.IsWindow(r.Frame())) ReadTitle(r);
+  return r.title != nullptr ? r.title : kNone;
 }
 
 TerminalList::Posted TerminalList::PostTo(const TerminalId& id, UINT message, WPARAM wParam,

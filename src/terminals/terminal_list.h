@@ -56,8 +56,9 @@ struct TerminalRecord {
   // or stops receiving, so that what was held for it before (typed input
   // behind a full queue) is known as belonging to an earlier spell.
   DWORD spell = 0;
-  // The frame's caption as last read, for when the frame is gone.
-  char title[256] = {};
+  // The frame's caption as last read, whole, in UTF-16 (the list owns it; null
+  // before the first read), for when the frame is gone.
+  WCHAR* title = nullptr;
 
   HWND View() const { return id.view; }
   HWND Frame() const { return id.key.frame; }
@@ -67,6 +68,7 @@ struct TerminalRecord {
 class TerminalList {
 public:
   explicit TerminalList(WinSys& sys) : m_sys(sys) {}
+  ~TerminalList() { ForgetTitles(); }
   TerminalList(const TerminalList&) = delete;
   TerminalList& operator=(const TerminalList&) = delete;
 
@@ -137,10 +139,12 @@ public:
   // over several calls. True when some record changed.
   bool CheckNextClosed(INT_PTR count);
 
-  // The frame's caption as the system keeps it, into `title`; reading it sends
-  // nothing to the terminal, so one that does not answer holds nothing up.
-  // For a frame that is gone, the caption last read; empty when it has none.
-  void TitleOf(INT_PTR index, char* title, int size);
+  // The frame's caption as the system keeps it, whole, in UTF-16; reading it
+  // sends nothing to the terminal, so one that does not answer holds nothing
+  // up. For a frame that is gone, the caption last read; empty when it has
+  // none, or for an index out of range. The text stays until the next
+  // TitleOf of the same terminal or the next search.
+  const WCHAR* TitleOf(INT_PTR index);
 
   // What became of one post to a terminal's view. Nothing in the list changes:
   // the caller notes a refusal or a view that is gone once its walk is over.
@@ -174,6 +178,10 @@ private:
   // The integrity level of the process's token, or false when it cannot be
   // read.
   bool IntegrityLevel(HANDLE process, DWORD* level) const;
+  // The frame's caption read anew into the record; kept as it was when no
+  // memory can be had for it.
+  void ReadTitle(TerminalRecord& record);
+  void ForgetTitles();
   // Every change of whether a record receives passes here.
   void Change(INT_PTR index, bool leftOut, TerminalState state);
 

@@ -14,6 +14,7 @@
 #include "settings/settings.h"
 #include "sim_desktop.h"
 #include "sim_text.h"
+#include "test_helpers.h"
 #include "winsys.h"
 
 namespace {
@@ -87,21 +88,24 @@ const PatternCase kPatternCases[] = {
 
 TEST(TitlePatternTest, MatchesTheTable) {
   for (const PatternCase& c : kPatternCases) {
-    std::string pattern = Cp(c.pattern), title = Cp(c.title);
-    EXPECT_EQ(pattern::Matches(pattern.c_str(), title.c_str(), IsLead949), c.matches)
+    std::u16string pattern = U16(c.pattern), title = U16(c.title);
+    EXPECT_EQ(pattern::Matches(pattern.c_str(), title.c_str()), c.matches)
         << "pattern \"" << c.pattern << "\", title \"" << c.title << "\"";
   }
 }
 
-// The bytes of a double-byte character are never taken apart: a trail byte
-// that is an ASCII letter's byte (B0 41, a character of the code page's
-// extension) neither matches that letter nor counts as a character of its own.
+// A character is never taken apart: one of the code page's extension whose
+// trail byte is an ASCII letter's (B0 41), and a surrogate pair, neither
+// match that letter nor count as two characters.
 TEST(TitlePatternTest, TrailBytesAreNoLetters) {
-  const std::string title = "\xB0\x41";
-  EXPECT_FALSE(pattern::Matches("?A", title.c_str(), IsLead949));
-  EXPECT_FALSE(pattern::Matches("*a", title.c_str(), IsLead949));
-  EXPECT_TRUE(pattern::Matches("?", title.c_str(), IsLead949));
-  EXPECT_FALSE(pattern::Matches("??", title.c_str(), IsLead949));
+  std::u16string extension;
+  ASSERT_TRUE(SimUtf16FromCp949("\xB0\x41", extension));
+  for (const std::u16string& title : {extension, U16("😀")}) {
+    EXPECT_FALSE(pattern::Matches(u"?A", title.c_str()));
+    EXPECT_FALSE(pattern::Matches(u"*a", title.c_str()));
+    EXPECT_TRUE(pattern::Matches(u"?", title.c_str()));
+    EXPECT_FALSE(pattern::Matches(u"??", title.c_str()));
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -216,36 +216,40 @@ TEST_F(MenuTest, ItemsNameTheTerminalsInSearchOrderTickedWhileTheyReceive) {
 
 // A frame's title as its item shows it.
 TEST(TerminalMenuLabel, ShowsTheTitleAsTheTerminalDoesShortenedWithAnEllipsis) {
-  const std::string dots = "\xA1\xA6";  // …
-  const std::string ga = "\xB0\xA1";    // 가
-  auto repeat = [](const std::string& s, std::size_t n) {
-    std::string out;
+  const std::u16string dots = u"\u2026";
+  const std::u16string ga = u"\uAC00";  // 가
+  auto repeat = [](const std::u16string& s, std::size_t n) {
+    std::u16string out;
     for (std::size_t i = 0; i < n; ++i) out += s;
     return out;
   };
+  auto x = [](std::size_t n, char16_t c = u'x') { return std::u16string(n, c); };
   struct Case {
     const char* name;
-    std::string title;
-    std::string label;
+    std::u16string title;
+    std::u16string label;
   } cases[] = {
-      {"plain", "CRT 1", "CRT 1"},
-      {"an ampersand", "a&b && c", "a&&b &&&& c"},
-      {"a tab", "tab\there", "tab here"},
-      {"exactly the longest shown whole", std::string(48, 'x'), std::string(48, 'x')},
-      {"one byte longer", std::string(49, 'x'), std::string(46, 'x') + dots},
+      {"plain", u"CRT 1", u"CRT 1"},
+      {"an ampersand", u"a&b && c", u"a&&b &&&& c"},
+      {"a tab", u"tab\there", u"tab here"},
+      {"exactly the longest shown whole", x(48), x(48)},
+      {"one byte longer", x(49), x(46) + dots},
       {"double-byte, cut between characters", repeat(ga, 30), repeat(ga, 23) + dots},
-      {"double-byte, a pair not split", "x" + repeat(ga, 30), "x" + repeat(ga, 22) + dots},
-      {"a lone lead byte at the end", "ab\xC7", "ab"},
-      {"ampersands doubled after the cut", std::string(49, '&'), std::string(92, '&') + dots},
-      {"ampersands shown whole", std::string(48, '&'), std::string(96, '&')},
+      {"double-byte, a pair not split", u"x" + repeat(ga, 30), u"x" + repeat(ga, 22) + dots},
+      // What code page 949 lacks is as wide as a Hangul syllable, a surrogate
+      // pair one character.
+      {"a character the code page lacks", x(46) + u"\u2713", x(46) + u"\u2713"},
+      {"lacking it, one wider", x(47) + u"\u2713", x(46) + dots},
+      {"a surrogate pair not split", x(45) + U16("😀😀"), x(45) + dots},
+      {"ampersands doubled after the cut", x(49, u'&'), x(92, u'&') + dots},
+      {"ampersands shown whole", x(48, u'&'), x(96, u'&')},
   };
-  auto isLead = [](unsigned char b) { return b >= 0x81 && b <= 0xFE; };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    char label[menu::kLabelSize];
-    std::fill(std::begin(label), std::end(label), '\x55');
-    menu::ItemLabel(c.title.c_str(), dots.c_str(), isLead, label);
-    EXPECT_EQ(std::string(label), c.label);
+    WCHAR label[menu::kLabelSize];
+    std::fill(std::begin(label), std::end(label), u'\x55');
+    menu::ItemLabel(c.title.c_str(), dots.c_str(), label);
+    EXPECT_EQ(std::u16string(label), c.label);
   }
 }
 

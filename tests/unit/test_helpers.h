@@ -17,6 +17,25 @@ using Events = std::vector<SimEvent>;
 using Messages = std::vector<SimMessage>;
 
 inline std::string Cp(const std::string& utf8) { return SimCp949FromUtf8(utf8); }
+// A text of the test's source in UTF-16, as a Unicode program keeps it.
+inline std::u16string U16(const std::string& utf8) {
+  std::u16string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    auto b = static_cast<unsigned char>(utf8[i]);
+    std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    char32_t c = n == 1 ? b : b & (0x3F >> (n - 1));
+    for (std::size_t k = 1; k < n; ++k)
+      c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    i += n;
+    if (c >= 0x10000) {
+      out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(c);
+    }
+  }
+  return out;
+}
 
 // The box of a clipboard whose text cannot be had: "GetClipboardData() 실패".
 inline const std::string kDataFailed = "GetClipboardData() \xBD\xC7\xC6\xD0";
