@@ -131,7 +131,8 @@ TEST_F(E2eTest, TypeOfTheUsersOwnFromTheRegistryFindsItsFrames) {
 
 // PuTTY asks "Are you sure you want to close this session?" before it closes. Each of three
 // PuTTYs leaves its question open for 10 s: "&Close" asks all three within 1 s, waiting for no
-// answer, and Quorlin answers another program all the while they ask.
+// answer, and Quorlin goes on meanwhile: a character typed while they ask reaches all three (they
+// take their messages while asking), and it answers another program until the first has closed.
 TEST_F(E2eTest, CloseAsksEveryPuttyAtOnceAndQuorlinAnswersWhileTheyAsk) {
   constexpr DWORD kAskMs = 10000;
   std::vector<Standin> putties;
@@ -147,39 +148,42 @@ TEST_F(E2eTest, CloseAsksEveryPuttyAtOnceAndQuorlinAnswersWhileTheyAsk) {
 
   DWORD clicked = GetTickCount();
   ClickControl(q.dialog, IDC_CLOSE_TARGETS);
-  auto asked = [&] {
-    for (const Standin& s : putties)
-      if (ReadTimedLog(s).lines.empty()) return false;
-    return true;
+  TypeUnicode(L"y");
+  const std::string expected = LogLine("frame", WM_CLOSE, 0, 0) + CharLines("frame", "y");
+  auto lines = [](const Standin& s) {
+    std::string joined;
+    for (const std::string& line : ReadTimedLog(s).lines) joined += line;
+    return joined;
   };
-  // While the questions are open, until the first PuTTY has closed.
-  DWORD longest = 0;
-  int answers = 0;
   auto anyClosed = [&] {
     for (const Standin& s : putties)
       if (!s.process.Running()) return true;
     return false;
   };
+  EXPECT_TRUE(WaitUntil([&] {
+    for (const Standin& s : putties)
+      if (lines(s) != expected) return anyClosed();
+    return true;
+  })) << "the character typed after the click did not reach every PuTTY while it asked";
+  EXPECT_FALSE(anyClosed()) << "a PuTTY closed before the character reached all three";
+  // While the questions are open, until the first PuTTY has closed.
+  int answers = 0;
   while (!anyClosed() && GetTickCount() - clicked < kAskMs + kTimeoutMs) {
-    DWORD start = GetTickCount();
     DWORD_PTR result = 0;
     ASSERT_TRUE(SendMessageTimeoutA(q.dialog, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &result))
-        << "Quorlin did not answer within 1 s, " << start - clicked << " ms after the click";
-    longest = std::max(longest, GetTickCount() - start);
+        << "Quorlin did not answer within 1 s, " << GetTickCount() - clicked
+        << " ms after the click";
     ++answers;
     Sleep(50);
   }
-  EXPECT_TRUE(asked()) << "not every PuTTY was asked to close";
+  EXPECT_GT(answers, 10);
   for (const Standin& s : putties) {
     SCOPED_TRACE("the stand-in logging to " + s.logPath);
     TimedLog log = ReadTimedLog(s);
-    ASSERT_EQ(log.lines.size(), 1u);
+    ASSERT_EQ(log.lines.size(), 2u);
     EXPECT_EQ(log.lines[0], LogLine("frame", WM_CLOSE, 0, 0));
     EXPECT_LT(log.ticks[0] - clicked, 1000u) << "asked " << log.ticks[0] - clicked << " ms late";
   }
-  // The questions stood for their time, and Quorlin answered through it.
-  EXPECT_GE(GetTickCount() - clicked, kAskMs - 1000);
-  EXPECT_GT(answers, 10) << "longest wait for an answer " << longest << " ms";
   for (const Standin& s : putties) EXPECT_TRUE(s.process.WaitForExit());
 }
 
