@@ -14,6 +14,7 @@ namespace {
 const char kSettingKey[] = "SOFTWARE\\Delcamo\\QUORLIN";
 const char kSettingParent[] = "SOFTWARE\\Delcamo";
 const char kTerminalType[] = "TerminalType";
+const char kTerminalTypesKey[] = "SOFTWARE\\Delcamo\\QUORLIN\\TerminalTypes";
 
 // What the test posts to a stand-in's frame to learn that everything before it was handled.
 constexpr DWORD kMarkerWParam = 0xE2E;
@@ -347,6 +348,8 @@ Standin StartStandin(const StandinOptions& options) {
   s.logPath = dir + "\\messages.log";
   std::string handles = dir + "\\handles.txt";
   std::string args = "--class " + Quote(options.frameClass) + " --show " + options.show;
+  if (options.unicodeFrame) args += " --unicode-frame";
+  if (options.askOnCloseMs > 0) args += " --ask-on-close " + std::to_string(options.askOnCloseMs);
   for (const std::string& v : options.views) args += " --view " + Quote(v);
   if (!options.nested.empty()) args += " --nested " + Quote(options.nested);
   for (const std::string& e : options.extra) args += " " + Quote(e);
@@ -745,8 +748,10 @@ void PressOk(HWND box) {
 // The setting
 
 void DeleteSettingKey() {
-  // The groups of choosing by title first: a key with a subkey is not deleted.
+  // The groups of choosing by title and the user's terminal types first: a key with a subkey is
+  // not deleted.
   RegDeleteKeyA(HKEY_CURRENT_USER, "SOFTWARE\\Delcamo\\QUORLIN\\Groups");
+  RegDeleteKeyA(HKEY_CURRENT_USER, kTerminalTypesKey);
   RegDeleteKeyA(HKEY_CURRENT_USER, kSettingKey);
   RegDeleteKeyA(HKEY_CURRENT_USER, kSettingParent);
   ASSERT_FALSE(SettingKeyExists());
@@ -804,6 +809,17 @@ bool SettingKeyExists() {
   return true;
 }
 
+void WriteTerminalTypeValue(const char* label, DWORD type, const std::string& data) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kTerminalTypesKey, 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  LONG rc = RegSetValueExA(key, label, 0, type, reinterpret_cast<const BYTE*>(data.data()),
+                           static_cast<DWORD>(data.size()));
+  RegCloseKey(key);
+  ASSERT_EQ(rc, ERROR_SUCCESS);
+}
+
 std::string Dword(DWORD value) {
   std::string s(4, '\0');
   for (int i = 0; i < 4; ++i) s[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
@@ -816,7 +832,8 @@ namespace {
 
 BOOL CALLBACK CollectLeftoverProc(HWND hwnd, LPARAM lp) {
   std::string cls = ClassOf(hwnd);
-  bool terminal = cls == kCrtFrame || cls == kSecureCrtFrame || cls == kSecureCrtSoftFrame;
+  bool terminal = false;
+  for (LPCSTR frame : kSweptFrameClasses) terminal = terminal || cls == frame;
   bool quorlin = cls == "#32770" && IsQuorlinDialog(hwnd);
   if (terminal || quorlin) {
     DWORD pid = 0;

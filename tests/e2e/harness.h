@@ -96,6 +96,16 @@ inline constexpr LPCSTR kSecureCrtFrame = terminals::kFrameClasses[1];
 inline constexpr LPCSTR kSecureCrtSoftFrame = terminals::kFrameClasses[2];
 inline constexpr LPCSTR kView42 = terminals::kViewClasses[0];
 inline constexpr LPCSTR kView80u = terminals::kViewClasses[1];
+// The frames of the other built-in terminal types, which receive themselves: PuTTY and its
+// relatives, and the Windows console.
+inline constexpr LPCSTR kPuttyFrame = terminals::kPuttyFrameClasses[0];
+inline constexpr LPCSTR kConsoleFrame = terminals::kConsoleFrameClasses[0];
+// A class that the tests give a type of the user's own, as mintty's.
+inline constexpr LPCSTR kMinttyFrame = "mintty";
+// Every frame class a stand-in of the tests takes, for SweepDesktop.
+inline constexpr LPCSTR kSweptFrameClasses[] = {kCrtFrame,     kSecureCrtFrame, kSecureCrtSoftFrame,
+                                                "PuTTY",       "PuTTYtel",      "KiTTY",
+                                                kConsoleFrame, kMinttyFrame};
 
 // What a stand-in terminal is told on its command line (tools/standin-terminal/README.md).
 struct StandinOptions {
@@ -103,6 +113,8 @@ struct StandinOptions {
   std::vector<std::string> views;  // direct children, in z-order from the top
   std::string nested;              // a view below another child, when not empty
   std::string show = "normal";     // normal, max, min or hidden
+  bool unicodeFrame = false;       // the frame's class a Unicode one (--unicode-frame)
+  DWORD askOnCloseMs = 0;          // the question before closing left open this long; 0: none
   std::vector<std::string> extra;  // further arguments, e.g. --exit-on-close
 };
 
@@ -250,8 +262,12 @@ RegValue ReadTerminalType();
 bool SettingKeyExists();
 std::string Dword(DWORD value);  // its 4 bytes, least significant first
 
+// The terminal types of the user's own: HKCU\SOFTWARE\Delcamo\QUORLIN\TerminalTypes, one value a
+// type, of any registry type and data.
+void WriteTerminalTypeValue(const char* label, DWORD type, const std::string& data);
+
 // Kills what an earlier, crashed test may have left on the desktop: Quorlin's dialog and any
-// window of a terminal frame class.
+// window of a terminal frame class, of every built-in type and of the tests' own types.
 void SweepDesktop();
 
 // Every test starts on a desktop without Quorlin or terminals and with no setting stored, and

@@ -273,6 +273,9 @@ std::vector<Target> InSearchOrder(const std::vector<const Standin*>& standins) {
     for (const auto& [name, hwnd] : named) {
       if (name == "frame" && named.count("v0"))
         byFrame[hwnd] = {s, hwnd, "v0", "frame", IsWindowUnicode(named["v0"]) != FALSE};
+      // A stand-in without views receives in its frame.
+      if (name == "frame" && s->views.empty())
+        byFrame[hwnd] = {s, hwnd, "frame", "frame", IsWindowUnicode(hwnd) != FALSE};
       if (name[0] == 'f' && name != "frame" && name.find('v') == std::string::npos &&
           named.count(name + "v0"))
         byFrame[hwnd] = {s, hwnd, name + "v0", name, IsWindowUnicode(named[name + "v0"]) != FALSE};

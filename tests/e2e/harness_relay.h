@@ -110,7 +110,7 @@ struct Target {
 
 // The frames of `stand-ins` with their first view, in the order in which Quorlin's search takes
 // them: from the top of the z-order, whatever their classes. Every frame is expected to be
-// visible, with a view.
+// visible, with a view; a stand-in without views is its frame, which receives itself.
 std::vector<Target> InSearchOrder(const std::vector<const Standin*>& standins);
 
 // What every stand-in should have logged, built in the order in which Quorlin relays: a

@@ -115,5 +115,74 @@ TEST_F(E2eTest, StandinLogsTheCharactersTheWindowSystemMakesOfPostedBytes) {
   }
 }
 
+// A frame without views, of a class of another terminal's, is the receiver itself: it logs what
+// arrives as a view would, bytes in an ANSI frame, UTF-16 units in a Unicode one.
+struct FrameCase {
+  const char* name;
+  const char* frameClass;
+  bool unicode;
+  std::string logged;  // what the posts below give, without the marker
+};
+
+const FrameCase kFrames[] = {
+    {"AnsiPutty", kPuttyFrame, false,
+     LogLine("frame", WM_CHAR, 0xC7, 0x00180001) + LogLine("frame", WM_CHAR, 0xD1, 0x00180001) +
+         LogLine("frame", WM_CHAR, '?', 0x00180001) + LogLine("frame", WM_CHAR, '?', 0x00180001)},
+    {"UnicodeKitty", "KiTTY", true,
+     LogLine("frame", WM_CHAR, 0xD55C, 0x00180001) + LogLine("frame", WM_CHAR, 0xD83D, 0x00180001) +
+         LogLine("frame", WM_CHAR, 0xDE00, 0x00180001)},
+    {"UnicodeConsole", kConsoleFrame, true,
+     LogLine("frame", WM_CHAR, 0xD55C, 0x00180001) + LogLine("frame", WM_CHAR, 0xD83D, 0x00180001) +
+         LogLine("frame", WM_CHAR, 0xDE00, 0x00180001)},
+};
+
+TEST_F(E2eTest, StandinWithoutViewsReceivesInItsFrame) {
+  for (const FrameCase& c : kFrames) {
+    SCOPED_TRACE(c.name);
+    StandinOptions options;
+    options.frameClass = c.frameClass;
+    options.unicodeFrame = c.unicode;
+    Standin s = StartStandin(options);
+    ASSERT_TRUE(s.frame);
+    EXPECT_TRUE(s.views.empty());
+    EXPECT_EQ(GetWindow(s.frame, GW_CHILD), nullptr);
+    EXPECT_EQ(ClassOf(s.frame), c.frameClass);
+    EXPECT_EQ(IsWindowUnicode(s.frame) != FALSE, c.unicode);
+    // 한 as the Unicode unit that Quorlin posts, then 😀 as its two surrogates, then a key.
+    for (WPARAM unit : {0xD55C, 0xD83D, 0xDE00}) PostMessageW(s.frame, WM_CHAR, unit, 0x00180001);
+    PostMessageW(s.frame, WM_KEYDOWN, VK_UP, 0x00180001);
+    PostMessageW(s.frame, WM_KEYUP, VK_UP, 0xC0180001);
+    EXPECT_EQ(s.LogOncePostsHandled(), c.logged + LogLine("frame", WM_KEYDOWN, VK_UP, 0x00180001) +
+                                           LogLine("frame", WM_KEYUP, VK_UP, 0xC0180001));
+  }
+}
+
+// Told to ask before it closes, the stand-in logs the close, keeps its question open for its time
+// while it goes on taking messages, sent and posted, and then closes and ends.
+TEST_F(E2eTest, StandinAsksBeforeItClosesAndAnswersMeanwhile) {
+  constexpr DWORD kAskMs = 1500;
+  StandinOptions options;
+  options.frameClass = kPuttyFrame;
+  options.unicodeFrame = true;
+  options.askOnCloseMs = kAskMs;
+  Standin s = StartStandin(options);
+  ASSERT_TRUE(s.frame);
+  DWORD asked = GetTickCount();
+  ASSERT_TRUE(PostMessageW(s.frame, WM_CLOSE, 0, 0));
+  // Asked again while the question is open: logged, and nothing more.
+  PostMessageW(s.frame, WM_CLOSE, 0, 0);
+  PostMessageW(s.frame, WM_CHAR, 'y', 0x00180001);
+  DWORD_PTR result = 0;
+  EXPECT_TRUE(SendMessageTimeoutW(s.frame, WM_NULL, 0, 0, SMTO_NORMAL, 500, &result))
+      << "the stand-in did not answer while its question was open";
+  EXPECT_EQ(s.LogOncePostsHandled(), LogLine("frame", WM_CLOSE, 0, 0) +
+                                         LogLine("frame", WM_CLOSE, 0, 0) +
+                                         LogLine("frame", WM_CHAR, 'y', 0x00180001));
+  EXPECT_TRUE(IsWindow(s.frame));
+  EXPECT_TRUE(s.process.WaitForExit());
+  EXPECT_GE(GetTickCount() - asked, kAskMs - 50) << "the question did not stay open its time";
+  EXPECT_FALSE(IsWindow(s.frame));
+}
+
 }  // namespace
 }  // namespace e2e

@@ -9,6 +9,12 @@
 // terminal: their class is registered with RegisterClassW and the loop is GetMessageW/
 // DispatchMessageW, so such a view gets a double-byte character as one WM_CHAR of its UTF-16 unit.
 // The loop does not translate: what the log holds is exactly what the window system delivered.
+//
+// A frame without views is a terminal such as PuTTY, which takes its input itself: it shows and
+// logs what it receives, and told --unicode-frame its class is a Unicode one (RegisterClassW and
+// the W loop). Told --ask-on-close, it puts a question before it closes, as PuTTY asks "Are you
+// sure you want to close this session?": a WM_CLOSE is logged, then left unanswered for a while
+// in a modal wait that goes on handling the thread's messages, and then the frame closes.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -43,8 +49,10 @@ struct Options {
   int extraFrames = 0;
   bool logExtraFrames = false;
   bool logTicks = false;
-  long freezeAfter = -1;  // key and character messages taken before the thread stops; -1: never
-  bool unicode = false;   // views of the Unicode view class are Unicode windows
+  long freezeAfter = -1;      // key and character messages taken before the thread stops; -1: never
+  bool unicode = false;       // views of the Unicode view class are Unicode windows
+  bool unicodeFrame = false;  // the frames' class is a Unicode one
+  DWORD askOnCloseMs = 0;     // how long the question before closing stays open; 0: none
 };
 
 Options g_opt;
@@ -56,6 +64,10 @@ HFONT g_font = nullptr;
 bool g_destroyingSelf = false;
 long g_keysAndCharsTaken = 0;
 bool g_freezeNow = false;
+bool g_asking = false;
+// What a frame without views has received, as a view keeps it.
+std::string g_frameText;
+std::wstring g_frameWText;
 
 // The extra frames and their views, by the names they log under when told to ("f1", "f1v0").
 struct Named {
@@ -140,6 +152,23 @@ std::string ViewTag(const View& v) { return "v" + std::to_string(&v - g_views.da
 
 bool IsUnicodeClass(const std::string& cls) { return g_opt.unicode && cls == kUnicodeViewClass; }
 
+// The thread takes its messages as a Unicode program once one of its windows is Unicode.
+bool UnicodeLoop() { return g_opt.unicode || g_opt.unicodeFrame; }
+
+bool TakeMessage(MSG* msg, bool wait) {
+  if (wait)
+    return (UnicodeLoop() ? GetMessageW(msg, nullptr, 0, 0) : GetMessageA(msg, nullptr, 0, 0)) > 0;
+  return UnicodeLoop() ? PeekMessageW(msg, nullptr, 0, 0, PM_REMOVE)
+                       : PeekMessageA(msg, nullptr, 0, 0, PM_REMOVE);
+}
+
+void Dispatch(const MSG& msg) {
+  if (UnicodeLoop())
+    DispatchMessageW(&msg);
+  else
+    DispatchMessageA(&msg);
+}
+
 // What a terminal would show: printable characters, a new line for Enter, Backspace taking one
 // back; bytes in an ANSI view, UTF-16 units in a Unicode one.
 template <class Text>
@@ -166,7 +195,15 @@ void Receive(View& v, UINT msg, WPARAM wp) {
   if (changed) InvalidateRect(v.hwnd, nullptr, TRUE);
 }
 
-void PaintView(HWND hwnd, const View& v) {
+void ReceiveInFrame(HWND hwnd, UINT msg, WPARAM wp) {
+  bool changed =
+      IsWindowUnicode(hwnd) ? Append(g_frameWText, msg, wp) : Append(g_frameText, msg, wp);
+  if (changed) InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// A receiver's name and class on top, what it received below.
+void PaintReceiver(HWND hwnd, const std::string& head, const std::string& text,
+                   const std::wstring& wtext) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
   RECT r;
@@ -175,15 +212,14 @@ void PaintView(HWND hwnd, const View& v) {
   SetBkMode(dc, TRANSPARENT);
   HGDIOBJ old = SelectObject(dc, g_font ? g_font : GetStockObject(DEFAULT_GUI_FONT));
   SetTextColor(dc, RGB(255, 200, 0));
-  std::string head = ViewTag(v) + " " + v.cls;
   DrawTextA(dc, head.c_str(), -1, &r, DT_SINGLELINE | DT_NOPREFIX);
   r.top += 18;
   SetTextColor(dc, RGB(200, 255, 200));
   const UINT format = DT_NOPREFIX | DT_WORDBREAK | DT_EXPANDTABS | DT_BOTTOM;
   if (IsWindowUnicode(hwnd))
-    DrawTextW(dc, v.wtext.c_str(), -1, &r, format);
+    DrawTextW(dc, wtext.c_str(), -1, &r, format);
   else
-    DrawTextA(dc, v.text.c_str(), -1, &r, format);
+    DrawTextA(dc, text.c_str(), -1, &r, format);
   SelectObject(dc, old);
   EndPaint(hwnd, &ps);
 }
@@ -204,7 +240,7 @@ LRESULT CALLBACK ViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return 0;
   }
   if (msg == WM_PAINT && v) {
-    PaintView(hwnd, *v);
+    PaintReceiver(hwnd, ViewTag(*v) + " " + v->cls, v->text, v->wtext);
     return 0;
   }
   if (InSendMessage() && msg != WM_PAINT) StallIfTold(msg);
@@ -233,20 +269,50 @@ void Layout() {
   }
 }
 
+// The question before closing, left unanswered for its time: a modal wait, as a message box's,
+// in which the thread goes on taking its messages, sent and posted ones alike.
+void AskBeforeClosing() {
+  g_asking = true;
+  const DWORD start = GetTickCount();
+  for (DWORD waited = 0; waited < g_opt.askOnCloseMs; waited = GetTickCount() - start) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, g_opt.askOnCloseMs - waited, QS_ALLINPUT);
+    MSG msg;
+    while (TakeMessage(&msg, false)) {
+      if (msg.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        g_asking = false;
+        return;
+      }
+      Dispatch(msg);
+    }
+  }
+  g_asking = false;
+}
+
 LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   const char* extra = ExtraName(hwnd);
   const char* who = extra ? extra : "frame";
   switch (msg) {
     case WM_KEYDOWN:
     case WM_KEYUP:
-    case WM_CHAR: Log(who, msg, wp, lp); return 0;
+    case WM_CHAR:
+      Log(who, msg, wp, lp);
+      if (!extra && g_views.empty()) ReceiveInFrame(hwnd, msg, wp);
+      return 0;
+    case WM_PAINT:
+      if (extra || !g_views.empty()) break;
+      PaintReceiver(hwnd, "frame " + g_opt.frameClass, g_frameText, g_frameWText);
+      return 0;
     case WM_SIZE:
       if (!extra) Layout();
       return 0;
     case WM_CLOSE:
       Log(who, msg, wp, lp);
       StallIfTold(msg);
-      if (g_opt.exitOnClose) {
+      // A close asked for while the question is open changes nothing.
+      if (g_asking) return 0;
+      if (g_opt.askOnCloseMs > 0) AskBeforeClosing();
+      if (g_opt.exitOnClose || g_opt.askOnCloseMs > 0) {
         g_destroyingSelf = true;
         DestroyWindow(hwnd);
       }
@@ -259,10 +325,11 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       Log(who, msg, wp, lp);
       StallIfTold(msg);
       return 0;
-    default:
-      if (InSendMessage()) StallIfTold(msg);
-      return DefWindowProcA(hwnd, msg, wp, lp);
+    default: break;
   }
+  if (InSendMessage()) StallIfTold(msg);
+  return IsWindowUnicode(hwnd) ? DefWindowProcW(hwnd, msg, wp, lp)
+                               : DefWindowProcA(hwnd, msg, wp, lp);
 }
 
 std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
@@ -277,24 +344,36 @@ void Register(const char* name, WNDPROC proc, HBRUSH background) {
   if (!RegisterClassA(&wc)) Fail("RegisterClassA");
 }
 
+// A class of a Unicode program: its windows get what they receive as UTF-16 units.
+void RegisterUnicode(const std::string& cls, WNDPROC proc, HBRUSH background) {
+  std::wstring name = Wide(cls);
+  WNDCLASSW wc = {};
+  wc.lpfnWndProc = proc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = background;
+  wc.lpszClassName = name.c_str();
+  if (!RegisterClassW(&wc)) Fail("RegisterClassW");
+}
+
 // A view class: Unicode when told so, otherwise ANSI.
 void RegisterView(const std::string& cls) {
   HINSTANCE inst = GetModuleHandleA(nullptr);
   WNDCLASSA existing;
   if (GetClassInfoA(inst, cls.c_str(), &existing)) return;
   HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-  if (!IsUnicodeClass(cls)) {
+  if (IsUnicodeClass(cls))
+    RegisterUnicode(cls, ViewProc, black);
+  else
     Register(cls.c_str(), ViewProc, black);
-    return;
-  }
-  std::wstring name = Wide(cls);
-  WNDCLASSW wc = {};
-  wc.lpfnWndProc = ViewProc;
-  wc.hInstance = inst;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.hbrBackground = black;
-  wc.lpszClassName = name.c_str();
-  if (!RegisterClassW(&wc)) Fail("RegisterClassW");
+}
+
+void RegisterFrame() {
+  auto background = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
+  if (g_opt.unicodeFrame)
+    RegisterUnicode(g_opt.frameClass, FrameProc, background);
+  else
+    Register(g_opt.frameClass.c_str(), FrameProc, background);
 }
 
 HWND CreateView(const std::string& cls, HWND parent) {
@@ -349,7 +428,14 @@ void ParseArgs(int argc, char** argv) {
       g_opt.logTicks = true;
     else if (a == "--unicode")
       g_opt.unicode = true;
-    else if (a == "--freeze-after") {
+    else if (a == "--unicode-frame")
+      g_opt.unicodeFrame = true;
+    else if (a == "--ask-on-close") {
+      char* end = nullptr;
+      std::string n = value();
+      g_opt.askOnCloseMs = static_cast<DWORD>(strtoul(n.c_str(), &end, 10));
+      if (*end != '\0' || g_opt.askOnCloseMs == 0) Usage(n.c_str());
+    } else if (a == "--freeze-after") {
       char* end = nullptr;
       std::string n = value();
       g_opt.freezeAfter = strtol(n.c_str(), &end, 10);
@@ -391,7 +477,7 @@ void ParseArgs(int argc, char** argv) {
 
 void CreateWindows() {
   HINSTANCE inst = GetModuleHandleA(nullptr);
-  Register(g_opt.frameClass.c_str(), FrameProc, reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1));
+  RegisterFrame();
   for (const View& v : g_views) RegisterView(v.cls);
   const RECT& r = g_opt.rect;
   g_frame =
@@ -503,12 +589,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   CreateExtraFrames();
   WriteHandles();
   MSG msg;
-  while ((g_opt.unicode ? GetMessageW(&msg, nullptr, 0, 0) : GetMessageA(&msg, nullptr, 0, 0)) >
-         0) {
-    if (g_opt.unicode)
-      DispatchMessageW(&msg);
-    else
-      DispatchMessageA(&msg);
+  while (TakeMessage(&msg, true)) {
+    Dispatch(msg);
     if (g_freezeNow) {
       g_freezeNow = false;
       Sleep(g_opt.stallMs);
