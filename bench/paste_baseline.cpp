@@ -1,5 +1,6 @@
 // The paste's baseline: what a user could run instead of Quorlin, a minimal console program. It
-// finds the terminals' views as Quorlin's search does, reads the clipboard's text and posts its
+// finds the terminals' views as Quorlin's search does (with the argument "putty", PuTTY's frames,
+// which take what is posted themselves), reads the clipboard's text and posts its
 // bytes in Quorlin's order (each character to one view after the other, a double-byte character
 // whole to one view before the next), then exits. The exit code is the number of views.
 #include <string.h>
@@ -13,6 +14,16 @@ namespace {
 const char* const kFrames[] = {"Van Dyke Technologies - CRT", "Van Dyke Technologies - SecureCRT",
                                "VanDyke Software - SecureCRT"};
 const char* const kViews[] = {"AfxFrameOrView42", "AfxFrameOrView80u"};
+const char* const kPuttyFrames[] = {"PuTTY", "PuTTYtel", "KiTTY"};
+
+BOOL CALLBACK TakePuttyFrame(HWND hwnd, LPARAM lParam) {
+  char cls[257];
+  if (GetClassNameA(hwnd, cls, sizeof cls) == 0 || !IsWindowVisible(hwnd) || IsIconic(hwnd))
+    return TRUE;
+  for (const char* name : kPuttyFrames)
+    if (_stricmp(cls, name) == 0) reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hwnd);
+  return TRUE;
+}
 
 BOOL CALLBACK TakeView(HWND hwnd, LPARAM lParam) {
   char cls[257];
@@ -32,9 +43,10 @@ BOOL CALLBACK TakeView(HWND hwnd, LPARAM lParam) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   std::vector<HWND> views;
-  EnumWindows(TakeView, reinterpret_cast<LPARAM>(&views));
+  bool putty = argc > 1 && strcmp(argv[1], "putty") == 0;
+  EnumWindows(putty ? TakePuttyFrame : TakeView, reinterpret_cast<LPARAM>(&views));
   std::string text;
   if (!OpenClipboard(nullptr)) return -1;
   if (HANDLE data = GetClipboardData(CF_TEXT)) {

@@ -146,8 +146,10 @@ void BenchBroadcast(WinSys& sys) {
 // last.
 class ArrivalReader {
 public:
-  ArrivalReader(const std::string& path, const std::vector<unsigned long>& expected)
-      : m_expected(expected), m_log(path) {}
+  // `who`: the window whose lines are read, "v0" or, for a stand-in without views, "frame".
+  ArrivalReader(const std::string& path, const std::vector<unsigned long>& expected,
+                const std::string& who)
+      : m_expected(expected), m_log(path), m_char(who + " WM_CHAR ") {}
 
   void Read() {
     m_log.Read([this](const std::string& line) { Line(line); });
@@ -162,9 +164,8 @@ public:
 
 private:
   void Line(const std::string& line) {
-    static const std::string kChar = "v0 WM_CHAR ";
-    if (line.compare(0, kChar.size(), kChar) != 0) return;
-    unsigned long code = std::strtoul(line.c_str() + kChar.size(), nullptr, 16);
+    if (line.compare(0, m_char.size(), m_char) != 0) return;
+    unsigned long code = std::strtoul(line.c_str() + m_char.size(), nullptr, 16);
     if (chars >= m_expected.size() || m_expected[chars] != code) inOrder = false;
     DWORD tick = static_cast<DWORD>(std::strtoul(line.c_str() + line.rfind(' ') + 1, nullptr, 10));
     if (chars++ == 0) first = tick;
@@ -173,6 +174,7 @@ private:
 
   const std::vector<unsigned long>& m_expected;
   LogTail m_log;
+  const std::string m_char;
 };
 
 // One way of pasting the text into the stand-ins; it returns once its posts are made or begun.
@@ -203,8 +205,9 @@ void TimeAtTheTerminals(PasteSide& side, const std::vector<e2e::Standin>& standi
                         const std::vector<bool>& unicode, const Expected& expected) {
   std::vector<std::unique_ptr<ArrivalReader>> readers;
   for (std::size_t i = 0; i < standins.size(); ++i)
-    readers.push_back(std::make_unique<ArrivalReader>(
-        standins[i].logPath, unicode[i] ? expected.units : expected.bytes));
+    readers.push_back(std::make_unique<ArrivalReader>(standins[i].logPath,
+                                                      unicode[i] ? expected.units : expected.bytes,
+                                                      standins[i].views.empty() ? "frame" : "v0"));
   side.run();
   std::size_t all = 0;
   for (auto& r : readers) all += r->Expected();
@@ -248,21 +251,30 @@ void PrintRatio(const char* name, const std::vector<PasteSide>& sides, const cha
 // with PostMessageA in Quorlin's order (each character to one view after the other), as Quorlin
 // posted them before it posted UTF-16 units, and exits: for ASCII the same posts as Quorlin's,
 // for Hangul two posts for each of Quorlin's one. Each round starts with the next side, so that
-// every side goes first as often.
+// every side goes first as often. With `putty`, the stand-ins are PuTTY frames without views, which
+// Quorlin finds with its terminal type 1 and the console program with its argument "putty".
 void BenchPaste(WinSys& sys, const char* what, const std::vector<std::string>& texts,
-                int unicodeViews, int ansiViews, int rounds) {
+                int unicodeViews, int ansiViews, int rounds, bool putty = false) {
   const int views = unicodeViews + ansiViews;
   std::vector<e2e::Standin> standins;
   std::vector<bool> unicode;
   for (int i = 0; i < views; ++i) {
     e2e::StandinOptions options;
     bool u = i < unicodeViews;
-    options.views = {u ? e2e::kView80u : e2e::kView42};
-    options.extra = {"--log-ticks"};
-    if (u) options.extra.push_back("--unicode");
+    if (putty) {
+      options.frameClass = e2e::kPuttyFrame;
+      options.views.clear();
+      options.unicodeFrame = u;
+    } else {
+      options.views = {u ? e2e::kView80u : e2e::kView42};
+      if (u) options.extra.push_back("--unicode");
+    }
+    options.extra.push_back("--log-ticks");
     standins.push_back(e2e::StartStandin(options));
     unicode.push_back(u);
   }
+  // Both of the program's dialogs, Quorlin.exe's and this process's own, read the type when made.
+  e2e::WriteTerminalTypeDword(putty ? 1 : 0);
   e2e::Quorlin q = e2e::StartQuorlin();
   if (!q.dialog) {
     std::printf("Paste: Quorlin.exe did not start\n");
@@ -312,7 +324,7 @@ void BenchPaste(WinSys& sys, const char* what, const std::vector<std::string>& t
     CloseHandle(answer);
   }
   std::vector<HWND> receivers;
-  for (const e2e::Standin& s : standins) receivers.push_back(s.views[0]);
+  for (const e2e::Standin& s : standins) receivers.push_back(putty ? s.frame : s.views[0]);
 
   for (const std::string& text : texts) {
     e2e::SetClipboardText(text);
@@ -354,7 +366,8 @@ void BenchPaste(WinSys& sys, const char* what, const std::vector<std::string>& t
         {"console",
          "console program (baseline)",
          [&] {
-           e2e::Process p = e2e::Launch(e2e::BinDir() + "\\paste-baseline.exe", "");
+           e2e::Process p =
+               e2e::Launch(e2e::BinDir() + "\\paste-baseline.exe", putty ? "putty" : "");
            p.WaitForExit(600000);
            DWORD code = 0;
            GetExitCodeProcess(p.handle(), &code);
@@ -383,9 +396,10 @@ void BenchPaste(WinSys& sys, const char* what, const std::vector<std::string>& t
     }
 
     std::printf(
-        "Paste, %zu KiB of %s to %d views (%d Unicode, %d ANSI), at the terminals, "
+        "Paste, %zu KiB of %s to %d %s (%d Unicode, %d ANSI), at the terminals, "
         "median of %d rounds\n",
-        text.size() / 1024, what, views, unicodeViews, ansiViews, rounds);
+        text.size() / 1024, what, views, putty ? "PuTTY frames" : "views", unicodeViews, ansiViews,
+        rounds);
     for (const PasteSide& side : sides) {
       std::printf("  %-52s %8.3f s  rounds:", side.name, Median(side.seconds));
       for (double t : side.seconds) std::printf(" %.3f", t);
@@ -402,6 +416,7 @@ void BenchPaste(WinSys& sys, const char* what, const std::vector<std::string>& t
     std::fflush(stdout);
   }
   e2e::KillAll();
+  e2e::WriteTerminalTypeDword(0);
 }
 
 // The sizes of the paste benchmark's texts, in KiB, from QUORLIN_BENCH_PASTE_KIB ("8,64" unless
@@ -524,6 +539,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> texts;
     for (std::size_t size : PasteSizes()) texts.push_back(PasteText(size));
     BenchPaste(sys, "command lines", texts, 0, 10, PasteRounds());
+  }
+  if (only == "putty") {
+    std::vector<std::string> texts;
+    for (std::size_t size : PasteSizes()) texts.push_back(PasteText(size));
+    BenchPaste(sys, "command lines", texts, 0, 10, PasteRounds(), true);
   }
   if (only.empty() || only == "hangul") {
     const std::vector<std::string> hangul = {HangulText(16 * 1024)};

@@ -3,6 +3,7 @@
 # its baseline measured in the same run. Takes about an hour (the paste posts 20 million
 # messages).
 #   scripts/bench.sh [broadcast|paste|hangul|search]
+#   scripts/bench.sh putty                        the paste to 10 PuTTY frames (terminal type 1)
 #   scripts/bench.sh terminals [typing|waiting]   300 terminals in 30 programs (about 15 minutes)
 #   scripts/bench.sh choose [box|tokens]          choosing by title, the paste with variables
 # The paste's sizes and rounds: QUORLIN_BENCH_PASTE_KIB=8,64 and QUORLIN_BENCH_ROUNDS=7 (the defaults).
