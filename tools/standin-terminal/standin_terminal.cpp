@@ -270,12 +270,15 @@ void Layout() {
 }
 
 // The question before closing, left unanswered for its time: a modal wait, as a message box's,
-// in which the thread goes on taking its messages, sent and posted ones alike.
+// in which the thread goes on taking its messages, sent and posted ones alike. The wait wakes for
+// messages already waiting too (MWMO_INPUTAVAILABLE): one posted while the close was being
+// handled would otherwise wait out the whole question.
 void AskBeforeClosing() {
   g_asking = true;
   const DWORD start = GetTickCount();
   for (DWORD waited = 0; waited < g_opt.askOnCloseMs; waited = GetTickCount() - start) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, g_opt.askOnCloseMs - waited, QS_ALLINPUT);
+    MsgWaitForMultipleObjectsEx(0, nullptr, g_opt.askOnCloseMs - waited, QS_ALLINPUT,
+                                MWMO_INPUTAVAILABLE);
     MSG msg;
     while (TakeMessage(&msg, false)) {
       if (msg.message == WM_QUIT) {
