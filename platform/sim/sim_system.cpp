@@ -973,8 +973,9 @@ LONG DeleteValue(SimDesktop::Impl& s, HKEY key, const std::string& name) {
 
 LONG SimDesktop::RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameChars,
                                LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD dataSize) {
-  return EnumValue(*m, key, index, name, nameChars, reserved, type, data, dataSize, false,
-                   [](const std::string& utf8) { return SimCp949FromUtf8(utf8); });
+  return EnumValue(
+      *m, key, index, name, nameChars, reserved, type, data, dataSize, false,
+      [](const std::string& utf8) { return SimCp949FromUtf16(SimUtf16FromUtf8(utf8)); });
 }
 
 LONG SimDesktop::RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameChars,
