@@ -2,6 +2,7 @@
 // fixed buffer: a stand-in titled "café ✓ 서버" and one of 305 characters ending in "-tail", each
 // a Unicode frame and view. `{title}` reaches each whole, and patterns typed into the box of
 // choosing by title, or kept in a group written in UTF-16, choose each alone.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -154,14 +155,36 @@ TEST_F(WideTitlesTest, TitleVariableReachesEachWhole) {
   ExpectLog(*long_.standin, UnitLines(long_.view, L"echo " + LongTitle() + L"\r"));
 }
 
-// `*-tail` chooses the 305-character title alone, `*✓*` the café one alone.
-TEST_F(WideTitlesTest, PatternsTypedIntoTheBoxChooseEachAlone) {
+struct PatternCase {
+  const char* name;
+  std::wstring pattern;
+  bool cafe;  // it chooses the café stand-in; otherwise the long title's
+};
+
+void PrintTo(const PatternCase& c, std::ostream* os) { *os << c.name; }
+
+class WidePatternTest : public WideTitlesTest, public ::testing::WithParamInterface<PatternCase> {};
+
+// Each pattern, typed into the box, counts, lists and chooses its stand-in alone.
+TEST_P(WidePatternTest, TypedIntoTheBoxChoosesItsTitleAlone) {
+  const PatternCase& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(StartBoth());
-  ASSERT_NO_FATAL_FAILURE(ChooseByTyping(L"*-tail", LongTitle()));
-  ExpectOnlyReceives(long_, cafe_);
-  ASSERT_NO_FATAL_FAILURE(ChooseByTyping(L"*\u2713*", kCafe));
-  ExpectOnlyReceives(cafe_, long_);
+  ASSERT_NO_FATAL_FAILURE(ChooseByTyping(c.pattern, c.cafe ? kCafe : LongTitle()));
+  if (c.cafe)
+    ExpectOnlyReceives(cafe_, long_);
+  else
+    ExpectOnlyReceives(long_, cafe_);
 }
+
+const PatternCase kPatterns[] = {
+    {"TailOfTheLongTitle", L"*-tail", false},
+    {"CheckMark", L"*\u2713*", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Patterns, WidePatternTest, ::testing::ValuesIn(kPatterns),
+                         [](const ::testing::TestParamInfo<PatternCase>& info) {
+                           return info.param.name;
+                         });
 
 // A group named "✓" of the pattern "*✓*", written in UTF-16 to the registry, is chosen from
 // "그룹" and leaves the long title out.
