@@ -21,10 +21,9 @@ struct SimWindow {
   HWND hwnd = nullptr;
   std::string cls;
   std::string text;  // code page 949
-  // The text whole, when a W call or the test set it so; `text` then holds
-  // what code page 949 keeps of it.
+  // The text whole, when a W call or the test set it so (`hasWide`); `text`
+  // then holds what code page 949 keeps of it.
   std::u16string wide;
-  bool hasWide = false;
   HWND parent = nullptr;  // for a child; null for a top-level window
   HWND owner = nullptr;
   std::vector<HWND> children;  // z-order, top first
@@ -32,6 +31,7 @@ struct SimWindow {
   DWORD style = 0;
   DWORD exStyle = 0;
   int id = 0;
+  bool hasWide = false;
   bool destroyed = false;
   bool refuses = false;
   bool unicode = false;          // a window of a Unicode program: WM_CHAR carries UTF-16 units
