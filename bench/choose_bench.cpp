@@ -94,7 +94,8 @@ DWORD WINAPI TypeKeys(LPVOID parameter) {
 KeyRun TypeIntoTheBox(WinSys& sys, const CArray<FrameTitle>& titles) {
   KeyRun run;
   HANDLE typist = CreateThread(nullptr, 0, TypeKeys, &run, 0, nullptr);
-  CChooseDlg box(sys, nullptr, titles, "");
+  const WCHAR noPattern[] = {0};
+  CChooseDlg box(sys, nullptr, titles, noPattern);
   box.DoModal();
   WaitForSingleObject(typist, INFINITE);
   CloseHandle(typist);

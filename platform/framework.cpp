@@ -134,8 +134,8 @@ private:
 
 CDialog* LiveDialogs::s_first = nullptr;
 
-CDialog::CDialog(WinSys& sys, UINT templateId, CWnd* parent)
-    : CWnd(sys), m_templateId(templateId), m_pParentWnd(parent) {}
+CDialog::CDialog(WinSys& sys, UINT templateId, CWnd* parent, Charset charset)
+    : CWnd(sys), m_templateId(templateId), m_pParentWnd(parent), m_charset(charset) {}
 
 CDialog::~CDialog() {
   LiveDialogs::Remove(this);
@@ -185,8 +185,12 @@ BOOL CDialog::Create() {
   m_ended = false;
   m_result = -1;
   HINSTANCE instance = Sys().GetModuleHandleA(nullptr);
-  HWND hwnd = Sys().CreateDialogParamA(instance, MAKEINTRESOURCEA(m_templateId), parent,
-                                       &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
+  LPARAM self = reinterpret_cast<LPARAM>(this);
+  HWND hwnd = m_charset == kUnicode
+                  ? Sys().CreateDialogParamW(instance, MAKEINTRESOURCEW(m_templateId), parent,
+                                             &CDialog::DialogProc, self)
+                  : Sys().CreateDialogParamA(instance, MAKEINTRESOURCEA(m_templateId), parent,
+                                             &CDialog::DialogProc, self);
   return hwnd != nullptr;
 }
 
@@ -211,7 +215,8 @@ INT_PTR CDialog::DoModal() {
 // One turn of the modal loop. False when the thread is told to quit.
 bool CDialog::PumpMessage() {
   MSG msg;
-  BOOL got = Sys().GetMessageA(&msg, nullptr, 0, 0);
+  BOOL got = m_charset == kUnicode ? Sys().GetMessageW(&msg, nullptr, 0, 0)
+                                   : Sys().GetMessageA(&msg, nullptr, 0, 0);
   if (got == 0 || got == -1) return false;
   HandleMessage(msg);
   return true;
@@ -222,7 +227,8 @@ bool CDialog::PumpWaitingMessages() {
   // processor away, which costs a busy machine's turn.
   MSG msg;
   while (!m_ended && HIWORD(Sys().GetQueueStatus(QS_ALLINPUT)) != 0 &&
-         Sys().PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+         (m_charset == kUnicode ? Sys().PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)
+                                : Sys().PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))) {
     if (msg.message == WM_QUIT) {
       Sys().PostQuitMessage(static_cast<int>(msg.wParam));
       return false;
@@ -238,7 +244,10 @@ void CDialog::HandleMessage(MSG& msg) {
   bool forDialog = m_hWnd != nullptr && (msg.hwnd == m_hWnd || Sys().IsChild(m_hWnd, msg.hwnd));
   if (forDialog && PreTranslateMessage(&msg)) return;
   Sys().TranslateMessage(&msg);
-  Sys().DispatchMessageA(&msg);
+  if (m_charset == kUnicode)
+    Sys().DispatchMessageW(&msg);
+  else
+    Sys().DispatchMessageA(&msg);
 }
 
 void CDialog::EndDialog(int result) {
@@ -246,7 +255,10 @@ void CDialog::EndDialog(int result) {
   m_result = result;
 }
 
-BOOL CDialog::PreTranslateMessage(MSG* msg) { return Sys().IsDialogMessageA(m_hWnd, msg); }
+BOOL CDialog::PreTranslateMessage(MSG* msg) {
+  return m_charset == kUnicode ? Sys().IsDialogMessageW(m_hWnd, msg)
+                               : Sys().IsDialogMessageA(m_hWnd, msg);
+}
 
 BOOL CDialog::OnInitDialog() {
   if (!ExecuteDlgInit() || !UpdateData(FALSE)) {

@@ -276,7 +276,12 @@ void DDX_CBIndex(CDataExchange* dx, int id, int& index);
 
 class CDialog : public CWnd {
 public:
-  CDialog(WinSys& sys, UINT templateId, CWnd* parent = nullptr);
+  // How the dialog is made: an ANSI dialog, or a Unicode one, whose controls
+  // keep their text in UTF-16 and whose modal loop takes characters whole
+  // (CreateDialogParamW, GetMessageW, IsDialogMessageW, DispatchMessageW).
+  enum Charset { kAnsi, kUnicode };
+
+  CDialog(WinSys& sys, UINT templateId, CWnd* parent = nullptr, Charset charset = kAnsi);
   ~CDialog() override;
 
   // Creates the window from the template, runs the modal loop until the
@@ -323,6 +328,7 @@ private:
 
   UINT m_templateId;
   CWnd* m_pParentWnd;
+  Charset m_charset;
   bool m_ended = false;
   int m_result = -1;
   CDialog* m_nextLive = nullptr;  // the framework's list of dialogs whose windows exist

@@ -153,6 +153,7 @@ typedef FLASHWINFO* PFLASHWINFO;
 #define GetGValue(c) (LOBYTE(((WORD)(c)) >> 8))
 #define GetBValue(c) (LOBYTE((c) >> 16))
 #define MAKEINTRESOURCEA(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
+#define MAKEINTRESOURCEW(i) ((LPWSTR)((ULONG_PTR)((WORD)(i))))
 #define IS_INTRESOURCE(r) ((((ULONG_PTR)(r)) >> 16) == 0)
 
 // Messages
@@ -405,8 +406,10 @@ typedef FLASHWINFO* PFLASHWINFO;
 #define REG_OPENED_EXISTING_KEY 0x00000002L
 #define REG_NONE 0
 #define REG_SZ 1
+#define REG_EXPAND_SZ 2
 #define REG_BINARY 3
 #define REG_DWORD 4
+#define REG_MULTI_SZ 7
 
 // Errors
 #define ERROR_SUCCESS 0L

@@ -70,14 +70,23 @@ public:
   // Dialogs and the message loop
   HWND CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc,
                           LPARAM param);
+  // A Unicode dialog: its controls keep their text in UTF-16, and a W loop
+  // (GetMessageW, IsDialogMessageW, DispatchMessageW) brings them characters
+  // whole.
+  HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent, DLGPROC proc,
+                          LPARAM param);
   BOOL DestroyWindow(HWND hwnd);
   BOOL GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
   BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg);
+  BOOL GetMessageW(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
+  BOOL PeekMessageW(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg);
   void PostQuitMessage(int exitCode);
   DWORD GetQueueStatus(UINT flags);
   BOOL TranslateMessage(const MSG* msg);
   LRESULT DispatchMessageA(const MSG* msg);
   BOOL IsDialogMessageA(HWND dialog, MSG* msg);
+  LRESULT DispatchMessageW(const MSG* msg);
+  BOOL IsDialogMessageW(HWND dialog, MSG* msg);
   // COMCTL32's subclassing: each procedure put in sees the window's
   // messages before those put in earlier, and hands them on with
   // DefSubclassProc; removing one leaves the others in place.
@@ -172,6 +181,13 @@ public:
   LONG RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameChars, LPDWORD reserved,
                      LPDWORD type, LPBYTE data, LPDWORD dataSize);
   LONG RegDeleteValueA(HKEY key, LPCSTR name);
+  // The same in UTF-16: names in units, a REG_SZ value's data as the
+  // registry keeps it, UTF-16 with its zero unit.
+  LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data,
+                      DWORD size);
+  LONG RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameChars, LPDWORD reserved,
+                     LPDWORD type, LPBYTE data, LPDWORD dataSize);
+  LONG RegDeleteValueW(HKEY key, LPCWSTR name);
   LONG RegCloseKey(HKEY key);
 
   // Shell

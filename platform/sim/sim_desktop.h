@@ -429,6 +429,11 @@ public:
   void PressKey(UINT vk, HWND hwnd = nullptr);  // down, then up
   // A character as an input method delivers it, not made from a key.
   void TypeChar(WPARAM ch, HWND hwnd = nullptr);
+  // A UTF-16 unit as an input method delivers it: GetMessageW gives it as it
+  // is; GetMessageA gives its code page 949 bytes, "?" for a character the
+  // code page lacks. A GetMessageW joins a lead byte typed with TypeChar and
+  // the trail byte after it into one unit.
+  void TypeUnit(char16_t unit, HWND hwnd = nullptr);
   // A system key (F10, or any key while Alt is held), as WM_SYSKEYDOWN/UP.
   void SysKeyDown(UINT vk, HWND hwnd = nullptr);
   void SysKeyUp(UINT vk, HWND hwnd = nullptr);
@@ -563,8 +568,13 @@ public:
   // ---- Registry -------------------------------------------------------------
 
   void CreateRegKey(HKEY root, const std::string& path);  // with every key on the path
+  // As RegSetValueExA stores it: the name and a REG_SZ value's data in code
+  // page 949, kept in UTF-16.
   void SetRegValue(HKEY root, const std::string& path, const std::string& name, DWORD type,
                    const std::string& data);
+  // As RegSetValueExW stores it: the data's bytes as they are.
+  void SetRegValueW(HKEY root, const std::string& path, const std::u16string& name, DWORD type,
+                    const std::string& data);
   void SetRegDword(HKEY root, const std::string& path, const std::string& name, DWORD value);
   // The key (and keys below it) cannot be opened or created: ERROR_ACCESS_DENIED.
   void DenyRegAccess(HKEY root, const std::string& path);
@@ -572,8 +582,12 @@ public:
   // with any other access fails with ERROR_ACCESS_DENIED.
   void LimitRegAccess(HKEY root, const std::string& path, REGSAM granted);
   bool RegKeyExists(HKEY root, const std::string& path) const;
+  // As RegQueryValueExA gives it: a REG_SZ value's data in code page 949.
   std::optional<SimRegValue> RegValue(HKEY root, const std::string& path,
                                       const std::string& name) const;
+  // As the registry keeps it: a REG_SZ value's data in UTF-16.
+  std::optional<SimRegValue> RegValueW(HKEY root, const std::string& path,
+                                       const std::u16string& name) const;
   std::size_t OpenRegKeys() const;  // handles not yet closed
 
   // ---- Drawing, shell, module -----------------------------------------------
@@ -677,15 +691,27 @@ public:
 
   HWND CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc,
                           LPARAM param);
+  // The dialog's edits are Unicode: they keep their text in UTF-16 and take
+  // WM_CHAR as UTF-16 units (DispatchMessageA joins the bytes of a
+  // double-byte character for them); WM_SETTEXT and WM_GETTEXT sent with
+  // SendMessageA are converted through code page 949.
+  HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent, DLGPROC proc,
+                          LPARAM param);
   BOOL DestroyWindow(HWND hwnd);
   BOOL GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
   BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg);
+  // As the A calls, a character typed taken whole as its UTF-16 unit.
+  BOOL GetMessageW(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
+  BOOL PeekMessageW(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg);
   void PostQuitMessage(int exitCode);
   // Both words name what waits now; the low word's "since the last call" is not modelled.
   DWORD GetQueueStatus(UINT flags);
   BOOL TranslateMessage(const MSG* msg);
   LRESULT DispatchMessageA(const MSG* msg);
   BOOL IsDialogMessageA(HWND dialog, MSG* msg);
+  // A WM_CHAR's unit to an ANSI window arrives as its code page 949 bytes.
+  LRESULT DispatchMessageW(const MSG* msg);
+  BOOL IsDialogMessageW(HWND dialog, MSG* msg);
   // Of our own windows only. Each procedure put in, by its procedure and id,
   // gets the window's messages before those put in earlier; a second put of
   // the same pair changes its data. DefSubclassProc, called by one of them
@@ -795,6 +821,13 @@ public:
   LONG RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameChars, LPDWORD reserved,
                      LPDWORD type, LPBYTE data, LPDWORD dataSize);
   LONG RegDeleteValueA(HKEY key, LPCSTR name);
+  // Names and REG_SZ data kept in UTF-16, as Windows keeps them; the A calls
+  // convert both through code page 949.
+  LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data,
+                      DWORD size);
+  LONG RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameChars, LPDWORD reserved,
+                     LPDWORD type, LPBYTE data, LPDWORD dataSize);
+  LONG RegDeleteValueW(HKEY key, LPCWSTR name);
   LONG RegCloseKey(HKEY key);
 
   HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
@@ -805,6 +838,13 @@ public:
 private:
   // A box recorded and answered by the test's hook.
   int ShowMessageBox(SimEvent e);
+  HWND CreateDialogFrom(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc,
+                        LPARAM param, bool unicode);
+  BOOL TakeMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, bool wide);
+  BOOL LookAtMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg,
+                     bool wide);
+  LRESULT Dispatch(const MSG* msg, bool wide);
+  BOOL DialogMessage(HWND dialog, MSG* msg, bool wide);
 
   std::unique_ptr<Impl> m;
 };

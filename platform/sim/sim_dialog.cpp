@@ -116,6 +116,71 @@ LRESULT SimSendOwn(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, W
 
 namespace {
 
+template <typename Unit>
+std::basic_string<Unit> TextAt(LPARAM lParam) {
+  return lParam != 0 ? std::basic_string<Unit>(reinterpret_cast<const Unit*>(lParam))
+                     : std::basic_string<Unit>();
+}
+
+// The window's text, in the form it keeps it.
+template <typename Unit>
+std::basic_string<Unit> TextOfWindow(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w) {
+  auto length = static_cast<std::size_t>(SimSendOwn(d, s, w, WM_GETTEXTLENGTH, 0, 0));
+  std::basic_string<Unit> text(length + 1, Unit());
+  auto got = static_cast<std::size_t>(
+      SimSendOwn(d, s, w, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(&text[0])));
+  text.resize(std::min(got, length));
+  return text;
+}
+
+// The text the sender asked for, in its form, into its buffer of `room` units.
+template <typename Unit>
+LRESULT GiveText(const std::basic_string<Unit>& text, WPARAM room, LPARAM buffer) {
+  if (room == 0 || buffer == 0) return 0;
+  std::size_t n = std::min<std::size_t>(text.size(), room - 1);
+  auto* to = reinterpret_cast<Unit*>(buffer);
+  std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n), to);
+  to[n] = 0;
+  return static_cast<LRESULT>(n);
+}
+
+}  // namespace
+
+// A text message from an A call to a Unicode window, or a W call to an ANSI
+// one, converted on the way in and out, as the system converts it.
+LRESULT SimSendOwnAs(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, WPARAM wParam,
+                     LPARAM lParam, bool wide) {
+  if (wide == w.unicode) return SimSendOwn(d, s, w, msg, wParam, lParam);
+  switch (msg) {
+    case WM_SETTEXT:
+    case EM_REPLACESEL: {
+      if (lParam == 0) return SimSendOwn(d, s, w, msg, wParam, lParam);
+      if (wide) {
+        std::string bytes = SimCp949FromUtf16(TextAt<char16_t>(lParam));
+        return SimSendOwn(d, s, w, msg, wParam, reinterpret_cast<LPARAM>(bytes.c_str()));
+      }
+      std::u16string units = SimUtf16FromCp949Text(TextAt<char>(lParam));
+      return SimSendOwn(d, s, w, msg, wParam, reinterpret_cast<LPARAM>(units.c_str()));
+    }
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH: {
+      if (wide) {
+        // A caption set whole (SetDlgItemTextW) is given whole.
+        std::u16string text = w.hasWide && w.control != SimControl::kEdit
+                                  ? w.wide
+                                  : SimUtf16FromCp949Text(TextOfWindow<char>(d, s, w));
+        return msg == WM_GETTEXT ? GiveText(text, wParam, lParam)
+                                 : static_cast<LRESULT>(text.size());
+      }
+      std::string text = SimCp949FromUtf16(TextOfWindow<char16_t>(d, s, w));
+      return msg == WM_GETTEXT ? GiveText(text, wParam, lParam) : static_cast<LRESULT>(text.size());
+    }
+    default: return SimSendOwn(d, s, w, msg, wParam, lParam);
+  }
+}
+
+namespace {
+
 void Notify(SimDesktop& d, SimDesktop::Impl& s, SimWindow& control, WORD code) {
   SimWindow* parent = s.Find(control.parent);
   if (parent == nullptr) return;
@@ -341,7 +406,7 @@ LRESULT SimDesktop::SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     wParam = bytes.size() == 2 ? static_cast<BYTE>(bytes[0]) << 8 | static_cast<BYTE>(bytes[1])
                                : static_cast<BYTE>(bytes[0]);
   }
-  return SimSendOwn(*this, *m, *w, msg, wParam, lParam);
+  return SimSendOwnAs(*this, *m, *w, msg, wParam, lParam, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -360,6 +425,19 @@ HWND SimDesktop::Dialog() const {
 
 HWND SimDesktop::CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND parent,
                                     DLGPROC proc, LPARAM param) {
+  return CreateDialogFrom(instance, templateName, parent, proc, param, false);
+}
+
+HWND SimDesktop::CreateDialogParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent,
+                                    DLGPROC proc, LPARAM param) {
+  // The program names its templates by number only.
+  if (!IS_INTRESOURCE(templateName)) return nullptr;
+  return CreateDialogFrom(instance, reinterpret_cast<LPCSTR>(templateName), parent, proc, param,
+                          true);
+}
+
+HWND SimDesktop::CreateDialogFrom(HINSTANCE instance, LPCSTR templateName, HWND parent,
+                                  DLGPROC proc, LPARAM param, bool unicode) {
   HRSRC res = FindResourceA(instance, templateName, RT_DIALOG);
   if (res == nullptr) return nullptr;
   const BYTE* data = static_cast<const BYTE*>(LockResource(LoadResource(instance, res)));
@@ -408,6 +486,7 @@ HWND SimDesktop::CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWN
     if (const char* canonical = CanonicalClass(kind)) itemClass = canonical;
     SimWindow& c = m->Create(itemClass, hdlg, kOurThread, true);
     c.control = kind;
+    c.unicode = unicode && kind == SimControl::kEdit;
     c.id = static_cast<int>(item.id);
     c.style = item.style | WS_CHILD;
     c.exStyle = item.exStyle;
@@ -472,7 +551,9 @@ BOOL SimDesktop::SetWindowTextA(HWND hwnd, LPCSTR text) {
     return FALSE;
   }
   if (m->Ours(*w))
-    return SimSendOwn(*this, *m, *w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? TRUE : FALSE;
+    return SimSendOwnAs(*this, *m, *w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text), false)
+               ? TRUE
+               : FALSE;
   w->text = text != nullptr ? text : "";
   w->hasWide = false;
   return TRUE;
@@ -480,6 +561,12 @@ BOOL SimDesktop::SetWindowTextA(HWND hwnd, LPCSTR text) {
 
 BOOL SimDesktop::SetDlgItemTextW(HWND dialog, int id, LPCWSTR text) {
   std::u16string wide = text != nullptr ? std::u16string(text) : std::u16string();
+  if (SimWindow* edit = m->Find(GetDlgItem(dialog, id));
+      edit != nullptr && edit->unicode && edit->control == SimControl::kEdit) {
+    m->Log(SimEvent::SetDlgItemText(edit->hwnd, SimCp949FromUtf16(wide)));
+    return SendMessageW(edit->hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str())) ? TRUE
+                                                                                           : FALSE;
+  }
   if (!SetDlgItemTextA(dialog, id, SimCp949FromUtf16(wide).c_str())) return FALSE;
   SimWindow* w = m->Find(GetDlgItem(dialog, id));
   if (w != nullptr && w->control != SimControl::kEdit) {
@@ -523,7 +610,11 @@ int SimDesktop::ComboSelection(HWND combo) const {
 // ---------------------------------------------------------------------------
 // Dispatching and the keyboard navigation
 
-LRESULT SimDesktop::DispatchMessageA(const MSG* msg) {
+LRESULT SimDesktop::DispatchMessageA(const MSG* msg) { return Dispatch(msg, false); }
+
+LRESULT SimDesktop::DispatchMessageW(const MSG* msg) { return Dispatch(msg, true); }
+
+LRESULT SimDesktop::Dispatch(const MSG* msg, bool wide) {
   if (msg == nullptr || msg->hwnd == nullptr) return 0;
   if (msg->message == WM_TIMER && msg->lParam != 0) {
     reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, m->Tick());
@@ -535,10 +626,44 @@ LRESULT SimDesktop::DispatchMessageA(const MSG* msg) {
     return 0;
   }
   if (!m->Ours(*w)) return 0;
+  if (msg->message == WM_CHAR && wide != w->unicode) {
+    if (wide) {
+      // A unit to an ANSI window: its code page 949 bytes, one message each.
+      std::string bytes = SimCp949FromUtf16(std::u16string(1, static_cast<char16_t>(msg->wParam)));
+      LRESULT r = 0;
+      for (char b : bytes)
+        if (SimWindow* to = m->Find(msg->hwnd))
+          r = CallWindow(*this, *m, *to, WM_CHAR, static_cast<BYTE>(b), msg->lParam);
+      return r;
+    }
+    // Bytes to a Unicode window: a double-byte character once whole, as one unit.
+    auto byte = static_cast<BYTE>(msg->wParam);
+    std::string bytes;
+    if (w->pendingLead != 0) {
+      bytes = {static_cast<char>(w->pendingLead), static_cast<char>(byte)};
+      w->pendingLead = 0;
+    } else if (SimIsLeadByte949(byte)) {
+      w->pendingLead = byte;
+      return 0;
+    } else {
+      bytes = std::string(1, static_cast<char>(byte));
+    }
+    std::u16string unit;
+    WPARAM ch = SimUtf16FromCp949(bytes, unit) && unit.size() == 1 ? unit[0] : u'?';
+    return CallWindow(*this, *m, *w, WM_CHAR, ch, msg->lParam);
+  }
   return CallWindow(*this, *m, *w, msg->message, msg->wParam, msg->lParam);
 }
 
 BOOL SimDesktop::IsDialogMessageA(HWND dialog, MSG* msg) {
+  return DialogMessage(dialog, msg, false);
+}
+
+BOOL SimDesktop::IsDialogMessageW(HWND dialog, MSG* msg) {
+  return DialogMessage(dialog, msg, true);
+}
+
+BOOL SimDesktop::DialogMessage(HWND dialog, MSG* msg, bool wide) {
   SimWindow* dlg = m->Find(dialog);
   if (dlg == nullptr || msg == nullptr) return FALSE;
   if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
@@ -592,7 +717,7 @@ BOOL SimDesktop::IsDialogMessageA(HWND dialog, MSG* msg) {
     default: break;
   }
   TranslateMessage(msg);
-  DispatchMessageA(msg);
+  Dispatch(msg, wide);
   return TRUE;
 }
 

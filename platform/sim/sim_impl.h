@@ -21,10 +21,9 @@ struct SimWindow {
   HWND hwnd = nullptr;
   std::string cls;
   std::string text;  // code page 949
-  // The text whole, when a W call or the test set it so; `text` then holds
-  // what code page 949 keeps of it.
+  // The text whole, when a W call or the test set it so (`hasWide`); `text`
+  // then holds what code page 949 keeps of it.
   std::u16string wide;
-  bool hasWide = false;
   HWND parent = nullptr;  // for a child; null for a top-level window
   HWND owner = nullptr;
   std::vector<HWND> children;  // z-order, top first
@@ -32,6 +31,7 @@ struct SimWindow {
   DWORD style = 0;
   DWORD exStyle = 0;
   int id = 0;
+  bool hasWide = false;
   bool destroyed = false;
   bool refuses = false;
   bool unicode = false;          // a window of a Unicode program: WM_CHAR carries UTF-16 units
@@ -71,6 +71,7 @@ struct SimWindow {
   // The most characters the edit takes (EM_LIMITTEXT), 0 for the system's own.
   std::size_t textLimit = 0;
   std::string undoText;
+  std::u16string undoWide;  // a Unicode edit's
   bool canUndo = false;
   BYTE pendingLead = 0;
   int check = BST_UNCHECKED;
@@ -100,6 +101,8 @@ struct SimQueued {
   // WM_CHAR only: the character as the system converted it at the post, for
   // a Unicode receiver.
   char16_t unit = 0;
+  // Input only: wParam is a UTF-16 unit (TypeUnit), not a byte of the code page.
+  bool wide = false;
 };
 
 struct SimThread {
@@ -396,6 +399,10 @@ bool SimDefaultContextMenu(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UIN
 // A message sent to one of our own windows, handled at once by its procedure (sim_dialog.cpp).
 LRESULT SimSendOwn(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, WPARAM wParam,
                    LPARAM lParam);
+// SimSendOwn from an A call (wide false) or a W call: text messages converted
+// for a window that keeps its text in the other form.
+LRESULT SimSendOwnAs(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, WPARAM wParam,
+                     LPARAM lParam, bool wide);
 // A message handled by the window's built-in procedure, whatever replaced it (sim_dialog.cpp).
 LRESULT SimCallBuiltIn(SimDesktop& d, SimDesktop::Impl& s, SimWindow& w, UINT msg, WPARAM wParam,
                        LPARAM lParam);

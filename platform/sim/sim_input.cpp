@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sim_impl.h"
+#include "sim_text.h"
 
 namespace {
 
@@ -19,6 +20,29 @@ int CharOfKey(WPARAM vk, bool control) {
     case VK_BACK: return 0x08;
     default: return -1;
   }
+}
+
+// A character typed, in the form the loop takes it: a W loop joins a lead
+// byte with the trail byte typed after it into one unit; an A loop takes a
+// unit as its code page 949 bytes, the trail byte left waiting as input of
+// its own. How many entries of the input it took: 0 when `in` stays in the
+// input (its trail byte waits), 2 when its trail byte went with it.
+template <typename It>
+int TakeCharacter(SimQueued& in, It next, It end, bool wide, MSG* msg) {
+  if (wide && !in.wide && SimIsLeadByte949(static_cast<BYTE>(in.wParam)) && next != end &&
+      next->msg == WM_CHAR && !next->wide) {
+    std::u16string unit;
+    std::string pair = {static_cast<char>(in.wParam), static_cast<char>(next->wParam)};
+    msg->wParam = SimUtf16FromCp949(pair, unit) && unit.size() == 1 ? unit[0] : u'?';
+    return 2;
+  }
+  if (wide || !in.wide || in.wParam < 0x80) return 1;
+  std::string bytes = SimCp949FromUtf16(std::u16string(1, static_cast<char16_t>(in.wParam)));
+  msg->wParam = static_cast<BYTE>(bytes[0]);
+  if (bytes.size() < 2) return 1;
+  in.wParam = static_cast<BYTE>(bytes[1]);
+  in.wide = false;
+  return 0;
 }
 
 }  // namespace
@@ -99,6 +123,10 @@ void SimDesktop::TypeChar(WPARAM ch, HWND hwnd) {
   m->Thread(kOurThread).input.push_back({hwnd, WM_CHAR, ch, 0x00000001, false, 0});
 }
 
+void SimDesktop::TypeUnit(char16_t unit, HWND hwnd) {
+  m->Thread(kOurThread).input.push_back({hwnd, WM_CHAR, unit, 0x00000001, false, 0, 0, true});
+}
+
 void SimDesktop::SysKeyDown(UINT vk, HWND hwnd) {
   m->Thread(kOurThread).input.push_back({hwnd, WM_SYSKEYDOWN, vk, 0x00000001, false, 0});
 }
@@ -118,6 +146,14 @@ SHORT SimDesktop::GetKeyState(int vk) {
 void SimDesktop::OnIdle(std::function<bool()> hook) { m->idle = std::move(hook); }
 
 BOOL SimDesktop::GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+  return TakeMessage(msg, hwnd, filterMin, filterMax, false);
+}
+
+BOOL SimDesktop::GetMessageW(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+  return TakeMessage(msg, hwnd, filterMin, filterMax, true);
+}
+
+BOOL SimDesktop::TakeMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, bool wide) {
   if (msg == nullptr) return -1;
   if (hwnd != nullptr && m->Find(hwnd) == nullptr) {
     m->Fail(ERROR_INVALID_WINDOW_HANDLE);
@@ -138,7 +174,10 @@ BOOL SimDesktop::GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax
       msg->hwnd = it->hwnd;
       msg->message = it->msg;
       msg->lParam = it->lParam;
-      if (it->pair) {
+      if (it->pair && wide) {
+        msg->wParam = it->unit;
+        t.queue.erase(it);
+      } else if (it->pair) {
         // An ANSI window takes a double-byte character as two messages.
         msg->wParam = it->lead;
         it->pair = false;
@@ -157,7 +196,10 @@ BOOL SimDesktop::GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax
       msg->message = it->msg;
       msg->wParam = it->wParam;
       msg->lParam = it->lParam;
-      t.input.erase(it);
+      int taken =
+          msg->message == WM_CHAR ? TakeCharacter(*it, std::next(it), t.input.end(), wide, msg) : 1;
+      if (taken == 0) return TRUE;
+      t.input.erase(it, it + taken);
       // The key state follows the messages as the thread takes them.
       if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN)
         m->keysDown[static_cast<UINT>(msg->wParam)] = true;

@@ -109,6 +109,15 @@ bool SimDesktop::Impl::MakeLowPriorityMessage(SimDesktop& d, MSG* msg, HWND hwnd
 // Looking without waiting
 
 BOOL SimDesktop::PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
+  return LookAtMessage(msg, hwnd, filterMin, filterMax, removeMsg, false);
+}
+
+BOOL SimDesktop::PeekMessageW(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
+  return LookAtMessage(msg, hwnd, filterMin, filterMax, removeMsg, true);
+}
+
+BOOL SimDesktop::LookAtMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg,
+                               bool wide) {
   if (msg == nullptr) return FALSE;
   if (hwnd != nullptr && m->Find(hwnd) == nullptr) {
     m->Fail(ERROR_INVALID_WINDOW_HANDLE);
@@ -123,7 +132,7 @@ BOOL SimDesktop::PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMa
     for (const SimQueued& q : t.queue) {
       if (!Wanted(*this, hwnd, filterMin, filterMax, q.hwnd, q.msg)) continue;
       if (remove) {
-        GetMessageA(msg, hwnd, filterMin, filterMax);
+        TakeMessage(msg, hwnd, filterMin, filterMax, wide);
         return TRUE;
       }
       *msg = MSG();
@@ -138,7 +147,7 @@ BOOL SimDesktop::PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMa
       HWND target = q.hwnd != nullptr ? q.hwnd : Focus() != nullptr ? Focus() : Dialog();
       if (target == nullptr || !Wanted(*this, hwnd, filterMin, filterMax, target, q.msg)) continue;
       if (remove) {
-        GetMessageA(msg, hwnd, filterMin, filterMax);
+        TakeMessage(msg, hwnd, filterMin, filterMax, wide);
         return TRUE;
       }
       *msg = MSG();

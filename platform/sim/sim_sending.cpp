@@ -188,7 +188,7 @@ LRESULT SimDesktop::SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     m->Fail(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
-  if (m->Ours(*w)) return SimSendOwn(*this, *m, *w, msg, wParam, lParam);
+  if (m->Ours(*w)) return SimSendOwnAs(*this, *m, *w, msg, wParam, lParam, false);
   DWORD error = 0;
   LRESULT r = SendRemote(*m, *w, msg, wParam, lParam, false, 0, 0, error);
   if (error != 0 && error != ERROR_TIMEOUT) m->Fail(error);

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "sim_impl.h"
+#include "sim_text.h"
 
 namespace {
 
@@ -743,6 +744,27 @@ HKEY OpenHandle(SimDesktop::Impl& s, const std::string& path, REGSAM access) {
   return key;
 }
 
+bool IsTextType(DWORD type) {
+  return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+}
+
+// The A calls' data: a text's code page 949 bytes, as many as given (its
+// zero, when given, among them), kept as UTF-16; other types as they are.
+std::string RegDataFromA(DWORD type, const std::string& data) {
+  return IsTextType(type) ? SimUtf16Bytes(SimUtf16FromCp949Text(data)) : data;
+}
+
+std::string RegDataToA(DWORD type, const std::string& data) {
+  return IsTextType(type) ? SimCp949FromUtf16(SimUtf16FromBytes(data)) : data;
+}
+
+// The names of values are kept in UTF-8, their letters compared as Windows
+// compares them, ASCII without regard to case.
+std::string NameFromA(LPCSTR name) { return SimUtf8FromCp949(name != nullptr ? name : ""); }
+std::string NameFromW(LPCWSTR name) {
+  return SimUtf8FromUtf16(name != nullptr ? std::u16string(name) : std::u16string());
+}
+
 }  // namespace
 
 void SimDesktop::CreateRegKey(HKEY root, const std::string& path) {
@@ -752,11 +774,16 @@ void SimDesktop::CreateRegKey(HKEY root, const std::string& path) {
 
 void SimDesktop::SetRegValue(HKEY root, const std::string& path, const std::string& name,
                              DWORD type, const std::string& data) {
+  SetRegValueW(root, path, SimUtf16FromCp949Text(name), type, RegDataFromA(type, data));
+}
+
+void SimDesktop::SetRegValueW(HKEY root, const std::string& path, const std::u16string& name,
+                              DWORD type, const std::string& data) {
   std::string base;
   if (!RootPath(*m, root, base)) return;
   std::string full = JoinPath(base, path.c_str());
   MakeKey(*m, full);
-  m->keys[full].Set(name, SimRegValue{type, data});
+  m->keys[full].Set(SimUtf8FromUtf16(name), SimRegValue{type, data});
 }
 
 void SimDesktop::SetRegDword(HKEY root, const std::string& path, const std::string& name,
@@ -783,11 +810,18 @@ bool SimDesktop::RegKeyExists(HKEY root, const std::string& path) const {
 
 std::optional<SimRegValue> SimDesktop::RegValue(HKEY root, const std::string& path,
                                                 const std::string& name) const {
+  std::optional<SimRegValue> v = RegValueW(root, path, SimUtf16FromCp949Text(name));
+  if (v) v->data = RegDataToA(v->type, v->data);
+  return v;
+}
+
+std::optional<SimRegValue> SimDesktop::RegValueW(HKEY root, const std::string& path,
+                                                 const std::u16string& name) const {
   std::string base;
   if (!RootPath(*m, root, base)) return std::nullopt;
   auto key = m->keys.find(JoinPath(base, path.c_str()));
   if (key == m->keys.end()) return std::nullopt;
-  auto value = key->second.values.find(SimUpper(name));
+  auto value = key->second.values.find(SimUpper(SimUtf8FromUtf16(name)));
   if (value == key->second.values.end()) return std::nullopt;
   return value->second.second;
 }
@@ -816,9 +850,10 @@ LONG SimDesktop::RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWO
   if (reserved != nullptr || (data != nullptr && size == nullptr)) return ERROR_INVALID_PARAMETER;
   auto k = m->keys.find(path);
   if (k == m->keys.end()) return ERROR_FILE_NOT_FOUND;
-  auto v = k->second.values.find(SimUpper(name != nullptr ? name : ""));
+  auto v = k->second.values.find(SimUpper(NameFromA(name)));
   if (v == k->second.values.end()) return ERROR_FILE_NOT_FOUND;
-  const SimRegValue& value = v->second.second;
+  const SimRegValue& stored = v->second.second;
+  SimRegValue value{stored.type, RegDataToA(stored.type, stored.data)};
   if (type != nullptr) *type = value.type;
   DWORD length = static_cast<DWORD>(value.data.size());
   if (data != nullptr) {
@@ -853,64 +888,108 @@ LONG SimDesktop::RegCreateKeyExA(HKEY root, LPCSTR subKey, DWORD reserved, LPSTR
   return ERROR_SUCCESS;
 }
 
-LONG SimDesktop::RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE* data,
-                                DWORD size) {
-  auto handle = m->regHandles.find(Key(key));
+namespace {
+
+LONG SetValue(SimDesktop::Impl& s, HKEY key, const std::string& name, DWORD reserved, DWORD type,
+              const BYTE* data, DWORD size, bool wide) {
+  auto handle = s.regHandles.find(Key(key));
   std::string path;
-  if (!RootPath(*m, key, path)) return ERROR_INVALID_HANDLE;
-  if (handle != m->regHandles.end() && !(handle->second.access & KEY_SET_VALUE))
+  if (!RootPath(s, key, path)) return ERROR_INVALID_HANDLE;
+  if (handle != s.regHandles.end() && !(handle->second.access & KEY_SET_VALUE))
     return ERROR_ACCESS_DENIED;
   if (reserved != 0 || (data == nullptr && size != 0)) return ERROR_INVALID_PARAMETER;
-  std::string n = name != nullptr ? name : "";
-  MakeKey(*m, path);
-  m->keys[path].Set(n, SimRegValue{type, std::string(reinterpret_cast<const char*>(data), size)});
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  MakeKey(s, path);
+  s.keys[path].Set(name, SimRegValue{type, wide ? bytes : RegDataFromA(type, bytes)});
   return ERROR_SUCCESS;
 }
 
-LONG SimDesktop::RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameChars,
-                               LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD dataSize) {
-  auto handle = m->regHandles.find(Key(key));
+}  // namespace
+
+LONG SimDesktop::RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE* data,
+                                DWORD size) {
+  return SetValue(*m, key, NameFromA(name), reserved, type, data, size, false);
+}
+
+LONG SimDesktop::RegSetValueExW(HKEY key, LPCWSTR name, DWORD reserved, DWORD type,
+                                const BYTE* data, DWORD size) {
+  return SetValue(*m, key, NameFromW(name), reserved, type, data, size, true);
+}
+
+namespace {
+
+// The value at `index`, its name and data in the form the caller's call gives
+// them: code page 949 bytes or UTF-16 units, a unit two bytes.
+template <typename Char, typename ToName>
+LONG EnumValue(SimDesktop::Impl& s, HKEY key, DWORD index, Char* name, LPDWORD nameChars,
+               LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD dataSize, bool wide,
+               ToName toName) {
+  auto handle = s.regHandles.find(Key(key));
   std::string path;
-  if (!RootPath(*m, key, path)) return ERROR_INVALID_HANDLE;
-  if (handle != m->regHandles.end() && !(handle->second.access & KEY_QUERY_VALUE))
+  if (!RootPath(s, key, path)) return ERROR_INVALID_HANDLE;
+  if (handle != s.regHandles.end() && !(handle->second.access & KEY_QUERY_VALUE))
     return ERROR_ACCESS_DENIED;
   if (reserved != nullptr || name == nullptr || nameChars == nullptr ||
       (data != nullptr && dataSize == nullptr))
     return ERROR_INVALID_PARAMETER;
-  auto k = m->keys.find(path);
-  if (k == m->keys.end() || index >= k->second.order.size()) return ERROR_NO_MORE_ITEMS;
+  auto k = s.keys.find(path);
+  if (k == s.keys.end() || index >= k->second.order.size()) return ERROR_NO_MORE_ITEMS;
   auto v = k->second.values.find(k->second.order[index]);
-  const std::string& n = v->second.first;
-  const SimRegValue& value = v->second.second;
-  DWORD length = static_cast<DWORD>(value.data.size());
+  auto n = toName(v->second.first);
+  const SimRegValue& stored = v->second.second;
+  std::string bytes = wide ? stored.data : RegDataToA(stored.type, stored.data);
+  DWORD length = static_cast<DWORD>(bytes.size());
   bool nameFits = n.size() < *nameChars;
   bool dataFits = data == nullptr || *dataSize >= length;
-  if (type != nullptr) *type = value.type;
+  if (type != nullptr) *type = stored.type;
   if (dataSize != nullptr) *dataSize = length;
   if (!nameFits || !dataFits) {
     if (!nameFits) *nameChars = static_cast<DWORD>(n.size());
     return ERROR_MORE_DATA;
   }
-  std::memcpy(name, n.c_str(), n.size() + 1);
+  std::memcpy(name, n.c_str(), (n.size() + 1) * sizeof(Char));
   *nameChars = static_cast<DWORD>(n.size());
   // NOLINTNEXTLINE(bugprone-not-null-terminated-result): registry data, bytes as stored.
-  if (data != nullptr) std::memcpy(data, value.data.data(), length);
+  if (data != nullptr) std::memcpy(data, bytes.data(), length);
   return ERROR_SUCCESS;
 }
 
-LONG SimDesktop::RegDeleteValueA(HKEY key, LPCSTR name) {
-  auto handle = m->regHandles.find(Key(key));
+LONG DeleteValue(SimDesktop::Impl& s, HKEY key, const std::string& name) {
+  auto handle = s.regHandles.find(Key(key));
   std::string path;
-  if (!RootPath(*m, key, path)) return ERROR_INVALID_HANDLE;
-  if (handle != m->regHandles.end() && !(handle->second.access & KEY_SET_VALUE))
+  if (!RootPath(s, key, path)) return ERROR_INVALID_HANDLE;
+  if (handle != s.regHandles.end() && !(handle->second.access & KEY_SET_VALUE))
     return ERROR_ACCESS_DENIED;
-  auto k = m->keys.find(path);
-  if (k == m->keys.end()) return ERROR_FILE_NOT_FOUND;
-  std::string upper = SimUpper(name != nullptr ? name : "");
+  auto k = s.keys.find(path);
+  if (k == s.keys.end()) return ERROR_FILE_NOT_FOUND;
+  std::string upper = SimUpper(name);
   if (k->second.values.erase(upper) == 0) return ERROR_FILE_NOT_FOUND;
   auto& order = k->second.order;
   order.erase(std::find(order.begin(), order.end(), upper));
   return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+LONG SimDesktop::RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameChars,
+                               LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD dataSize) {
+  return EnumValue(
+      *m, key, index, name, nameChars, reserved, type, data, dataSize, false,
+      [](const std::string& utf8) { return SimCp949FromUtf16(SimUtf16FromUtf8(utf8)); });
+}
+
+LONG SimDesktop::RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameChars,
+                               LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD dataSize) {
+  return EnumValue(*m, key, index, name, nameChars, reserved, type, data, dataSize, true,
+                   [](const std::string& utf8) { return SimUtf16FromUtf8(utf8); });
+}
+
+LONG SimDesktop::RegDeleteValueA(HKEY key, LPCSTR name) {
+  return DeleteValue(*m, key, NameFromA(name));
+}
+
+LONG SimDesktop::RegDeleteValueW(HKEY key, LPCWSTR name) {
+  return DeleteValue(*m, key, NameFromW(name));
 }
 
 LONG SimDesktop::RegCloseKey(HKEY key) {

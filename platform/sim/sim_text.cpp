@@ -115,3 +115,24 @@ std::u16string SimUtf16FromCp1252(const std::string& bytes) {
   for (char byte : bytes) text += UnitOfCp1252(static_cast<unsigned char>(byte));
   return text;
 }
+
+std::string SimUtf16Bytes(const std::u16string& text) { return Utf16Bytes(text); }
+
+std::u16string SimUtf16FromBytes(const std::string& bytes) {
+  std::u16string text;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+    text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                  static_cast<unsigned char>(bytes[i + 1]) << 8);
+  return text;
+}
+
+std::u16string SimUtf16FromUtf8(const std::string& utf8) {
+  return SimUtf16FromBytes(
+      Convert("UTF-16LE", "UTF-8", utf8.data(), utf8.size(), 1, std::string("\xFD\xFF", 2)));
+}
+
+std::u16string SimUtf16FromCp949Text(const std::string& bytes) {
+  std::u16string text;
+  if (SimUtf16FromCp949(bytes, text)) return text;
+  return SimUtf16FromUtf8(SimUtf8FromCp949(bytes));
+}

@@ -101,6 +101,10 @@ HWND WinSys::CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND pa
                                 LPARAM param) {
   return The(this).CreateDialogParamA(instance, templateName, parent, proc, param);
 }
+HWND WinSys::CreateDialogParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent, DLGPROC proc,
+                                LPARAM param) {
+  return The(this).CreateDialogParamW(instance, templateName, parent, proc, param);
+}
 BOOL WinSys::DestroyWindow(HWND hwnd) { return The(this).DestroyWindow(hwnd); }
 BOOL WinSys::GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
   return The(this).GetMessageA(msg, hwnd, filterMin, filterMax);
@@ -108,12 +112,22 @@ BOOL WinSys::GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 BOOL WinSys::PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
   return The(this).PeekMessageA(msg, hwnd, filterMin, filterMax, removeMsg);
 }
+BOOL WinSys::GetMessageW(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+  return The(this).GetMessageW(msg, hwnd, filterMin, filterMax);
+}
+BOOL WinSys::PeekMessageW(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
+  return The(this).PeekMessageW(msg, hwnd, filterMin, filterMax, removeMsg);
+}
 void WinSys::PostQuitMessage(int exitCode) { The(this).PostQuitMessage(exitCode); }
 DWORD WinSys::GetQueueStatus(UINT flags) { return The(this).GetQueueStatus(flags); }
 BOOL WinSys::TranslateMessage(const MSG* msg) { return The(this).TranslateMessage(msg); }
 LRESULT WinSys::DispatchMessageA(const MSG* msg) { return The(this).DispatchMessageA(msg); }
 BOOL WinSys::IsDialogMessageA(HWND dialog, MSG* msg) {
   return The(this).IsDialogMessageA(dialog, msg);
+}
+LRESULT WinSys::DispatchMessageW(const MSG* msg) { return The(this).DispatchMessageW(msg); }
+BOOL WinSys::IsDialogMessageW(HWND dialog, MSG* msg) {
+  return The(this).IsDialogMessageW(dialog, msg);
 }
 BOOL WinSys::SetWindowSubclass(HWND hwnd, SUBCLASSPROC proc, UINT_PTR id, DWORD_PTR refData) {
   return The(this).SetWindowSubclass(hwnd, proc, id, refData);
@@ -253,6 +267,17 @@ LONG WinSys::RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameChars,
   return The(this).RegEnumValueA(key, index, name, nameChars, reserved, type, data, dataSize);
 }
 LONG WinSys::RegDeleteValueA(HKEY key, LPCSTR name) { return The(this).RegDeleteValueA(key, name); }
+LONG WinSys::RegSetValueExW(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data,
+                            DWORD size) {
+  return The(this).RegSetValueExW(key, name, reserved, type, data, size);
+}
+LONG WinSys::RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameChars, LPDWORD reserved,
+                           LPDWORD type, LPBYTE data, LPDWORD dataSize) {
+  return The(this).RegEnumValueW(key, index, name, nameChars, reserved, type, data, dataSize);
+}
+LONG WinSys::RegDeleteValueW(HKEY key, LPCWSTR name) {
+  return The(this).RegDeleteValueW(key, name);
+}
 LONG WinSys::RegCloseKey(HKEY key) { return The(this).RegCloseKey(key); }
 HINSTANCE WinSys::ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
                                 LPCSTR directory, int showCmd) {

@@ -90,6 +90,11 @@ HWND WinSys::CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND pa
                                 LPARAM param) {
   return ::CreateDialogParamA(instance, templateName, parent, proc, param);
 }
+HWND WinSys::CreateDialogParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent, DLGPROC proc,
+                                LPARAM param) {
+  return ::CreateDialogParamW(instance, reinterpret_cast<const wchar_t*>(templateName), parent,
+                              proc, param);
+}
 BOOL WinSys::DestroyWindow(HWND hwnd) { return ::DestroyWindow(hwnd); }
 BOOL WinSys::GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
   return ::GetMessageA(msg, hwnd, filterMin, filterMax);
@@ -97,11 +102,19 @@ BOOL WinSys::GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 BOOL WinSys::PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
   return ::PeekMessageA(msg, hwnd, filterMin, filterMax, removeMsg);
 }
+BOOL WinSys::GetMessageW(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+  return ::GetMessageW(msg, hwnd, filterMin, filterMax);
+}
+BOOL WinSys::PeekMessageW(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
+  return ::PeekMessageW(msg, hwnd, filterMin, filterMax, removeMsg);
+}
 void WinSys::PostQuitMessage(int exitCode) { ::PostQuitMessage(exitCode); }
 DWORD WinSys::GetQueueStatus(UINT flags) { return ::GetQueueStatus(flags); }
 BOOL WinSys::TranslateMessage(const MSG* msg) { return ::TranslateMessage(msg); }
 LRESULT WinSys::DispatchMessageA(const MSG* msg) { return ::DispatchMessageA(msg); }
 BOOL WinSys::IsDialogMessageA(HWND dialog, MSG* msg) { return ::IsDialogMessageA(dialog, msg); }
+LRESULT WinSys::DispatchMessageW(const MSG* msg) { return ::DispatchMessageW(msg); }
+BOOL WinSys::IsDialogMessageW(HWND dialog, MSG* msg) { return ::IsDialogMessageW(dialog, msg); }
 BOOL WinSys::SetWindowSubclass(HWND hwnd, SUBCLASSPROC proc, UINT_PTR id, DWORD_PTR refData) {
   return ::SetWindowSubclass(hwnd, proc, id, refData);
 }
@@ -231,6 +244,18 @@ LONG WinSys::RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameChars,
   return ::RegEnumValueA(key, index, name, nameChars, reserved, type, data, dataSize);
 }
 LONG WinSys::RegDeleteValueA(HKEY key, LPCSTR name) { return ::RegDeleteValueA(key, name); }
+LONG WinSys::RegSetValueExW(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data,
+                            DWORD size) {
+  return ::RegSetValueExW(key, reinterpret_cast<const wchar_t*>(name), reserved, type, data, size);
+}
+LONG WinSys::RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameChars, LPDWORD reserved,
+                           LPDWORD type, LPBYTE data, LPDWORD dataSize) {
+  return ::RegEnumValueW(key, index, reinterpret_cast<wchar_t*>(name), nameChars, reserved, type,
+                         data, dataSize);
+}
+LONG WinSys::RegDeleteValueW(HKEY key, LPCWSTR name) {
+  return ::RegDeleteValueW(key, reinterpret_cast<const wchar_t*>(name));
+}
 LONG WinSys::RegCloseKey(HKEY key) { return ::RegCloseKey(key); }
 // The shell is loaded when it is first needed, not with the program: loading it and what it
 // brings along is most of what start-up would otherwise cost beyond the dialog itself.

@@ -25,10 +25,8 @@ void TerminalMenu::AppendChooseItems(HMENU menu) {
   WCHAR ellipsis[8];
   Widen(sys, texts::kMenuEllipsis, ellipsis, 8);
   for (INT_PTR i = 0; i < m_menuGroups.GetSize(); ++i) {
-    WCHAR name[groups::kNameSize];
-    Widen(sys, m_menuGroups.GetData()[i].name, name, static_cast<int>(groups::kNameSize));
     WCHAR label[menu::kLabelSize];
-    menu::ItemLabel(name, ellipsis, label);
+    menu::ItemLabel(m_menuGroups.GetData()[i].name, ellipsis, label);
     sys.AppendMenuW(list, MF_STRING, static_cast<UINT_PTR>(ID_GROUP_FIRST + i), label);
     if (deleting != nullptr)
       sys.AppendMenuW(deleting, MF_STRING, static_cast<UINT_PTR>(ID_GROUP_DELETE_FIRST + i), label);
@@ -62,11 +60,9 @@ void TerminalMenu::OnChooseByTitle() {
 
 // Exactly the terminals whose titles match receive, as if the others had been
 // left out one by one, and those taken in again.
-void TerminalMenu::ChooseByPattern(const CArray<FrameTitle>& titles, const char* pattern) {
-  WCHAR wide[groups::kPatternSize];
-  WidenPattern(m_dialog.Sys(), pattern, wide);
+void TerminalMenu::ChooseByPattern(const CArray<FrameTitle>& titles, const WCHAR* pattern) {
   for (INT_PTR i = 0; i < m_terminals.Count() && i < titles.GetSize(); ++i)
-    m_terminals.SetLeftOut(i, !pattern::Matches(wide, titles.GetData()[i].text));
+    m_terminals.SetLeftOut(i, !pattern::Matches(pattern, titles.GetData()[i].text));
   m_title.Update();
 }
 

@@ -10,8 +10,8 @@
 #include "menu/title_pattern.h"
 
 CChooseDlg::CChooseDlg(WinSys& sys, CWnd* parent, const CArray<FrameTitle>& titles,
-                       const char* pattern)
-    : CDialog(sys, IDD_CHOOSE, parent), m_titles(titles), m_pattern() {
+                       const WCHAR* pattern)
+    : CDialog(sys, IDD_CHOOSE, parent, CDialog::kUnicode), m_titles(titles), m_pattern() {
   CopyPattern(m_pattern, pattern);
 }
 
@@ -30,8 +30,8 @@ const MessageMap* CChooseDlg::GetMessageMap() const {
 BOOL CChooseDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   CWnd edit = GetDlgItem(IDC_CHOOSE_PATTERN);
-  edit.SendMessage(EM_LIMITTEXT, sizeof m_pattern - 1);
-  edit.SetWindowText(m_pattern);
+  edit.SendMessage(EM_LIMITTEXT, groups::kPatternSize - 1);
+  Sys().SendMessageW(edit.m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(m_pattern));
   OnPatternChange();
   edit.SetFocus();
   edit.SendMessage(EM_SETSEL, 0, -1);
@@ -40,8 +40,8 @@ BOOL CChooseDlg::OnInitDialog() {
 
 void CChooseDlg::ReadPattern() {
   m_pattern[0] = 0;
-  GetDlgItem(IDC_CHOOSE_PATTERN)
-      .SendMessage(WM_GETTEXT, sizeof m_pattern, reinterpret_cast<LPARAM>(m_pattern));
+  Sys().SendMessageW(GetDlgItem(IDC_CHOOSE_PATTERN).m_hWnd, WM_GETTEXT, groups::kPatternSize,
+                     reinterpret_cast<LPARAM>(m_pattern));
 }
 
 // At every change of the pattern: how many of the found terminals it matches,
@@ -49,8 +49,7 @@ void CChooseDlg::ReadPattern() {
 void CChooseDlg::OnPatternChange() {
   ReadPattern();
   WinSys& sys = Sys();
-  WCHAR pattern[groups::kPatternSize];
-  WidenPattern(sys, m_pattern, pattern);
+  const WCHAR* pattern = m_pattern;
   int matching = 0;
   // The titles shown are whole, however long: room for them all.
   std::size_t room = 1;
@@ -100,8 +99,8 @@ void CChooseDlg::OnSaveGroup() {
 // ---------------------------------------------------------------------------
 // The group's name
 
-CGroupNameDlg::CGroupNameDlg(WinSys& sys, CWnd* parent, const char* pattern)
-    : CDialog(sys, IDD_GROUP_NAME, parent), m_pattern(pattern) {}
+CGroupNameDlg::CGroupNameDlg(WinSys& sys, CWnd* parent, const WCHAR* pattern)
+    : CDialog(sys, IDD_GROUP_NAME, parent, CDialog::kUnicode), m_pattern(pattern) {}
 
 BOOL CGroupNameDlg::OnInitDialog() {
   CDialog::OnInitDialog();
@@ -112,9 +111,10 @@ BOOL CGroupNameDlg::OnInitDialog() {
 }
 
 void CGroupNameDlg::OnOK() {
-  char name[groups::kNameSize + 1] = {};
+  WCHAR name[groups::kNameSize + 1] = {};
   CWnd edit = GetDlgItem(IDC_GROUP_NAME);
-  edit.SendMessage(WM_GETTEXT, sizeof name, reinterpret_cast<LPARAM>(name));
+  Sys().SendMessageW(edit.m_hWnd, WM_GETTEXT, groups::kNameSize + 1,
+                     reinterpret_cast<LPARAM>(name));
   const char* refusal = nullptr;
   switch (groups::Save(Sys(), name, m_pattern)) {
     case groups::Saved::kSaved: EndDialog(IDOK); return;

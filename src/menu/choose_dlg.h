@@ -13,18 +13,10 @@ struct FrameTitle {
   const WCHAR* text;
 };
 
-// A pattern of the ANSI code page in UTF-16, as titles are matched.
-inline void WidenPattern(WinSys& sys, const char* pattern, WCHAR (&wide)[groups::kPatternSize]) {
-  int units =
-      sys.MultiByteToWideChar(CP_ACP, 0, pattern, -1, wide, static_cast<int>(groups::kPatternSize));
-  if (units <= 0) wide[0] = 0;
-  wide[groups::kPatternSize - 1] = 0;
-}
-
 // A pattern into room for the longest, cut there.
-inline void CopyPattern(char (&to)[groups::kPatternSize], const char* from) {
+inline void CopyPattern(WCHAR (&to)[groups::kPatternSize], const WCHAR* from) {
   std::size_t n = 0;
-  while (n + 1 < sizeof to && from[n] != 0) {
+  while (n + 1 < groups::kPatternSize && from[n] != 0) {
     to[n] = from[n];
     ++n;
   }
@@ -32,15 +24,17 @@ inline void CopyPattern(char (&to)[groups::kPatternSize], const char* from) {
 }
 
 // While the box is open its owner is disabled, so nothing reaches the owner's
-// filter: nothing is relayed, and the box is no target.
+// filter: nothing is relayed, and the box is no target. Both boxes are
+// Unicode dialogs, so that a pattern or a name keeps every character typed
+// or pasted, whatever the ANSI code page lacks.
 class CChooseDlg : public CDialog {
 public:
   // `titles`: every found terminal's, in search order; `pattern`: the one
   // the box opens with, selected.
-  CChooseDlg(WinSys& sys, CWnd* parent, const CArray<FrameTitle>& titles, const char* pattern);
+  CChooseDlg(WinSys& sys, CWnd* parent, const CArray<FrameTitle>& titles, const WCHAR* pattern);
 
   // The pattern as it stood when "확인" closed the box.
-  const char* Pattern() const { return m_pattern; }
+  const WCHAR* Pattern() const { return m_pattern; }
 
   // How many titles to show under the count.
   static constexpr int kTitlesShown = 5;
@@ -57,18 +51,18 @@ private:
   void ReadPattern();
 
   const CArray<FrameTitle>& m_titles;
-  char m_pattern[groups::kPatternSize];
+  WCHAR m_pattern[groups::kPatternSize];
 };
 
 // Asks for a group's name and stores the pattern under it; a name or pattern
 // that cannot be stored is said in a box, and the name can be typed again.
 class CGroupNameDlg : public CDialog {
 public:
-  CGroupNameDlg(WinSys& sys, CWnd* parent, const char* pattern);
+  CGroupNameDlg(WinSys& sys, CWnd* parent, const WCHAR* pattern);
 
   BOOL OnInitDialog() override;
   void OnOK() override;
 
 private:
-  const char* m_pattern;
+  const WCHAR* m_pattern;
 };

@@ -1,22 +1,26 @@
 // Groups kept in the registry.
 #include "menu/groups.h"
 
-#include <cstring>
-
-#include "base/text.h"
+#include "menu/title_pattern.h"
 #include "settings/settings.h"
 
 namespace groups {
 
 namespace {
 
-// The order of names: byte by byte, ASCII letters folded.
-bool Before(const char* a, const char* b) {
+// The order of names: unit by unit, ASCII letters folded.
+bool Before(const WCHAR* a, const WCHAR* b) {
   for (;; ++a, ++b) {
-    auto x = static_cast<unsigned char>(text::FoldCase(*a));
-    auto y = static_cast<unsigned char>(text::FoldCase(*b));
+    WCHAR x = pattern::detail::Fold(*a);
+    WCHAR y = pattern::detail::Fold(*b);
     if (x != y || x == 0) return x < y;
   }
+}
+
+std::size_t Length(const WCHAR* text) {
+  std::size_t n = 0;
+  while (text[n] != 0) ++n;
+  return n;
 }
 
 }  // namespace
@@ -26,21 +30,20 @@ void Load(WinSys& sys, CArray<Group>& groups) {
   HKEY key = nullptr;
   if (sys.RegOpenKeyExA(HKEY_CURRENT_USER, kGroupsKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
     return;
-  text::LeadByte isLead(sys);
   Group g;
   for (DWORD index = 0; static_cast<std::size_t>(groups.GetSize()) < kMostGroups; ++index) {
     // A name or pattern too long for its buffer does not fit it: passed over.
-    DWORD nameChars = sizeof g.name;
+    DWORD nameChars = kNameSize;
     DWORD type = REG_NONE;
     DWORD size = sizeof g.pattern;
-    LONG result = sys.RegEnumValueA(key, index, g.name, &nameChars, nullptr, &type,
+    LONG result = sys.RegEnumValueW(key, index, g.name, &nameChars, nullptr, &type,
                                     reinterpret_cast<BYTE*>(g.pattern), &size);
     if (result == ERROR_NO_MORE_ITEMS) break;
     if (result != ERROR_SUCCESS || type != REG_SZ || size > sizeof g.pattern ||
-        nameChars >= sizeof g.name)
+        size % sizeof(WCHAR) != 0 || nameChars >= kNameSize)
       continue;
-    if (!IsWholeText(g.name, nameChars + 1, kNameChars, false, isLead) ||
-        !IsWholeText(g.pattern, size, kPatternChars, true, isLead))
+    if (!IsWholeText(g.name, nameChars + 1, kNameChars, false) ||
+        !IsWholeText(g.pattern, size / sizeof(WCHAR), kPatternChars, true))
       continue;
     // In name order, each put in its place.
     INT_PTR at = groups.GetSize();
@@ -51,12 +54,11 @@ void Load(WinSys& sys, CArray<Group>& groups) {
   sys.RegCloseKey(key);
 }
 
-Saved Save(WinSys& sys, const char* name, const char* pattern) {
-  text::LeadByte isLead(sys);
-  std::size_t nameSize = std::strlen(name) + 1;
-  std::size_t patternSize = std::strlen(pattern) + 1;
-  if (!IsWholeText(name, nameSize, kNameChars, false, isLead)) return Saved::kBadName;
-  if (!IsWholeText(pattern, patternSize, kPatternChars, true, isLead)) return Saved::kBadPattern;
+Saved Save(WinSys& sys, const WCHAR* name, const WCHAR* pattern) {
+  std::size_t nameUnits = Length(name) + 1;
+  std::size_t patternUnits = Length(pattern) + 1;
+  if (!IsWholeText(name, nameUnits, kNameChars, false)) return Saved::kBadName;
+  if (!IsWholeText(pattern, patternUnits, kPatternChars, true)) return Saved::kBadPattern;
   CArray<Group> stored;
   Load(sys, stored);
   bool replaces = false;
@@ -67,17 +69,17 @@ Saved Save(WinSys& sys, const char* name, const char* pattern) {
   HKEY key = nullptr;
   if (!OpenOrCreateRegistryKey(sys, HKEY_CURRENT_USER, kGroupsKey, KEY_SET_VALUE, key))
     return Saved::kRefused;
-  LONG result = sys.RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(pattern),
-                                   static_cast<DWORD>(patternSize));
+  LONG result = sys.RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(pattern),
+                                   static_cast<DWORD>(patternUnits * sizeof(WCHAR)));
   sys.RegCloseKey(key);
   return result == ERROR_SUCCESS ? Saved::kSaved : Saved::kRefused;
 }
 
-bool Delete(WinSys& sys, const char* name) {
+bool Delete(WinSys& sys, const WCHAR* name) {
   HKEY key = nullptr;
   if (sys.RegOpenKeyExA(HKEY_CURRENT_USER, kGroupsKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
     return false;
-  LONG result = sys.RegDeleteValueA(key, name);
+  LONG result = sys.RegDeleteValueW(key, name);
   sys.RegCloseKey(key);
   return result == ERROR_SUCCESS;
 }

@@ -1,10 +1,13 @@
 // Groups: patterns of choosing by title kept under a name the user gave,
 // under the program's key, in its subkey "Groups", one REG_SZ a group (the
-// value's name the group's, its data the pattern, both in the ANSI code page).
+// value's name the group's, its data the pattern), read and written in
+// UTF-16 as the registry keeps them: a group stored by an ANSI program reads
+// whole too.
 #pragma once
 
 #include <cstddef>
 
+#include "base/text.h"
 #include "framework.h"
 #include "winsys.h"
 
@@ -13,28 +16,28 @@ namespace groups {
 inline constexpr std::size_t kMostGroups = 50;
 inline constexpr std::size_t kNameChars = 32;
 inline constexpr std::size_t kPatternChars = 260;
-// Room for the longest of each, every character double-byte, and its zero.
+// Room in UTF-16 units for the longest of each, every character a surrogate
+// pair, and its zero.
 inline constexpr std::size_t kNameSize = 2 * kNameChars + 1;
 inline constexpr std::size_t kPatternSize = 2 * kPatternChars + 1;
 
 struct Group {
-  char name[kNameSize];
-  char pattern[kPatternSize];
+  WCHAR name[kNameSize];
+  WCHAR pattern[kPatternSize];
 };
 
-// Whether `size` bytes at `data` are a whole text of at most `most`
-// characters of the code page and its one terminating zero: nothing after the
-// zero, no zero before it, no lead byte without its trail byte. `empty` says
-// whether the text may be empty.
-template <typename IsLead>
-bool IsWholeText(const char* data, std::size_t size, std::size_t most, bool empty, IsLead isLead) {
-  if (size == 0 || data[size - 1] != 0 || (size == 1 && !empty)) return false;
+// Whether `units` UTF-16 units at `data` are a whole text of at most `most`
+// characters and its one terminating zero: nothing after the zero, no zero
+// before it, no half of a surrogate pair without the other (a pair is one
+// character). `empty` says whether the text may be empty.
+inline bool IsWholeText(const WCHAR* data, std::size_t units, std::size_t most, bool empty) {
+  if (units == 0 || data[units - 1] != 0 || (units == 1 && !empty)) return false;
   std::size_t characters = 0;
-  for (std::size_t i = 0; i + 1 < size; ++characters) {
-    auto b = static_cast<unsigned char>(data[i]);
-    if (b == 0) return false;
-    if (isLead(b)) {
-      if (i + 2 >= size || data[i + 1] == 0) return false;
+  for (std::size_t i = 0; i + 1 < units; ++characters) {
+    WCHAR unit = data[i];
+    if (unit == 0 || text::IsLowSurrogate(unit)) return false;
+    if (text::IsHighSurrogate(unit)) {
+      if (!text::IsLowSurrogate(data[i + 1])) return false;
       i += 2;
     } else {
       i += 1;
@@ -55,8 +58,8 @@ enum class Saved { kSaved, kBadName, kBadPattern, kTooMany, kRefused };
 // are told apart without regard to ASCII case, as the registry does). Not
 // when the name is empty, either is no whole text within its limits, or
 // kMostGroups are stored and none has the name.
-Saved Save(WinSys& sys, const char* name, const char* pattern);
+Saved Save(WinSys& sys, const WCHAR* name, const WCHAR* pattern);
 
-bool Delete(WinSys& sys, const char* name);
+bool Delete(WinSys& sys, const WCHAR* name);
 
 }  // namespace groups

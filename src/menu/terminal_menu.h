@@ -76,7 +76,7 @@ private:
   void KeepAbove();
   void ReadFoundTitles(CArray<FrameTitle>& titles);
   void OnChooseByTitle();
-  void ChooseByPattern(const CArray<FrameTitle>& titles, const char* pattern);
+  void ChooseByPattern(const CArray<FrameTitle>& titles, const WCHAR* pattern);
   void OnGroupCommand(UINT_PTR id);
   void OnTypingCommand(UINT_PTR id);
 
@@ -91,7 +91,7 @@ private:
   // A Shift+F10 opened the menu: its release is not the dialog's.
   bool m_menuKeyF10 = false;
   // The pattern that choosing by title last took, for the box's next opening.
-  char m_choosePattern[groups::kPatternSize];
+  WCHAR m_choosePattern[groups::kPatternSize];
   // The groups as the menu lists them, by its commands' order.
   CArray<groups::Group> m_menuGroups;
 };

@@ -20,7 +20,6 @@
 namespace {
 
 std::string Cp(const std::string& utf8) { return SimCp949FromUtf8(utf8); }
-bool IsLead949(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
 
 // ---------------------------------------------------------------------------
 // The title pattern
@@ -159,10 +158,10 @@ TEST(PasteTokensTest, ExpandsTheTable) {
 }
 
 // ---------------------------------------------------------------------------
-// Whole texts of the code page within a limit
+// Whole texts of UTF-16 within a limit
 
 struct TextCase {
-  std::string data;  // with its zero, where it has one
+  std::u16string data;  // with its zero, where it has one
   std::size_t most;
   bool empty;
   bool whole;
@@ -170,31 +169,33 @@ struct TextCase {
 
 TEST(GroupTextTest, WholeTextsWithinTheirLimits) {
   const TextCase cases[] = {
-      {std::string("web*\0", 5), 260, true, true},
-      {std::string("web*", 4), 260, true, false},       // no terminating zero
-      {std::string("web*\0x", 6), 260, true, false},    // something after it
-      {std::string("web*\0\0", 6), 260, true, false},   // a second zero
-      {std::string("we\0b*\0", 6), 260, true, false},   // a zero inside
-      {std::string("\0", 1), 260, true, true},          // the empty pattern
-      {std::string("\0", 1), 32, false, false},         // no empty name
-      {std::string(), 260, true, false},                // no data at all
-      {std::string(32, 'a') + '\0', 32, false, true},   // 32 characters
-      {std::string(33, 'a') + '\0', 32, false, false},  // 33
-      {std::string("\xC0\xA5\0", 3), 1, false, true},   // one double-byte character
-      {std::string("\xC0\0", 2), 32, false, false},     // a lead byte with no trail byte
-      {std::string("\xC0\0\0", 3), 32, false, false},   // its trail byte a zero
+      {std::u16string(u"web*\0", 5), 260, true, true},
+      {std::u16string(u"web*", 4), 260, true, false},        // no terminating zero
+      {std::u16string(u"web*\0x", 6), 260, true, false},     // something after it
+      {std::u16string(u"web*\0\0", 6), 260, true, false},    // a second zero
+      {std::u16string(u"we\0b*\0", 6), 260, true, false},    // a zero inside
+      {std::u16string(u"\0", 1), 260, true, true},           // the empty pattern
+      {std::u16string(u"\0", 1), 32, false, false},          // no empty name
+      {std::u16string(), 260, true, false},                  // no data at all
+      {std::u16string(32, u'a') + u'\0', 32, false, true},   // 32 characters
+      {std::u16string(33, u'a') + u'\0', 32, false, false},  // 33
+      {std::u16string(u"\U0001F600\0", 3), 1, false, true},  // one surrogate pair, one character
+      {std::u16string(u"\xD83D\0", 2), 32, false, false},    // a high surrogate alone
+      {std::u16string(u"\xD83D\0\0", 3), 32, false, false},  // its low one a zero
+      {std::u16string(u"\xDE00x\0", 3), 32, false, false},   // a low surrogate alone
   };
   for (const TextCase& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.data));
-    EXPECT_EQ(groups::IsWholeText(c.data.data(), c.data.size(), c.most, c.empty, IsLead949),
-              c.whole);
+    SCOPED_TRACE(testing::PrintToString(SimUtf8FromUtf16(c.data)));
+    EXPECT_EQ(groups::IsWholeText(c.data.data(), c.data.size(), c.most, c.empty), c.whole);
   }
-  // 32 Korean characters are 64 bytes and within the name's limit; 33 are not.
-  std::string korean32, korean33;
-  for (int i = 0; i < 32; ++i) korean32 += Cp("웹");
-  korean33 = korean32 + Cp("웹");
-  EXPECT_TRUE(groups::IsWholeText(korean32.c_str(), korean32.size() + 1, 32, false, IsLead949));
-  EXPECT_FALSE(groups::IsWholeText(korean33.c_str(), korean33.size() + 1, 32, false, IsLead949));
+  // 32 Korean characters, or 32 surrogate pairs, are within the name's limit; 33 are not.
+  for (const char16_t* one : {u"웹", u"\U0001F600"}) {
+    std::u16string chars32, chars33;
+    for (int i = 0; i < 32; ++i) chars32 += one;
+    chars33 = chars32 + one;
+    EXPECT_TRUE(groups::IsWholeText(chars32.c_str(), chars32.size() + 1, 32, false));
+    EXPECT_FALSE(groups::IsWholeText(chars33.c_str(), chars33.size() + 1, 32, false));
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -207,7 +208,7 @@ public:
     groups::Load(sys, loaded);
     std::vector<std::string> out;
     for (INT_PTR i = 0; i < loaded.GetSize(); ++i)
-      out.push_back(SimUtf8FromCp949(loaded[i].name) + "=" + SimUtf8FromCp949(loaded[i].pattern));
+      out.push_back(SimUtf8FromUtf16(loaded[i].name) + "=" + SimUtf8FromUtf16(loaded[i].pattern));
     return out;
   }
   void Store(const std::string& name, DWORD type, const std::string& data) {
@@ -222,10 +223,10 @@ using Names = std::vector<std::string>;
 
 TEST_F(GroupsTest, SavedGroupsAreListedInTheOrderOfTheirNames) {
   EXPECT_EQ(Loaded(), Names{}) << "no key yet";
-  EXPECT_EQ(groups::Save(sys, "web", "web*"), groups::Saved::kSaved);
-  EXPECT_EQ(groups::Save(sys, Cp("데이터베이스").c_str(), "db*"), groups::Saved::kSaved);
-  EXPECT_EQ(groups::Save(sys, "All", ""), groups::Saved::kSaved);
-  EXPECT_EQ(groups::Save(sys, "switches", Cp("sw*;스위치?").c_str()), groups::Saved::kSaved);
+  EXPECT_EQ(groups::Save(sys, u"web", u"web*"), groups::Saved::kSaved);
+  EXPECT_EQ(groups::Save(sys, u"데이터베이스", u"db*"), groups::Saved::kSaved);
+  EXPECT_EQ(groups::Save(sys, u"All", u""), groups::Saved::kSaved);
+  EXPECT_EQ(groups::Save(sys, u"switches", u"sw*;스위치?"), groups::Saved::kSaved);
   EXPECT_EQ(Loaded(), (Names{"All=", "switches=sw*;스위치?", "web=web*", "데이터베이스=db*"}));
 
   std::optional<SimRegValue> stored = desktop.RegValue(HKEY_CURRENT_USER, kGroupsKey, "web");
@@ -234,32 +235,34 @@ TEST_F(GroupsTest, SavedGroupsAreListedInTheOrderOfTheirNames) {
   EXPECT_EQ(stored->data, std::string("web*\0", 5));
 
   // The same name, in any case of its letters, replaces the group.
-  EXPECT_EQ(groups::Save(sys, "WEB", "web0?"), groups::Saved::kSaved);
+  EXPECT_EQ(groups::Save(sys, u"WEB", u"web0?"), groups::Saved::kSaved);
   EXPECT_EQ(Loaded(), (Names{"All=", "switches=sw*;스위치?", "web=web0?", "데이터베이스=db*"}));
 
-  EXPECT_TRUE(groups::Delete(sys, "switches"));
-  EXPECT_FALSE(groups::Delete(sys, "switches")) << "gone already";
+  EXPECT_TRUE(groups::Delete(sys, u"switches"));
+  EXPECT_FALSE(groups::Delete(sys, u"switches")) << "gone already";
   EXPECT_EQ(Loaded(), (Names{"All=", "web=web0?", "데이터베이스=db*"}));
   EXPECT_EQ(desktop.OpenRegKeys(), 0u);
 }
 
 TEST_F(GroupsTest, SavingRefusesWhatCouldNotBeReadBack) {
-  EXPECT_EQ(groups::Save(sys, "", "web*"), groups::Saved::kBadName);
-  EXPECT_EQ(groups::Save(sys, std::string(33, 'n').c_str(), "web*"), groups::Saved::kBadName);
-  EXPECT_EQ(groups::Save(sys, std::string(32, 'n').c_str(), "web*"), groups::Saved::kSaved);
-  EXPECT_EQ(groups::Save(sys, "long", std::string(261, '?').c_str()), groups::Saved::kBadPattern);
-  EXPECT_EQ(groups::Save(sys, "long", std::string(260, '?').c_str()), groups::Saved::kSaved);
-  EXPECT_EQ(groups::Save(sys, "half", "web\xC0"), groups::Saved::kBadPattern);
+  EXPECT_EQ(groups::Save(sys, u"", u"web*"), groups::Saved::kBadName);
+  EXPECT_EQ(groups::Save(sys, std::u16string(33, u'n').c_str(), u"web*"), groups::Saved::kBadName);
+  EXPECT_EQ(groups::Save(sys, std::u16string(32, u'n').c_str(), u"web*"), groups::Saved::kSaved);
+  EXPECT_EQ(groups::Save(sys, u"long", std::u16string(261, u'?').c_str()),
+            groups::Saved::kBadPattern);
+  EXPECT_EQ(groups::Save(sys, u"long", std::u16string(260, u'?').c_str()), groups::Saved::kSaved);
+  EXPECT_EQ(groups::Save(sys, u"half", u"web\xD83D"), groups::Saved::kBadPattern);
   EXPECT_EQ(Loaded().size(), 2u);
 
   for (int i = 2; i < 50; ++i)
-    ASSERT_EQ(groups::Save(sys, ("g" + std::to_string(i)).c_str(), "x"), groups::Saved::kSaved);
-  EXPECT_EQ(groups::Save(sys, "one more", "x"), groups::Saved::kTooMany);
-  EXPECT_EQ(groups::Save(sys, "G2", "y"), groups::Saved::kSaved) << "replacing one is no more";
+    ASSERT_EQ(groups::Save(sys, SimUtf16FromUtf8("g" + std::to_string(i)).c_str(), u"x"),
+              groups::Saved::kSaved);
+  EXPECT_EQ(groups::Save(sys, u"one more", u"x"), groups::Saved::kTooMany);
+  EXPECT_EQ(groups::Save(sys, u"G2", u"y"), groups::Saved::kSaved) << "replacing one is no more";
   EXPECT_EQ(Loaded().size(), 50u);
 
   desktop.DenyRegAccess(HKEY_CURRENT_USER, kGroupsKey);
-  EXPECT_EQ(groups::Save(sys, "G3", "y"), groups::Saved::kRefused);
+  EXPECT_EQ(groups::Save(sys, u"G3", u"y"), groups::Saved::kRefused);
   EXPECT_EQ(desktop.OpenRegKeys(), 0u);
 }
 
@@ -274,8 +277,9 @@ TEST_F(GroupsTest, StoredValuesThatAreNoGroupArePassedOver) {
   Store("nozero", REG_SZ, std::string("web*", 4));
   Store("empty data", REG_SZ, std::string());
   Store("inner zero", REG_SZ, std::string("we\0b*\0", 6));
-  Store("half", REG_SZ, std::string("web\xC0\0", 5));
-  Store(std::string(33, 'n'), REG_SZ, std::string("x\0", 2));  // name too long
+  desktop.SetRegValueW(HKEY_CURRENT_USER, kGroupsKey, u"half", REG_SZ,
+                       SimUtf16Bytes(std::u16string(u"web\xD83D\0", 5)));  // half a pair
+  Store(std::string(33, 'n'), REG_SZ, std::string("x\0", 2));              // name too long
   Store(std::string(64, 'n'), REG_SZ, std::string("x\0", 2));  // and longer than its room
   Store("long", REG_SZ, std::string(261, '?') + '\0');         // pattern too long
   Store("longer", REG_SZ, std::string(600, '?') + '\0');       // and longer than its room

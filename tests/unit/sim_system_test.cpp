@@ -6,6 +6,7 @@
 #include <string>
 
 #include "sim_desktop.h"
+#include "sim_text.h"
 #include "winsys.h"
 
 namespace {
@@ -103,6 +104,52 @@ TEST_F(SimSystem, RegistryKeysAreCreatedWholeOpenedAndClosed) {
                                 REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, &key, nullptr),
             ERROR_ACCESS_DENIED);
   EXPECT_EQ(desktop.OpenRegKeys(), 0u);
+}
+
+// The registry keeps names and REG_SZ data in UTF-16: what an A call stores in code page 949
+// reads whole through the W calls, with its zero unit; what a W call stores reads through the A
+// calls as code page 949 holds it, "?" for what it lacks.
+TEST_F(SimSystem, RegistryTextsAreKeptInUtf16AndConvertedForTheACalls) {
+  HKEY key = nullptr;
+  ASSERT_EQ(sys.RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  std::string korean = SimCp949FromUtf8("웹") + '\0';
+  ASSERT_EQ(sys.RegSetValueExA(key, SimCp949FromUtf8("서버").c_str(), 0, REG_SZ,
+                               reinterpret_cast<const BYTE*>(korean.data()),
+                               static_cast<DWORD>(korean.size())),
+            ERROR_SUCCESS);
+  const char16_t check[] = u"\u2713";
+  ASSERT_EQ(sys.RegSetValueExW(key, u"\u2713", 0, REG_SZ, reinterpret_cast<const BYTE*>(check),
+                               sizeof check),
+            ERROR_SUCCESS);
+
+  char16_t name[8] = {}, data[8] = {};
+  DWORD nameChars = 8, type = 0, size = sizeof data;
+  ASSERT_EQ(sys.RegEnumValueW(key, 0, name, &nameChars, nullptr, &type,
+                              reinterpret_cast<BYTE*>(data), &size),
+            ERROR_SUCCESS);
+  EXPECT_EQ(std::u16string(name, nameChars), u"서버");
+  EXPECT_EQ(size, 4u) << "one unit and its zero";
+  EXPECT_EQ(std::u16string(data, size / 2), std::u16string(u"웹\0", 2));
+
+  char bytes[8] = {};
+  size = sizeof bytes;
+  ASSERT_EQ(sys.RegQueryValueExA(key, "?", nullptr, &type, reinterpret_cast<BYTE*>(bytes), &size),
+            ERROR_FILE_NOT_FOUND)
+      << "the name is ✓, not ?";
+  char ansiName[8] = {};
+  nameChars = sizeof ansiName;
+  ASSERT_EQ(sys.RegEnumValueA(key, 1, ansiName, &nameChars, nullptr, &type,
+                              reinterpret_cast<BYTE*>(bytes), &size),
+            ERROR_SUCCESS);
+  EXPECT_EQ(std::string(ansiName), "?");
+  EXPECT_EQ(std::string(bytes, size), std::string("?\0", 2));
+  EXPECT_EQ(sys.RegDeleteValueW(key, u"\u2713"), ERROR_SUCCESS);
+  EXPECT_EQ(sys.RegCloseKey(key), ERROR_SUCCESS);
+  EXPECT_EQ(desktop.RegValueW(HKEY_CURRENT_USER, kKey, u"서버")->data,
+            std::string("\xF9\xC6\0\0", 4))
+      << "웹, U+C6F9, kept as UTF-16";
 }
 
 TEST_F(SimSystem, ClipboardCanBeHeldEmptyOrUnterminated) {

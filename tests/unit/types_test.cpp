@@ -116,7 +116,7 @@ TEST_F(TypesTest, TheChosenTypeIsStoredWhenQuorlinEnds) {
 // by a post, and Quorlin waits for none of them.
 TEST_F(TypesTest, CloseAsksEveryReceivingFrameWithoutWaiting) {
   HWND a = desktop.AddWindow("PuTTY");
-  HWND b = desktop.AddWindow("PuTTY");
+  desktop.AddWindow("PuTTY");  // b, left out below
   HWND c = desktop.AddWindow("PuTTY");
   ChooseType(1);
   Flip(1);  // b left out

@@ -19,6 +19,8 @@
 #include <stdlib.h>
 #include <string.h>
 #include <windows.h>
+// CommandLineToArgvW
+#include <shellapi.h>
 
 #include <string>
 #include <vector>
@@ -53,6 +55,7 @@ struct Options {
   bool unicode = false;       // views of the Unicode view class are Unicode windows
   bool unicodeFrame = false;  // the frames' class is a Unicode one
   DWORD askOnCloseMs = 0;     // how long the question before closing stays open; 0: none
+  int titleUtf8Arg = 0;       // the argument holding --title-utf8's text; 0 for none
 };
 
 Options g_opt;
@@ -415,7 +418,10 @@ void ParseArgs(int argc, char** argv) {
       g_opt.frameClass = value();
     else if (a == "--title")
       g_opt.title = value();
-    else if (a == "--view")
+    else if (a == "--title-utf8") {
+      value();
+      g_opt.titleUtf8Arg = i;
+    } else if (a == "--view")
       g_views.push_back({value(), false, nullptr, {}, {}});
     else if (a == "--nested")
       g_views.push_back({value(), true, nullptr, {}, {}});
@@ -478,15 +484,51 @@ void ParseArgs(int argc, char** argv) {
   if (g_opt.title.empty()) g_opt.title = "stand-in: " + g_opt.frameClass;
 }
 
+// --title-utf8's text in UTF-16: the argument whole, from the wide command line, its %XX bytes of
+// UTF-8 decoded, so that a starter whose command line is ANSI can give any character.
+std::wstring TitleUtf16() {
+  int n = 0;
+  LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &n);
+  if (!args || g_opt.titleUtf8Arg >= n) Fail("CommandLineToArgvW");
+  std::wstring arg = args[g_opt.titleUtf8Arg];
+  LocalFree(args);
+  std::string utf8(arg.size() * 3 + 1, '\0');
+  utf8.resize(WideCharToMultiByte(CP_UTF8, 0, arg.c_str(), static_cast<int>(arg.size()), &utf8[0],
+                                  static_cast<int>(utf8.size()), nullptr, nullptr));
+  std::string bytes;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    unsigned hex = 0;
+    if (utf8[i] == '%' && i + 2 < utf8.size() && sscanf(utf8.c_str() + i + 1, "%2x", &hex) == 1) {
+      bytes += static_cast<char>(hex);
+      i += 2;
+    } else {
+      bytes += utf8[i];
+    }
+  }
+  std::wstring title(bytes.size() + 1, L'\0');
+  title.resize(MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                   &title[0], static_cast<int>(title.size())));
+  return title;
+}
+
 void CreateWindows() {
   HINSTANCE inst = GetModuleHandleA(nullptr);
-  RegisterFrame();
-  for (const View& v : g_views) RegisterView(v.cls);
   const RECT& r = g_opt.rect;
-  g_frame =
-      CreateWindowExA(0, g_opt.frameClass.c_str(), g_opt.title.c_str(), WS_OVERLAPPEDWINDOW, r.left,
-                      r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr, inst, nullptr);
-  if (!g_frame) Fail("CreateWindowExA (frame)");
+  if (g_opt.titleUtf8Arg != 0) {
+    // A Unicode frame, as a Unicode terminal's: its caption set with SetWindowTextW, whole.
+    std::wstring cls = Wide(g_opt.frameClass);
+    RegisterUnicode(g_opt.frameClass, FrameProc, reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1));
+    g_frame = CreateWindowExW(0, cls.c_str(), L"", WS_OVERLAPPEDWINDOW, r.left, r.top,
+                              r.right - r.left, r.bottom - r.top, nullptr, nullptr, inst, nullptr);
+    if (!g_frame || !SetWindowTextW(g_frame, TitleUtf16().c_str())) Fail("CreateWindowExW (frame)");
+  } else {
+    RegisterFrame();
+    g_frame = CreateWindowExA(0, g_opt.frameClass.c_str(), g_opt.title.c_str(), WS_OVERLAPPEDWINDOW,
+                              r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr,
+                              inst, nullptr);
+    if (!g_frame) Fail("CreateWindowExA (frame)");
+  }
+  for (const View& v : g_views) RegisterView(v.cls);
   for (View& v : g_views) {
     if (!v.nested) continue;
     if (!g_pane) {
