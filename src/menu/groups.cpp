@@ -69,8 +69,9 @@ Saved Save(WinSys& sys, const WCHAR* name, const WCHAR* pattern) {
   HKEY key = nullptr;
   if (!OpenOrCreateRegistryKey(sys, HKEY_CURRENT_USER, kGroupsKey, KEY_SET_VALUE, key))
     return Saved::kRefused;
+  const std::size_t bytes = patternUnits * sizeof(WCHAR);
   LONG result = sys.RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(pattern),
-                                   static_cast<DWORD>(patternUnits * sizeof(WCHAR)));
+                                   static_cast<DWORD>(bytes));
   sys.RegCloseKey(key);
   return result == ERROR_SUCCESS ? Saved::kSaved : Saved::kRefused;
 }

@@ -11,7 +11,8 @@ namespace {
 constexpr char kTypesKey[] = "SOFTWARE\\Delcamo\\QUORLIN\\TerminalTypes";
 // Room for a type's data: as many names as a type keeps, each as long as the
 // window system allows, with their separators.
-constexpr std::size_t kDataSize = 2 * TerminalType::kMostClasses * TerminalType::kClassSize;
+constexpr std::size_t kDataSize =
+    std::size_t{2} * TerminalType::kMostClasses * TerminalType::kClassSize;
 
 // The order of labels: byte by byte, ASCII letters folded, as the groups'.
 bool Before(const char* a, const char* b) {
