@@ -30,7 +30,9 @@ mkdir -p "$work"
 out=$(cd "$out" && pwd)
 
 on_display=""
-pace=0
+# A pause before each step: without a window manager the thread that closed a box answers nothing
+# for a while, and keys typed meanwhile were lost now and then (seen on this machine's Xvfb).
+pace=0.5
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   on_display=$DISPLAY
   pace=0.8
@@ -126,6 +128,9 @@ for i in 1 2 3; do
   wait_for "no terminal 'CRT $i' appeared" window "^CRT $i\$"
 done
 step "Quorlin"
+# A first start, as after installing: no settings left from a test run in the same prefix (a
+# terminal type other than "CRT" would find none of the stand-ins).
+env $wine_env wine reg delete 'HKCU\Software\Delcamo\QUORLIN' /f </dev/null >>"$work/wine.log" 2>&1 || true
 wine_bg "$bin/Quorlin.exe"
 wait_for "Quorlin did not appear" window "$quorlin"
 settle
