@@ -12,17 +12,14 @@ constexpr UINT kTitleTimerMs = 50;
 CQuorlinDlg::CQuorlinDlg(WinSys& sys, CWnd* pParent)
     : CDialog(sys, IDD_MAIN_DIALOG, pParent),
       m_settings(sys),
-      m_types(sys),
       m_terminals(sys),
       m_title(*this, m_terminals),
+      m_search(*this, m_busy, m_terminals, m_title),
       m_typing(*this, m_terminals, m_title),
       m_paste(*this, m_busy, m_settings, m_terminals, m_typing, m_title),
       m_password(*this, m_busy, m_typing, m_paste),
-      m_menu(*this, m_busy, m_settings, m_terminals, m_title, m_password, m_types, *this),
-      m_visibleOnly(1),
-      m_terminalType(settings::LoadTerminalType(sys)),
+      m_menu(*this, m_busy, m_settings, m_terminals, m_title, m_password, m_search),
       m_alwaysOnTop(1),
-      m_activeTerminalType(m_terminalType),
       m_hIcon(sys.LoadIconA(sys.GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME))) {}
 
 CQuorlinDlg::~CQuorlinDlg() = default;
@@ -50,14 +47,14 @@ const MessageMap* CQuorlinDlg::GetMessageMap() const {
 }
 
 void CQuorlinDlg::DoDataExchange(CDataExchange* pDX) {
-  DDX_Check(pDX, IDC_VISIBLE_ONLY, m_visibleOnly);
-  DDX_CBIndex(pDX, IDC_TERMINAL_TYPE, m_terminalType);
+  DDX_Check(pDX, IDC_VISIBLE_ONLY, m_search.VisibleOnly());
+  DDX_CBIndex(pDX, IDC_TERMINAL_TYPE, m_search.TypeIndex());
   DDX_Check(pDX, IDC_ALWAYS_ON_TOP, m_alwaysOnTop);
 }
 
 BOOL CQuorlinDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  ListTerminalTypes();
+  m_search.Start();
   SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
   SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
   Sys().SetTimer(m_hWnd, kTitleTimerId, kTitleTimerMs, nullptr);
@@ -118,25 +115,4 @@ void CQuorlinDlg::OnExit() {
   SaveTerminalType();
 }
 
-void CQuorlinDlg::OnSelchangeTerminalType() {
-  UpdateData(TRUE);
-  m_activeTerminalType = m_terminalType;
-}
-
-// The template's data gives the list its first entry; the stored type is
-// selected again once every entry is there.
-void CQuorlinDlg::ListTerminalTypes() {
-  CWnd list = GetDlgItem(IDC_TERMINAL_TYPE);
-  for (int i = static_cast<int>(list.SendMessage(CB_GETCOUNT)); i < m_types.Count(); ++i)
-    list.SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(m_types.At(i)->Label()));
-  list.SendMessage(CB_SETCURSEL, static_cast<WPARAM>(m_terminalType));
-}
-
-// As a choice in the hidden list would, and then as "&FIND" does.
-void CQuorlinDlg::ChooseType(int index) {
-  GetDlgItem(IDC_TERMINAL_TYPE).SendMessage(CB_SETCURSEL, static_cast<WPARAM>(index));
-  OnSelchangeTerminalType();
-  OnFind();
-}
-
-void CQuorlinDlg::SaveTerminalType() { settings::SaveTerminalType(Sys(), m_terminalType); }
+void CQuorlinDlg::SaveTerminalType() { settings::SaveTerminalType(Sys(), m_search.TypeIndex()); }

@@ -8,13 +8,13 @@
 #include "menu/terminal_menu.h"
 #include "password/password_line.h"
 #include "paste/paste.h"
+#include "search/terminal_search.h"
 #include "settings/settings.h"
 #include "terminals/terminal_list.h"
-#include "terminals/terminal_types.h"
 #include "title/title_strip.h"
 #include "typing/typing.h"
 
-class CQuorlinDlg : public CDialog, private TerminalTypeOwner {
+class CQuorlinDlg : public CDialog {
 public:
   explicit CQuorlinDlg(WinSys& sys, CWnd* pParent = nullptr);
   ~CQuorlinDlg() override;
@@ -32,24 +32,15 @@ protected:
 private:
   // Start and end
   void OnExit();
-  void OnSelchangeTerminalType();
   void SaveTerminalType();
-  // The hidden list's entries past the template's "CRT": the other types' labels.
-  void ListTerminalTypes();
-  // The menu's type submenu.
-  int ActiveType() const override { return m_activeTerminalType; }
-  void ChooseType(int index) override;
 
-  // The terminals: the search and its report, closing them.
-  void OnFind();
+  // Closing the terminals.
   void OnCloseTargets();
   void CloseTerminal(HWND frame);
-  // The search without its report: the list emptied, then filled by the
-  // walk for the active terminal type; a type that the list names not finds
-  // nothing.
-  void FindTargets();
 
   // Routed to the parts.
+  void OnFind() { m_search.OnFind(); }
+  void OnSelchangeTerminalType() { m_search.OnSelchange(); }
   void OnPaste() { m_paste.OnPaste(); }
   void OnContextMenu(HWND clicked, POINT screen) { m_menu.OnContextMenu(clicked, screen); }
   void OnTimer(UINT_PTR nIDEvent);
@@ -68,20 +59,16 @@ private:
 
   // The parts, each made with those it needs, in this order.
   Settings m_settings;
-  TerminalTypes m_types;
   Busy m_busy;
   TerminalList m_terminals;
   TitleStrip m_title;
+  TerminalSearch m_search;
   Typing m_typing;
   Paste m_paste;
   PasswordLine m_password;
   TerminalMenu m_menu;
 
-  // The dialog's own controls, by data exchange.
-  BOOL m_visibleOnly;
-  int m_terminalType;
+  // The dialog's own control, by data exchange (the search's two are its own).
   BOOL m_alwaysOnTop;
-  // The terminal type that the search and "&Close" act for.
-  int m_activeTerminalType;
   HICON m_hIcon;
 };

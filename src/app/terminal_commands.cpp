@@ -1,7 +1,4 @@
-// The dialog's commands for the terminals as a whole: the search with its
-// report, and closing them.
-#include <cstdio>
-
+// Closing the terminals.
 #include "app/quorlin_dlg.h"
 #include "base/resource.h"
 #include "base/texts.h"
@@ -14,45 +11,6 @@ constexpr DWORD kClosePauseMs = 100;
 constexpr UINT kCloseSendTimeoutMs = 5000;
 
 }  // namespace
-
-void CQuorlinDlg::OnFind() {
-  if (!m_busy.TakesCommands()) return;
-  UpdateData(TRUE);
-  FindTargets();
-
-  INT_PTR found = m_terminals.Count();
-  if (found == 0) {
-    MessageBox(texts::kFoundNone);
-  } else {
-    char text[256];
-    int n = std::snprintf(text, sizeof text, texts::kFoundFormat, static_cast<int>(found));
-    std::size_t at = n > 0 ? static_cast<std::size_t>(n) : 0;
-    auto add = [&](const char* format, INT_PTR count) {
-      if (count == 0 || at >= sizeof text) return;
-      int wrote = std::snprintf(text + at, sizeof text - at, format, static_cast<int>(count));
-      if (wrote > 0) at += static_cast<std::size_t>(wrote);
-    };
-    INT_PTR leftOut = 0, refused = 0;
-    for (const TerminalRecord& t : m_terminals) {
-      if (t.leftOut)
-        ++leftOut;
-      else if (t.state == TerminalState::kRefused)
-        ++refused;
-    }
-    add(texts::kFoundLeftOutFormat, leftOut);
-    add(texts::kFoundRefusedFormat, refused);
-    MessageBox(text);
-  }
-  GetDlgItem(IDC_INPUT).SetFocus();
-}
-
-void CQuorlinDlg::FindTargets() {
-  if (const TerminalType* type = m_types.At(m_activeTerminalType))
-    m_terminals.Search(m_visibleOnly != FALSE, *type);
-  else
-    m_terminals.SearchNothing();
-  m_title.Update();
-}
 
 // One pass for each receiving terminal, to the frame it was found in, in the
 // order of the search, taken once before the first: while a terminal is sent
@@ -67,7 +25,7 @@ void CQuorlinDlg::FindTargets() {
 // Quorlin goes on.
 void CQuorlinDlg::OnCloseTargets() {
   if (!m_busy.TakesCommands()) return;
-  const TerminalType* type = m_types.At(m_activeTerminalType);
+  const TerminalType* type = m_search.Active();
   if (type == nullptr) {
     AfxMessageBox(texts::kCloseWrongType);
     return;

@@ -30,4 +30,11 @@ private:
   WinSys* m_sys;
 };
 
+// A text of the ANSI code page in UTF-16, into `size` units, cut there.
+inline void Widen(WinSys& sys, const char* text, WCHAR* wide, int size) {
+  int units = sys.MultiByteToWideChar(CP_ACP, 0, text, -1, wide, size);
+  if (units <= 0) wide[0] = 0;
+  wide[size - 1] = 0;
+}
+
 }  // namespace text

@@ -23,7 +23,7 @@ void TerminalMenu::AppendChooseItems(HMENU menu) {
   if (list == nullptr) return;
   HMENU deleting = sys.CreatePopupMenu();
   WCHAR ellipsis[8];
-  Widen(sys, texts::kMenuEllipsis, ellipsis, 8);
+  text::Widen(sys, texts::kMenuEllipsis, ellipsis, 8);
   for (INT_PTR i = 0; i < m_menuGroups.GetSize(); ++i) {
     WCHAR label[menu::kLabelSize];
     menu::ItemLabel(m_menuGroups.GetData()[i].name, ellipsis, label);

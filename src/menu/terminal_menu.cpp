@@ -99,12 +99,13 @@ void TerminalMenu::AppendTypeItems(HMENU menu) {
   WinSys& sys = m_dialog.Sys();
   HMENU types = sys.CreatePopupMenu();
   if (types == nullptr) return;
-  int active = m_typeOwner.ActiveType();
+  int active = m_search.ActiveType();
+  const TerminalTypes& all = m_search.Types();
   WCHAR ellipsis[8];
-  Widen(sys, texts::kMenuEllipsis, ellipsis, 8);
-  for (int i = 0; i < m_types.Count() && ID_TYPE_FIRST + i <= ID_TYPE_LAST; ++i) {
+  text::Widen(sys, texts::kMenuEllipsis, ellipsis, 8);
+  for (int i = 0; i < all.Count() && ID_TYPE_FIRST + i <= ID_TYPE_LAST; ++i) {
     WCHAR name[TerminalType::kLabelSize];
-    Widen(sys, m_types.At(i)->Label(), name, static_cast<int>(TerminalType::kLabelSize));
+    text::Widen(sys, all.At(i)->Label(), name, static_cast<int>(TerminalType::kLabelSize));
     WCHAR label[menu::kLabelSize];
     menu::ItemLabel(name, ellipsis, label);
     UINT state = i == active ? MF_CHECKED : MF_UNCHECKED;
@@ -130,9 +131,9 @@ void TerminalMenu::AppendTerminalItems(HMENU menu) {
                        ? count
                        : ID_TERMINAL_LAST - ID_TERMINAL_FIRST + 1;
   WCHAR ellipsis[8];
-  Widen(sys, texts::kMenuEllipsis, ellipsis, 8);
+  text::Widen(sys, texts::kMenuEllipsis, ellipsis, 8);
   WCHAR untitled[32];
-  Widen(sys, texts::kMenuUntitled, untitled, 32);
+  text::Widen(sys, texts::kMenuUntitled, untitled, 32);
   for (INT_PTR i = 0; i < listed; ++i) {
     const WCHAR* title = m_terminals.TitleOf(i);
     WCHAR label[menu::kLabelSize + sizeof texts::kMenuNotResponding];
@@ -150,7 +151,7 @@ void TerminalMenu::AppendTerminalItems(HMENU menu) {
     if (why != nullptr) {
       std::size_t at = 0;
       while (label[at] != 0) ++at;
-      Widen(sys, why, label + at, static_cast<int>(sizeof label / sizeof label[0] - at));
+      text::Widen(sys, why, label + at, static_cast<int>(sizeof label / sizeof label[0] - at));
     }
     sys.AppendMenuW(menu, MF_STRING | state, static_cast<UINT_PTR>(ID_TERMINAL_FIRST + i), label);
   }
@@ -173,7 +174,7 @@ void TerminalMenu::OnCommand(UINT_PTR id) {
   }
   if (id >= ID_TYPE_FIRST && id <= ID_TYPE_LAST) {
     int type = static_cast<int>(id - ID_TYPE_FIRST);
-    if (type < m_types.Count()) m_typeOwner.ChooseType(type);
+    if (type < m_search.Types().Count()) m_search.ChooseType(type);
     return;
   }
   switch (id) {

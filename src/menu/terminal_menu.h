@@ -11,42 +11,22 @@
 #include "menu/choose_dlg.h"
 #include "menu/groups.h"
 #include "password/password_line.h"
+#include "search/terminal_search.h"
 #include "settings/settings.h"
 #include "terminals/terminal_list.h"
-#include "terminals/terminal_types.h"
 #include "title/title_strip.h"
-
-// Who keeps the terminal type in force: the menu shows it and asks for another.
-class TerminalTypeOwner {
-public:
-  virtual int ActiveType() const = 0;
-  // The type chosen in the menu: in force from now on, and searched for.
-  virtual void ChooseType(int index) = 0;
-
-protected:
-  ~TerminalTypeOwner() = default;
-};
-
-// A text of the ANSI code page in UTF-16, into `size` units, cut there.
-inline void Widen(WinSys& sys, const char* text, WCHAR* wide, int size) {
-  int units = sys.MultiByteToWideChar(CP_ACP, 0, text, -1, wide, size);
-  if (units <= 0) wide[0] = 0;
-  wide[size - 1] = 0;
-}
 
 class TerminalMenu {
 public:
   TerminalMenu(CDialog& dialog, Busy& busy, Settings& settings, TerminalList& terminals,
-               TitleStrip& title, PasswordLine& password, const TerminalTypes& types,
-               TerminalTypeOwner& typeOwner)
+               TitleStrip& title, PasswordLine& password, TerminalSearch& search)
       : m_dialog(dialog),
         m_busy(busy),
         m_settings(settings),
         m_terminals(terminals),
         m_title(title),
         m_password(password),
-        m_types(types),
-        m_typeOwner(typeOwner),
+        m_search(search),
         m_choosePattern() {}
 
   // A right-click on the body, the title strip or a control that has no menu
@@ -86,8 +66,7 @@ private:
   TerminalList& m_terminals;
   TitleStrip& m_title;
   PasswordLine& m_password;
-  const TerminalTypes& m_types;
-  TerminalTypeOwner& m_typeOwner;
+  TerminalSearch& m_search;
   // A Shift+F10 opened the menu: its release is not the dialog's.
   bool m_menuKeyF10 = false;
   // The pattern that choosing by title last took, for the box's next opening.
