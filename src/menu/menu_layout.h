@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "base/text.h"
 #include "win.h"
 
 namespace menu {
@@ -21,10 +22,7 @@ inline constexpr std::size_t kLabelSize = 2 * kTitleWidth + 3;
 constexpr std::size_t WidthOf(WCHAR unit) { return unit < 0x80 ? 1 : 2; }
 
 // How many units the character at `text` has: a surrogate pair two.
-inline std::size_t UnitsOf(const WCHAR* text) {
-  bool pair = text[0] >= 0xD800 && text[0] <= 0xDBFF && text[1] >= 0xDC00 && text[1] <= 0xDFFF;
-  return pair ? 2 : 1;
-}
+inline std::size_t UnitsOf(const WCHAR* text) { return text::StartsPair(text) ? 2 : 1; }
 
 // How many times "깜박여 표시" flashes each receiving frame.
 inline constexpr UINT kFlashCount = 3;

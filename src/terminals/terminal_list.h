@@ -60,7 +60,6 @@ struct TerminalRecord {
   // before the first read), for when the frame is gone.
   WCHAR* title = nullptr;
 
-  HWND View() const { return id.view; }
   HWND Frame() const { return id.key.frame; }
   bool Receives() const { return !leftOut && state == TerminalState::kReceives; }
 };

@@ -32,7 +32,6 @@ public:
   bool Parse(const char* label, const char* data);
 
   const char* Label() const { return m_label; }
-  int FrameCount() const { return m_frames; }
   int ViewCount() const { return m_views; }
   LPCSTR Frame(int i) const { return m_classes[i]; }
   LPCSTR View(int i) const { return m_classes[kMostClasses + i]; }
