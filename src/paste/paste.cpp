@@ -50,58 +50,96 @@ struct PasteRun {
   std::atomic<std::size_t> sent{0};
 };
 
+void Paste::OnPaste() {
+  int heldBack = 0;
+  if (!MayBegin(heldBack)) return;
+  m_busy.Begin(Busy::Activity::kReadingClipboard);
+  WCHAR* copy = ReadClipboard(true);
+  PasteOutcome outcome;
+  if (copy != nullptr) {
+    outcome = Type(copy, StoredOptions());
+    m_dialog.Sys().LocalFree(copy);
+  }
+  m_busy.End();
+  if (copy != nullptr) Finish(outcome, heldBack);
+}
+
+void Paste::PasteText(const WCHAR* text) {
+  int heldBack = 0;
+  if (!MayBegin(heldBack)) return;
+  m_busy.Begin(Busy::Activity::kPasting);
+  PasteOutcome outcome = Type(text, StoredOptions());
+  m_busy.End();
+  Finish(outcome, heldBack);
+}
+
 // Every receiver is looked at first: a window that is no longer the terminal
 // found gets nothing. A terminal whose typed input is still held behind a full
 // queue cannot take the text after it: it stops responding, and the closing
 // box counts it with those that missed the text.
-void Paste::OnPaste() {
-  if (!m_busy.TakesCommands()) return;
-  WinSys& sys = m_dialog.Sys();
+bool Paste::MayBegin(int& heldBack) {
+  if (!m_busy.TakesCommands()) return false;
   m_terminals.CheckClosed();
-  int heldBack = m_typing.GiveUpHeld();
+  heldBack = m_typing.GiveUpHeld();
   if (m_terminals.Count() > 0 && m_terminals.ReceivingCount() == 0) {
     m_dialog.MessageBox(texts::kNoReceiver);
-    return;
+    return false;
   }
-  m_busy.Begin(Busy::Activity::kReadingClipboard);
-  WCHAR* copy = ReadClipboard(true);
-  if (copy == nullptr) {
-    m_busy.End();
-    return;
-  }
+  return true;
+}
 
-  // The terminals are taken once, here: the preview shows each its own text,
-  // and each gets exactly that text or, closed meanwhile, nothing.
-  CArray<TerminalId> taken;
-  m_terminals.TakeReceivers(taken);
-  CArray<const WCHAR*> texts;
-  bool ownTexts = m_settings.PasteVariables() && tokens::HasToken(copy) && taken.GetSize() > 0;
-  bool go = true;
-  if (ownTexts) {
-    m_busy.Become(Busy::Activity::kPreviewing);
-    CArray<Title> titles;
-    go = MakeOwnTexts(copy, taken, texts, titles) && ConfirmOwnTexts(texts, titles);
-  } else {
-    for (INT_PTR i = 0; i < taken.GetSize(); ++i) texts.Add(copy);
-  }
-  PasteRelay::Missed missed;
-  if (go) {
-    // With no receiver the text goes nowhere, and no pause is waited out.
-    PasteRelay relay(sys, m_terminals, taken, texts);
-    if (relay.HasTargets()) Relay(relay, m_settings.PasteLinePause());
-    missed = relay.GiveOutcomes(m_terminals);
-  }
-  if (ownTexts)
-    for (INT_PTR i = 0; i < texts.GetSize(); ++i) sys.LocalFree(const_cast<WCHAR*>(texts[i]));
-  sys.LocalFree(copy);
-  m_busy.End();
-
+void Paste::Finish(const PasteOutcome& outcome, int heldBack) {
   // "&X" or the system's close stopped it: the dialog ends now.
   if (m_dialog.IsEnded()) return;
   m_title.Update();
-  ShowMissed(missed.windows + heldBack, missed.closed, missed.refused,
-             missed.notResponding + heldBack);
+  ShowMissed(outcome.windows + heldBack, outcome.closed, outcome.refused,
+             outcome.notResponding + heldBack);
   m_dialog.GetDlgItem(IDC_INPUT).SetFocus();
+}
+
+PasteOptions Paste::StoredOptions() const {
+  PasteOptions options;
+  options.linePause = m_settings.PasteLinePause();
+  options.variables = m_settings.PasteVariables();
+  return options;
+}
+
+// The terminals are taken once, here: the preview shows each its own text,
+// and each gets exactly that text or, closed meanwhile, nothing.
+PasteOutcome Paste::Type(const WCHAR* text, const PasteOptions& options) {
+  WinSys& sys = m_dialog.Sys();
+  PasteOutcome outcome;
+  CArray<TerminalId> taken;
+  m_terminals.TakeReceivers(taken);
+  outcome.taken = static_cast<int>(taken.GetSize());
+  CArray<const WCHAR*> texts;
+  bool ownTexts = options.variables && tokens::HasToken(text) && taken.GetSize() > 0;
+  bool go = true;
+  if (ownTexts) {
+    CArray<Title> titles;
+    go = MakeOwnTexts(text, taken, texts, titles);
+    if (go && options.preview) {
+      m_busy.Become(Busy::Activity::kPreviewing);
+      go = ConfirmOwnTexts(texts, titles);
+    }
+  } else {
+    for (INT_PTR i = 0; i < taken.GetSize(); ++i) texts.Add(text);
+  }
+  if (go) {
+    // With no receiver the text goes nowhere, and no pause is waited out.
+    PasteRelay relay(sys, m_terminals, taken, texts);
+    if (relay.HasTargets()) Relay(relay, options.linePause);
+    PasteRelay::Missed missed = relay.GiveOutcomes(m_terminals);
+    outcome.windows = missed.windows;
+    outcome.closed = missed.closed;
+    outcome.refused = missed.refused;
+    outcome.notResponding = missed.notResponding;
+    outcome.sent = true;
+  }
+  outcome.stopped = m_busy.Stopped();
+  if (ownTexts)
+    for (INT_PTR i = 0; i < texts.GetSize(); ++i) sys.LocalFree(const_cast<WCHAR*>(texts[i]));
+  return outcome;
 }
 
 void Paste::ShowMissed(int windows, int closed, int refused, int notResponding) {

@@ -17,6 +17,25 @@
 class PasteRelay;
 struct PasteRun;
 
+// How a text goes out, beside the text itself.
+struct PasteOptions {
+  DWORD linePause = 0;     // ms after each line that does not end the text; 0 for none
+  bool variables = false;  // each terminal its own text, `{n}`, `{title}` and `{{` expanded
+  bool preview = true;  // with variables: the first receivers' texts shown, sent on "확인" alone
+};
+
+// How a text went out: to how many terminals it was meant, how many of them
+// missed some of it and why, and whether the user stopped it.
+struct PasteOutcome {
+  int taken = 0;
+  int windows = 0;  // those that missed some of the text
+  int closed = 0;
+  int refused = 0;
+  int notResponding = 0;
+  bool sent = false;  // false when the preview was declined or memory ran out
+  bool stopped = false;
+};
+
 class Paste {
 public:
   Paste(CDialog& dialog, Busy& busy, Settings& settings, TerminalList& terminals, Typing& typing,
@@ -31,6 +50,12 @@ public:
   // "&Paste": the clipboard's text to every receiver, each its own with the
   // variables on, and a box for those that did not get all of it.
   void OnPaste();
+  // A text of the program's own, typed as "&Paste" types the clipboard's,
+  // with the stored pacing and variables, and the same closing box.
+  void PasteText(const WCHAR* text);
+  // For an operation that has begun: the text typed into every receiver,
+  // taken once now, with no box but the preview the options ask for.
+  PasteOutcome Type(const WCHAR* text, const PasteOptions& options);
 
   // For an operation that has begun reading the clipboard: the clipboard's
   // text, read where its owner's delay holds nothing up; with `showFailures`,
@@ -53,6 +78,9 @@ private:
   bool MakeOwnTexts(const WCHAR* text, const CArray<TerminalId>& taken, CArray<const WCHAR*>& texts,
                     CArray<Title>& titles);
   bool ConfirmOwnTexts(const CArray<const WCHAR*>& texts, const CArray<Title>& titles);
+  bool MayBegin(int& heldBack);
+  void Finish(const PasteOutcome& outcome, int heldBack);
+  PasteOptions StoredOptions() const;
   void ShowMissed(int windows, int closed, int refused, int notResponding);
   void ShowProgress(std::size_t sent, std::size_t length);
   void HideProgress();
