@@ -112,6 +112,15 @@ struct Route {
               return 0;
             }};
   }
+  // void OnPosted(): a message of the program's own (WM_APP and after),
+  // posted to the window.
+  template <void (T::*F)()>
+  static constexpr MessageEntry Posted(UINT message) {
+    return {message, 0, 0, [](CCmdTarget& t, WPARAM, LPARAM) -> LRESULT {
+              (static_cast<T&>(t).*F)();
+              return 0;
+            }};
+  }
   // BOOL OnInitDialog(): the result says whether the dialog manager sets the focus.
   template <BOOL (T::*F)()>
   static constexpr MessageEntry InitDialog() {

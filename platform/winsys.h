@@ -190,6 +190,22 @@ public:
   LONG RegDeleteValueW(HKEY key, LPCWSTR name);
   LONG RegCloseKey(HKEY key);
 
+  // The program's command line, files and the console of the program that
+  // started it
+  LPWSTR GetCommandLineW();
+  HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                     DWORD disposition, DWORD flags, HANDLE templateFile);
+  DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh);
+  BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED overlapped);
+  BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written,
+                 LPOVERLAPPED overlapped);
+  HANDLE GetStdHandle(DWORD which);
+  DWORD GetFileType(HANDLE file);
+  BOOL AttachConsole(DWORD process);
+  BOOL GetConsoleMode(HANDLE console, LPDWORD mode);
+  BOOL WriteConsoleW(HANDLE console, const void* text, DWORD units, LPDWORD written,
+                     LPVOID reserved);
+
   // Shell
   HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
                           int showCmd);

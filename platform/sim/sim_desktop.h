@@ -833,6 +833,41 @@ public:
   HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
                           int showCmd);
 
+  // ---- The command line, files and the console -----------------------------
+
+  // What GetCommandLineW gives: the program's name first, as the system
+  // passes it.
+  void SetCommandLine(const std::u16string& line);
+  // A file that CreateFileW opens for reading by this exact name; a file
+  // that cannot be opened (another program has it open without sharing it).
+  void SetFile(const std::u16string& name, const std::string& bytes);
+  void LockFile(const std::u16string& name);
+  // Where the program's output goes: nowhere (a program started from the
+  // desktop), a pipe or file that the program that started it reads
+  // (GetStdHandle gives it), or that program's console, reached by
+  // AttachConsole and CONOUT$ only.
+  enum class Output { kNone, kPipe, kConsole };
+  void SetOutput(Output output);
+  std::string PipeOutput() const;        // the bytes written to the pipe
+  std::u16string ConsoleOutput() const;  // the units written to the console
+  int OpenFileHandles() const;
+
+  LPWSTR GetCommandLineW();
+  HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                     DWORD disposition, DWORD flags, HANDLE templateFile);
+  DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh);
+  BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED overlapped);
+  BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written,
+                 LPOVERLAPPED overlapped);
+  HANDLE GetStdHandle(DWORD which);
+  DWORD GetFileType(HANDLE file);
+  BOOL AttachConsole(DWORD process);
+  BOOL GetConsoleMode(HANDLE console, LPDWORD mode);
+  BOOL WriteConsoleW(HANDLE console, const void* text, DWORD units, LPDWORD written,
+                     LPVOID reserved);
+  // Whether a file handle is open (the files are closed when read).
+  bool FileHandleOpen(HANDLE file) const;
+
   struct Impl;
 
 private:

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -246,7 +247,20 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   struct KernelHandle {
     bool token = false;
     DWORD process = 0;
+    // A file open for reading, and where the next read starts.
+    bool file = false;
+    std::u16string name;
+    std::size_t at = 0;
+    bool console = false;  // CONOUT$
   };
+  // The command line, the files and where the output goes.
+  std::u16string commandLine = u"Quorlin.exe";
+  std::map<std::u16string, std::string> files;
+  std::set<std::u16string> lockedFiles;
+  SimDesktop::Output output = SimDesktop::Output::kNone;
+  bool attached = false;
+  std::string pipeOutput;
+  std::u16string consoleOutput;
   std::map<std::uintptr_t, KernelHandle> kernelHandles;
   std::uintptr_t nextKernelHandle = 0x7000;
   DWORD IntegrityOf(DWORD process) const;

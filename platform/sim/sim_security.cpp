@@ -48,7 +48,9 @@ HANDLE SimDesktop::OpenProcess(DWORD access, BOOL, DWORD processId) {
   }
   std::uintptr_t handle = m->nextKernelHandle;
   m->nextKernelHandle += 4;
-  m->kernelHandles[handle] = Impl::KernelHandle{false, processId};
+  Impl::KernelHandle k;
+  k.process = processId;
+  m->kernelHandles[handle] = k;
   return reinterpret_cast<HANDLE>(handle);  // NOLINT(performance-no-int-to-ptr)
 }
 
@@ -104,7 +106,10 @@ BOOL SimDesktop::OpenProcessToken(HANDLE process, DWORD access, HANDLE* token) {
   }
   std::uintptr_t handle = m->nextKernelHandle;
   m->nextKernelHandle += 4;
-  m->kernelHandles[handle] = Impl::KernelHandle{true, of};
+  Impl::KernelHandle k;
+  k.token = true;
+  k.process = of;
+  m->kernelHandles[handle] = k;
   *token = reinterpret_cast<HANDLE>(handle);  // NOLINT(performance-no-int-to-ptr)
   return TRUE;
 }

@@ -279,6 +279,32 @@ LONG WinSys::RegDeleteValueW(HKEY key, LPCWSTR name) {
   return The(this).RegDeleteValueW(key, name);
 }
 LONG WinSys::RegCloseKey(HKEY key) { return The(this).RegCloseKey(key); }
+LPWSTR WinSys::GetCommandLineW() { return The(this).GetCommandLineW(); }
+HANDLE WinSys::CreateFileW(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                           DWORD disposition, DWORD flags, HANDLE templateFile) {
+  return The(this).CreateFileW(name, access, share, security, disposition, flags, templateFile);
+}
+DWORD WinSys::GetFileSize(HANDLE file, LPDWORD sizeHigh) {
+  return The(this).GetFileSize(file, sizeHigh);
+}
+BOOL WinSys::ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read,
+                      LPOVERLAPPED overlapped) {
+  return The(this).ReadFile(file, buffer, toRead, read, overlapped);
+}
+BOOL WinSys::WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written,
+                       LPOVERLAPPED overlapped) {
+  return The(this).WriteFile(file, buffer, toWrite, written, overlapped);
+}
+HANDLE WinSys::GetStdHandle(DWORD which) { return The(this).GetStdHandle(which); }
+DWORD WinSys::GetFileType(HANDLE file) { return The(this).GetFileType(file); }
+BOOL WinSys::AttachConsole(DWORD process) { return The(this).AttachConsole(process); }
+BOOL WinSys::GetConsoleMode(HANDLE console, LPDWORD mode) {
+  return The(this).GetConsoleMode(console, mode);
+}
+BOOL WinSys::WriteConsoleW(HANDLE console, const void* text, DWORD units, LPDWORD written,
+                           LPVOID reserved) {
+  return The(this).WriteConsoleW(console, text, units, written, reserved);
+}
 HINSTANCE WinSys::ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
                                 LPCSTR directory, int showCmd) {
   return The(this).ShellExecuteA(owner, verb, file, parameters, directory, showCmd);

@@ -259,6 +259,30 @@ LONG WinSys::RegDeleteValueW(HKEY key, LPCWSTR name) {
 LONG WinSys::RegCloseKey(HKEY key) { return ::RegCloseKey(key); }
 // The shell is loaded when it is first needed, not with the program: loading it and what it
 // brings along is most of what start-up would otherwise cost beyond the dialog itself.
+LPWSTR WinSys::GetCommandLineW() { return ::GetCommandLineW(); }
+HANDLE WinSys::CreateFileW(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                           DWORD disposition, DWORD flags, HANDLE templateFile) {
+  return ::CreateFileW(name, access, share, security, disposition, flags, templateFile);
+}
+DWORD WinSys::GetFileSize(HANDLE file, LPDWORD sizeHigh) { return ::GetFileSize(file, sizeHigh); }
+BOOL WinSys::ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read,
+                      LPOVERLAPPED overlapped) {
+  return ::ReadFile(file, buffer, toRead, read, overlapped);
+}
+BOOL WinSys::WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written,
+                       LPOVERLAPPED overlapped) {
+  return ::WriteFile(file, buffer, toWrite, written, overlapped);
+}
+HANDLE WinSys::GetStdHandle(DWORD which) { return ::GetStdHandle(which); }
+DWORD WinSys::GetFileType(HANDLE file) { return ::GetFileType(file); }
+BOOL WinSys::AttachConsole(DWORD process) { return ::AttachConsole(process); }
+BOOL WinSys::GetConsoleMode(HANDLE console, LPDWORD mode) {
+  return ::GetConsoleMode(console, mode);
+}
+BOOL WinSys::WriteConsoleW(HANDLE console, const void* text, DWORD units, LPDWORD written,
+                           LPVOID reserved) {
+  return ::WriteConsoleW(console, text, units, written, reserved);
+}
 HINSTANCE WinSys::ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
                                 LPCSTR directory, int showCmd) {
   using Fn = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);

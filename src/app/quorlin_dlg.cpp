@@ -7,9 +7,18 @@
 namespace {
 constexpr UINT_PTR kTitleTimerId = 1;
 constexpr UINT kTitleTimerMs = 50;
+// Posted by a run from a script to itself once the window is up.
+constexpr UINT kRunMessage = WM_APP + 1;
 }  // namespace
 
 CQuorlinDlg::CQuorlinDlg(WinSys& sys, CWnd* pParent)
+    : CQuorlinDlg(sys, pParent, nullptr, nullptr) {}
+
+CQuorlinDlg::CQuorlinDlg(WinSys& sys, const script::Plan& plan, script::Console& console)
+    : CQuorlinDlg(sys, nullptr, &plan, &console) {}
+
+CQuorlinDlg::CQuorlinDlg(WinSys& sys, CWnd* pParent, const script::Plan* plan,
+                         script::Console* console)
     : CDialog(sys, IDD_MAIN_DIALOG, pParent),
       m_settings(sys),
       m_terminals(sys),
@@ -19,6 +28,7 @@ CQuorlinDlg::CQuorlinDlg(WinSys& sys, CWnd* pParent)
       m_paste(*this, m_busy, m_settings, m_terminals, m_typing, m_title),
       m_password(*this, m_busy, m_typing, m_paste),
       m_menu(*this, m_busy, m_settings, m_terminals, m_title, m_password, m_search),
+      m_run(*this, m_busy, m_terminals, m_search, m_menu, m_paste, plan, console),
       m_alwaysOnTop(1),
       m_hIcon(sys.LoadIconA(sys.GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME))) {}
 
@@ -41,6 +51,7 @@ const MessageMap* CQuorlinDlg::GetMessageMap() const {
       R::LButtonDown<&CQuorlinDlg::OnLButtonDown>(),
       R::Clicked<&CQuorlinDlg::OnCloseTargets>(IDC_CLOSE_TARGETS),
       R::ContextMenu<&CQuorlinDlg::OnContextMenu>(),
+      R::Posted<&CQuorlinDlg::OnRun>(kRunMessage),
   };
   static const MessageMap map = MakeMessageMap(CDialog::GetMessageMap(), entries);
   return &map;
@@ -61,6 +72,7 @@ BOOL CQuorlinDlg::OnInitDialog() {
   SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   m_title.Start();
   m_password.Start();
+  if (m_run.Runs()) m_run.Start(kRunMessage);
   return TRUE;
 }
 
@@ -115,4 +127,7 @@ void CQuorlinDlg::OnExit() {
   SaveTerminalType();
 }
 
-void CQuorlinDlg::SaveTerminalType() { settings::SaveTerminalType(Sys(), m_search.TypeIndex()); }
+// A run from a script stores no setting.
+void CQuorlinDlg::SaveTerminalType() {
+  if (!m_run.Runs()) settings::SaveTerminalType(Sys(), m_search.TypeIndex());
+}

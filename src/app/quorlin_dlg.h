@@ -8,6 +8,7 @@
 #include "menu/terminal_menu.h"
 #include "password/password_line.h"
 #include "paste/paste.h"
+#include "script/script_run.h"
 #include "search/terminal_search.h"
 #include "settings/settings.h"
 #include "terminals/terminal_list.h"
@@ -17,9 +18,13 @@
 class CQuorlinDlg : public CDialog {
 public:
   explicit CQuorlinDlg(WinSys& sys, CWnd* pParent = nullptr);
+  // A run from a script, with its plan and where it reports.
+  CQuorlinDlg(WinSys& sys, const script::Plan& plan, script::Console& console);
   ~CQuorlinDlg() override;
 
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  // How a run from a script ended.
+  int RunStatus() const { return m_run.Status(); }
 
 protected:
   // Start and end
@@ -30,6 +35,8 @@ protected:
   const MessageMap* GetMessageMap() const override;
 
 private:
+  CQuorlinDlg(WinSys& sys, CWnd* pParent, const script::Plan* plan, script::Console* console);
+
   // Start and end
   void OnExit();
   void SaveTerminalType();
@@ -44,6 +51,7 @@ private:
   void OnPaste() { m_paste.OnPaste(); }
   void OnContextMenu(HWND clicked, POINT screen) { m_menu.OnContextMenu(clicked, screen); }
   void OnTimer(UINT_PTR nIDEvent);
+  void OnRun() { m_run.Go(); }
 
   // The window: painting, dragging, minimising, topmost, homepage.
   void OnPaint();
@@ -67,6 +75,7 @@ private:
   Paste m_paste;
   PasswordLine m_password;
   TerminalMenu m_menu;
+  script::Run m_run;
 
   // The dialog's own control, by data exchange (the search's two are its own).
   BOOL m_alwaysOnTop;

@@ -66,6 +66,12 @@ void TerminalMenu::ChooseByPattern(const CArray<FrameTitle>& titles, const WCHAR
   m_title.Update();
 }
 
+void TerminalMenu::Choose(const WCHAR* pattern) {
+  CArray<FrameTitle> titles;
+  ReadFoundTitles(titles);
+  ChooseByPattern(titles, pattern);
+}
+
 void TerminalMenu::OnGroupCommand(UINT_PTR id) {
   if (id >= ID_GROUP_FIRST && id <= ID_GROUP_LAST) {
     INT_PTR i = static_cast<INT_PTR>(id - ID_GROUP_FIRST);

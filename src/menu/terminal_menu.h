@@ -36,6 +36,9 @@ public:
   // The context-menu key and Shift+F10, seen before any control can make its
   // own menu of them; true when the message was one of them.
   bool HandleMenuKey(const MSG* msg);
+  // Exactly the found terminals whose titles match the pattern receive, as
+  // choosing by title leaves them.
+  void Choose(const WCHAR* pattern);
 
 private:
   void Open(POINT screen);

@@ -43,6 +43,15 @@ void TerminalSearch::Search() {
   m_title.Update();
 }
 
+void TerminalSearch::SearchAs(int type, bool visibleOnly) {
+  m_activeType = type;
+  m_visibleOnly = visibleOnly ? 1 : 0;
+  m_dialog.GetDlgItem(IDC_TERMINAL_TYPE).SendMessage(CB_SETCURSEL, static_cast<WPARAM>(type));
+  m_dialog.GetDlgItem(IDC_VISIBLE_ONLY)
+      .SendMessage(BM_SETCHECK, visibleOnly ? BST_CHECKED : BST_UNCHECKED);
+  Search();
+}
+
 void TerminalSearch::OnFind() {
   if (!m_busy.TakesCommands()) return;
   m_dialog.UpdateData(TRUE);

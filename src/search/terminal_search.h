@@ -27,6 +27,10 @@ public:
   // searched for at once with the report.
   void ChooseType(int index);
 
+  // A run from a script: the type and the check box as it asks, in force and
+  // shown, but never stored; then the search, with no report.
+  void SearchAs(int type, bool visibleOnly);
+
   const TerminalTypes& Types() const { return m_types; }
   int ActiveType() const { return m_activeType; }
   // The type in force; null for an index that names none.
