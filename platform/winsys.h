@@ -202,7 +202,6 @@ public:
   HANDLE GetStdHandle(DWORD which);
   DWORD GetFileType(HANDLE file);
   BOOL AttachConsole(DWORD process);
-  BOOL GetConsoleMode(HANDLE console, LPDWORD mode);
   BOOL WriteConsoleW(HANDLE console, const void* text, DWORD units, LPDWORD written,
                      LPVOID reserved);
 

@@ -862,7 +862,6 @@ public:
   HANDLE GetStdHandle(DWORD which);
   DWORD GetFileType(HANDLE file);
   BOOL AttachConsole(DWORD process);
-  BOOL GetConsoleMode(HANDLE console, LPDWORD mode);
   BOOL WriteConsoleW(HANDLE console, const void* text, DWORD units, LPDWORD written,
                      LPVOID reserved);
   // Whether a file handle is open (the files are closed when read).

@@ -140,16 +140,6 @@ BOOL SimDesktop::AttachConsole(DWORD process) {
   return TRUE;
 }
 
-BOOL SimDesktop::GetConsoleMode(HANDLE console, LPDWORD mode) {
-  auto found = m->kernelHandles.find(reinterpret_cast<std::uintptr_t>(console));
-  if (found == m->kernelHandles.end() || !found->second.console || mode == nullptr) {
-    m->Fail(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
-  *mode = 3;
-  return TRUE;
-}
-
 BOOL SimDesktop::WriteConsoleW(HANDLE console, const void* text, DWORD units, LPDWORD written,
                                LPVOID) {
   auto found = m->kernelHandles.find(reinterpret_cast<std::uintptr_t>(console));

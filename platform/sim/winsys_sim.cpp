@@ -298,9 +298,6 @@ BOOL WinSys::WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD writt
 HANDLE WinSys::GetStdHandle(DWORD which) { return The(this).GetStdHandle(which); }
 DWORD WinSys::GetFileType(HANDLE file) { return The(this).GetFileType(file); }
 BOOL WinSys::AttachConsole(DWORD process) { return The(this).AttachConsole(process); }
-BOOL WinSys::GetConsoleMode(HANDLE console, LPDWORD mode) {
-  return The(this).GetConsoleMode(console, mode);
-}
 BOOL WinSys::WriteConsoleW(HANDLE console, const void* text, DWORD units, LPDWORD written,
                            LPVOID reserved) {
   return The(this).WriteConsoleW(console, text, units, written, reserved);

@@ -20,12 +20,6 @@ void Console::Find() {
   HANDLE given = m_sys.GetStdHandle(STD_OUTPUT_HANDLE);
   if (given != nullptr && given != INVALID_HANDLE_VALUE) {
     DWORD type = m_sys.GetFileType(given);
-    DWORD mode = 0;
-    if (type == FILE_TYPE_CHAR && m_sys.GetConsoleMode(given, &mode) != FALSE) {
-      m_out = given;
-      m_console = true;
-      return;
-    }
     if (type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE || type == FILE_TYPE_CHAR) {
       m_out = given;
       return;

@@ -1,6 +1,6 @@
 // Where a run from a script tells how it went: the output the program that
-// started Quorlin gave it (a pipe or a file, written in the ANSI code page),
-// or else that program's console (written in UTF-16). A program started from
+// started Quorlin gave it (a pipe, a file or a device, written in the ANSI
+// code page), or else that program's console (written in UTF-16). A program started from
 // the desktop has neither, and its report goes nowhere.
 #pragma once
 

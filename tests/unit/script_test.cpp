@@ -203,6 +203,8 @@ TEST(ScriptPlanTest, ATypeGroupOrFileThatIsNotThereEndsWithStatusTwo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.line.begin(), c.line.end()));
     Planned p(c.line, [](SimDesktop& d) {
+      d.SetRegValueW(HKEY_CURRENT_USER, "SOFTWARE\\Delcamo\\QUORLIN\\Groups", u"Web", REG_SZ,
+                     std::string("w\0*\0\0\0", 6));
       d.SetFile(u"a.txt", "x");
       d.SetFile(u"locked.txt", "x");
       d.LockFile(u"locked.txt");
@@ -454,7 +456,8 @@ TEST_F(ScriptRunTest, ATerminalClosedDuringAPacedRunEndsWithStatusOne) {
 }
 
 // Escape, "&X" and the system's close stop the run as they stop a paste:
-// status 3, every terminal holding the same whole lines.
+// status 3, every terminal holding the same whole lines, and no setting
+// stored on the way out.
 TEST_F(ScriptRunTest, AStopByTheUserEndsWithStatusThree) {
   struct Case {
     const char* name;
@@ -464,6 +467,7 @@ TEST_F(ScriptRunTest, AStopByTheUserEndsWithStatusThree) {
       {"&X", [](ScriptRunTest& t) { t.desktop.ClickDlgItem(t.dlg->m_hWnd, IDC_EXIT); }},
       {"the system's close", [](ScriptRunTest& t) { t.desktop.SystemClose(t.dlg->m_hWnd); }},
   };
+  desktop.SetRegDword(HKEY_CURRENT_USER, kSettingKey, kTerminalTypeValue, 1);
   HWND a = AddTerminal("a");
   desktop.SetFile(u"p.txt", "one\ntwo\nthree\n");
   for (const Case& c : cases) {
@@ -479,7 +483,7 @@ TEST_F(ScriptRunTest, AStopByTheUserEndsWithStatusThree) {
     });
     std::string before = desktop.PipeOutput();
     std::string held = Holds(a);
-    EXPECT_EQ(Run(u"Quorlin.exe /paste p.txt /pause 1000"), 3);
+    EXPECT_EQ(Run(u"Quorlin.exe /paste p.txt /pause 1000 /type 0"), 3);
     desktop.OnIdle(nullptr);
     EXPECT_TRUE(stopped);
     EXPECT_EQ(Holds(a), held + "one\r\ntwo\r\n");
@@ -488,6 +492,11 @@ TEST_F(ScriptRunTest, AStopByTheUserEndsWithStatusThree) {
               "찾은 윈도우 1개, 고른 윈도우 1개\r\n다 받은 윈도우 0개\r\n붙여넣기를 다 받지 못한 "
               "윈도우 1개\r\n사용자가 멈췄습니다\r\n");
     EXPECT_TRUE(desktop.MessageBoxes().empty());
+    // The type the run took is not stored, however it ended.
+    std::optional<SimRegValue> type =
+        desktop.RegValue(HKEY_CURRENT_USER, kSettingKey, kTerminalTypeValue);
+    ASSERT_TRUE(type.has_value());
+    EXPECT_EQ(type->data, std::string("\x01\0\0\0", 4));
   }
 }
 
