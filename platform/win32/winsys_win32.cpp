@@ -276,9 +276,6 @@ BOOL WinSys::WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD writt
 HANDLE WinSys::GetStdHandle(DWORD which) { return ::GetStdHandle(which); }
 DWORD WinSys::GetFileType(HANDLE file) { return ::GetFileType(file); }
 BOOL WinSys::AttachConsole(DWORD process) { return ::AttachConsole(process); }
-BOOL WinSys::GetConsoleMode(HANDLE console, LPDWORD mode) {
-  return ::GetConsoleMode(console, mode);
-}
 BOOL WinSys::WriteConsoleW(HANDLE console, const void* text, DWORD units, LPDWORD written,
                            LPVOID reserved) {
   return ::WriteConsoleW(console, text, units, written, reserved);

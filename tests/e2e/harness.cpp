@@ -120,22 +120,31 @@ bool Process::WaitForExit(DWORD timeoutMs) const {
   return handle_ && WaitForSingleObject(handle_, timeoutMs) == WAIT_OBJECT_0;
 }
 
+DWORD Process::ExitCode() const {
+  DWORD code = STILL_ACTIVE;
+  if (handle_) GetExitCodeProcess(handle_, &code);
+  return code;
+}
+
 void Process::Kill() {
   if (!Running()) return;
   TerminateProcess(handle_, 1);
   WaitForSingleObject(handle_, kTimeoutMs);
 }
 
-Process Launch(const std::string& exe, const std::string& args) {
+namespace {
+
+// Starts `exe` in the job, with the standard handles of `si` when it names them.
+Process LaunchWith(const std::string& exe, const std::string& args, STARTUPINFOA& si) {
   std::string cmd = Quote(exe) + (args.empty() ? "" : " " + args);
   std::vector<char> line(cmd.begin(), cmd.end());
   line.push_back('\0');
-  STARTUPINFOA si = {};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi = {};
+  BOOL inherit = (si.dwFlags & STARTF_USESTDHANDLES) != 0;
   // Suspended until it is in the job, so that not even its first child escapes.
-  if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
-                      nullptr, &si, &pi)) {
+  if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, inherit, CREATE_SUSPENDED,
+                      nullptr, nullptr, &si, &pi)) {
     ADD_FAILURE() << "CreateProcess " << cmd << ": error " << GetLastError();
     return {};
   }
@@ -147,6 +156,32 @@ Process Launch(const std::string& exe, const std::string& args) {
                   DUPLICATE_SAME_ACCESS);
   Started().push_back(copy);
   return Process(pi.hProcess, pi.dwProcessId);
+}
+
+}  // namespace
+
+Process Launch(const std::string& exe, const std::string& args) {
+  STARTUPINFOA si = {};
+  return LaunchWith(exe, args, si);
+}
+
+Process LaunchWithOutput(const std::string& exe, const std::string& args,
+                         const std::string& outputPath) {
+  SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+  HANDLE out = CreateFileA(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (out == INVALID_HANDLE_VALUE) {
+    ADD_FAILURE() << "cannot make " << outputPath << ": error " << GetLastError();
+    return {};
+  }
+  STARTUPINFOA si = {};
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = nullptr;
+  si.hStdOutput = out;
+  si.hStdError = out;
+  Process p = LaunchWith(exe, args, si);
+  CloseHandle(out);
+  return p;
 }
 
 namespace {
@@ -557,6 +592,10 @@ Quorlin StartQuorlinWithEnglishKeyboard() {
     q.process = Process(h, pid);
   }
   return Shown(std::move(q));
+}
+
+Process StartQuorlinWith(const std::string& args, const std::string& outputPath) {
+  return LaunchWithOutput(QuorlinExe(), args, outputPath);
 }
 
 Quorlin StartQuorlin() {

@@ -66,6 +66,8 @@ public:
   bool Running() const;
   // True when the process ended within the time.
   bool WaitForExit(DWORD timeoutMs = kTimeoutMs) const;
+  // The exit status of a process that has ended; STILL_ACTIVE while it runs.
+  DWORD ExitCode() const;
   void Kill();
 
 private:
@@ -75,6 +77,10 @@ private:
 
 // Starts `exe` (a full path) with the command-line tail `args`.
 Process Launch(const std::string& exe, const std::string& args);
+// The same with the process's standard output and error going to the file `outputPath`, made
+// afresh, as a batch file's "> out.txt 2>&1" gives them.
+Process LaunchWithOutput(const std::string& exe, const std::string& args,
+                         const std::string& outputPath);
 // Ends every process that Launch started.
 void KillAll();
 // How many processes have been in the job so far: those Launch started and those they started
@@ -177,6 +183,9 @@ HWND FindQuorlinDialog(DWORD pid);
 
 // Starts Quorlin.exe and waits until its dialog is shown and active with the focus in it.
 Quorlin StartQuorlin();
+// Starts Quorlin.exe with the command-line tail `args`, its output going to `outputPath`, and
+// returns at once.
+Process StartQuorlinWith(const std::string& args, const std::string& outputPath);
 // The same with an English (US) keyboard while code page 949 stays the system's, as a Korean
 // system whose user has chosen an English keyboard: LC_CTYPE Korean, LC_MESSAGES English, no
 // LC_ALL. Wine gives a program it starts the locale of the Unix environment of the program that
