@@ -527,6 +527,104 @@ bool BenchSearch(WinSys& sys) {
   return same;
 }
 
+// A run from a script beside what a script could run instead: Quorlin.exe started with
+// "/paste FILE" and the console program started with "--file FILE", the same 8 KiB of command
+// lines to 10 stand-ins, each run started and waited for as a batch file waits for it. Timed at
+// the terminals (first character to last), and the whole run, from its start until it has
+// ended and every stand-in has the whole text. Rounds alternate which side goes first.
+void BenchScript(int rounds) {
+  std::vector<e2e::Standin> standins;
+  std::vector<bool> unicode;
+  for (int i = 0; i < 10; ++i) {
+    e2e::StandinOptions options;
+    options.views = {e2e::kView42};
+    options.extra.push_back("--log-ticks");
+    standins.push_back(e2e::StartStandin(options));
+    unicode.push_back(false);
+  }
+  e2e::WriteTerminalTypeDword(0);
+  const std::string text = PasteText(8 * 1024);
+  const std::string dir = e2e::NewScratchDir();
+  const std::string path = dir + "\\cmds.txt", report = dir + "\\report.txt";
+  {
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD wrote = 0;
+    WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &wrote, nullptr);
+    CloseHandle(f);
+  }
+  const Expected expected(text);
+  std::vector<double> wholeScript, wholeConsole;
+  DWORD scriptStatus = 0;
+  int consoleViews = 0;
+  auto timed = [](std::vector<double>& whole, const std::function<void()>& run) {
+    return [&whole, run] {
+      LARGE_INTEGER f, a, b;
+      QueryPerformanceFrequency(&f);
+      QueryPerformanceCounter(&a);
+      run();
+      QueryPerformanceCounter(&b);
+      whole.push_back(static_cast<double>(b.QuadPart - a.QuadPart) /
+                      static_cast<double>(f.QuadPart));
+    };
+  };
+  std::vector<PasteSide> sides = {
+      {"script",
+       "Quorlin.exe /paste FILE",
+       timed(wholeScript,
+             [&] {
+               e2e::Process p = e2e::StartQuorlinWith("/paste " + e2e::Quote(path), report);
+               p.WaitForExit(600000);
+               scriptStatus = p.ExitCode();
+             }),
+       {},
+       true},
+      {"console",
+       "console program --file FILE (baseline)",
+       timed(wholeConsole,
+             [&] {
+               e2e::Process p = e2e::Launch(e2e::BinDir() + "\\paste-baseline.exe",
+                                            "--file " + e2e::Quote(path));
+               p.WaitForExit(600000);
+               consoleViews = static_cast<int>(p.ExitCode());
+             }),
+       {},
+       true},
+  };
+  for (int r = -1; r < rounds; ++r) {
+    for (std::size_t k = 0; k < sides.size(); ++k)
+      TimeAtTheTerminals(sides[(static_cast<std::size_t>(r + 1) + k) % sides.size()], standins,
+                         unicode, expected);
+    if (r < 0) {
+      for (PasteSide& side : sides) side.seconds.clear();
+      wholeScript.clear();
+      wholeConsole.clear();
+    }
+  }
+  std::printf("A run from a script, 8 KiB of command lines to 10 views, median of %d rounds\n",
+              rounds);
+  for (const PasteSide& side : sides) {
+    std::printf("  %-52s %8.3f s at the terminals  rounds:", side.name, Median(side.seconds));
+    for (double t : side.seconds) std::printf(" %.3f", t);
+    std::printf("%s\n", side.whole ? "" : "  (some characters did not arrive in order)");
+  }
+  std::printf("  %-52s %8.3f s  rounds:", "Quorlin.exe /paste FILE, the whole run",
+              Median(wholeScript));
+  for (double t : wholeScript) std::printf(" %.3f", t);
+  std::printf("\n  %-52s %8.3f s  rounds:", "console program, the whole run", Median(wholeConsole));
+  for (double t : wholeConsole) std::printf(" %.3f", t);
+  std::printf("\n");
+  PrintRatio("Quorlin.exe /paste / console program, at the terminals", sides, "script", "console");
+  std::printf("  %-52s %.3f\n", "Quorlin.exe /paste / console program, whole runs",
+              Median(wholeScript) / Median(wholeConsole));
+  if (scriptStatus != 0)
+    std::printf("  Quorlin.exe's last status was %lu, not 0\n",
+                static_cast<unsigned long>(scriptStatus));
+  if (consoleViews != 10)
+    std::printf("  the console program found %d views, not 10\n", consoleViews);
+  std::fflush(stdout);
+  e2e::KillAll();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -545,6 +643,7 @@ int main(int argc, char** argv) {
     for (std::size_t size : PasteSizes()) texts.push_back(PasteText(size));
     BenchPaste(sys, "command lines", texts, 0, 10, PasteRounds(), true);
   }
+  if (only.empty() || only == "script") BenchScript(PasteRounds());
   if (only.empty() || only == "hangul") {
     const std::vector<std::string> hangul = {HangulText(16 * 1024)};
     BenchPaste(sys, "Hangul", hangul, 10, 0, PasteRounds());

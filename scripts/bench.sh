@@ -4,6 +4,7 @@
 # messages).
 #   scripts/bench.sh [broadcast|paste|hangul|search]
 #   scripts/bench.sh putty                        the paste to 10 PuTTY frames (terminal type 1)
+#   scripts/bench.sh script                       a run from a script, 8 KiB to 10 views
 #   scripts/bench.sh terminals [typing|waiting]   300 terminals in 30 programs (about 15 minutes)
 #   scripts/bench.sh choose [box|tokens]          choosing by title, the paste with variables
 # The paste's sizes and rounds: QUORLIN_BENCH_PASTE_KIB=8,64 and QUORLIN_BENCH_ROUNDS=7 (the defaults).
