@@ -95,7 +95,7 @@ const Known* Lookup(const WCHAR* a) {
 
 // Decimal digits alone, at most kMostPauseMs.
 bool ReadPause(const WCHAR* v, DWORD& ms) {
-  if (*v == 0) return false;
+  if (v == nullptr || *v == 0) return false;
   DWORD n = 0;
   for (; *v != 0; ++v) {
     if (*v < '0' || *v > '9') return false;
