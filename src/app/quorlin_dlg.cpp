@@ -41,6 +41,7 @@ const MessageMap* CQuorlinDlg::GetMessageMap() const {
       R::LButtonDown<&CQuorlinDlg::OnLButtonDown>(),
       R::Clicked<&CQuorlinDlg::OnCloseTargets>(IDC_CLOSE_TARGETS),
       R::ContextMenu<&CQuorlinDlg::OnContextMenu>(),
+      R::DpiChanged<&CQuorlinDlg::OnDpiChanged>(),
   };
   static const MessageMap map = MakeMessageMap(CDialog::GetMessageMap(), entries);
   return &map;
