@@ -9,8 +9,12 @@
 
 namespace layout {
 
-inline constexpr LONG kGapBelowTitle = 5;
+// Below the title strip's outer edge, at 96 DPI.
+inline constexpr LONG kGapBelowTitle = 3;
 inline constexpr LONG kFrameInset = 2;
+// The title strip's sunken edge, which the system draws a pixel wide at
+// every DPI.
+inline constexpr LONG kTitleEdge = 1;
 
 // Each of the etched edge's two lines, a pixel wide at 96 DPI and never
 // thinner than one.
@@ -25,7 +29,8 @@ inline RECT FrameRect(const CWnd& dialog, UINT dpi) {
   dialog.GetDlgItem(IDC_TITLE).GetClientRect(&t);
   RECT r;
   dialog.GetClientRect(&r);
-  r.top += (t.bottom - t.top) + dpi::Scale(kGapBelowTitle, dpi);
+  LONG strip = (t.bottom - t.top) + 2 * kTitleEdge;
+  r.top += strip + dpi::Scale(kGapBelowTitle, dpi);
   r.left += dpi::Scale(kFrameInset, dpi);
   r.right -= dpi::Scale(kFrameInset, dpi);
   r.bottom -= dpi::Scale(kFrameInset, dpi);
