@@ -121,6 +121,16 @@ struct Route {
               return 0;
             }};
   }
+  // void OnDpiChanged(UINT dpi, const RECT& suggested): the window now stands
+  // on a display of another DPI; the system suggests its new place and size,
+  // in screen coordinates.
+  template <void (T::*F)(UINT, const RECT&)>
+  static constexpr MessageEntry DpiChanged() {
+    return {WM_DPICHANGED, 0, 0, [](CCmdTarget& t, WPARAM wParam, LPARAM lParam) -> LRESULT {
+              (static_cast<T&>(t).*F)(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+              return 0;
+            }};
+  }
   // BOOL OnInitDialog(): the result says whether the dialog manager sets the focus.
   template <BOOL (T::*F)()>
   static constexpr MessageEntry InitDialog() {
@@ -363,6 +373,9 @@ public:
     return m_sys->DrawEdge(m_hDC, rect, edge, flags);
   }
   BOOL DrawIcon(int x, int y, HICON icon) { return m_sys->DrawIcon(m_hDC, x, y, icon); }
+  BOOL DrawIcon(int x, int y, HICON icon, int cx, int cy) {
+    return m_sys->DrawIconEx(m_hDC, x, y, icon, cx, cy, 0, nullptr, DI_NORMAL);
+  }
   int FillRect(const RECT* rect, HBRUSH brush) { return m_sys->FillRect(m_hDC, rect, brush); }
 
 protected:

@@ -69,7 +69,9 @@ DECLARE_HANDLE(HRSRC);
 DECLARE_HANDLE(HMENU);
 DECLARE_HANDLE(HBRUSH);
 DECLARE_HANDLE(HMONITOR);
+DECLARE_HANDLE(HFONT);
 #undef DECLARE_HANDLE
+typedef void* HGDIOBJ;
 typedef void* HANDLE;
 typedef HANDLE HGLOBAL;
 typedef HANDLE HLOCAL;
@@ -388,6 +390,27 @@ typedef FLASHWINFO* PFLASHWINFO;
 #define COLOR_HIGHLIGHT 13
 #define SM_CXICON 11
 #define SM_CYICON 12
+#define DI_NORMAL 0x0003
+#define LOGPIXELSX 88
+#define LOGPIXELSY 90
+#define OBJ_FONT 6
+#define LF_FACESIZE 32
+struct LOGFONTA {
+  LONG lfHeight;
+  LONG lfWidth;
+  LONG lfEscapement;
+  LONG lfOrientation;
+  LONG lfWeight;
+  BYTE lfItalic;
+  BYTE lfUnderline;
+  BYTE lfStrikeOut;
+  BYTE lfCharSet;
+  BYTE lfOutPrecision;
+  BYTE lfClipPrecision;
+  BYTE lfQuality;
+  BYTE lfPitchAndFamily;
+  CHAR lfFaceName[LF_FACESIZE];
+};
 
 // Clipboard and memory
 #define CF_TEXT 1
@@ -489,6 +512,11 @@ typedef OVERLAPPED* LPOVERLAPPED;
 #define CP_ACP 0
 #define LOCALE_IDEFAULTANSICODEPAGE 0x00001004
 #define MB_ERR_INVALID_CHARS 0x00000008
+#endif
+
+// Sent when the window has moved to a display of another DPI (Windows 8.1 and later).
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
 #endif
 
 // Not in every SDK's headers under this name: the dialog init-data resource type.

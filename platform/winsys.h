@@ -130,6 +130,19 @@ public:
   HBRUSH GetSysColorBrush(int index);
   int GetSystemMetrics(int index);
 
+  // Display scale
+  // The DPI the window is drawn for; 0 on a system older than Windows 10,
+  // whose USER32 has no GetDpiForWindow.
+  UINT GetDpiForWindow(HWND hwnd);
+  int GetDeviceCaps(HDC dc, int index);
+  HGDIOBJ GetCurrentObject(HDC dc, UINT type);
+  int GetObjectA(HGDIOBJ object, int size, LPVOID buffer);
+  HFONT CreateFontIndirectA(const LOGFONTA* font);
+  HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+  BOOL DeleteObject(HGDIOBJ object);
+  BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT step, HBRUSH flicker,
+                  UINT flags);
+
   // Time
   void Sleep(DWORD ms);
   DWORD GetTickCount();

@@ -8,6 +8,8 @@
 #   quorlin-menu.png   the menu of terminals open over them, one terminal left out
 #   quorlin-choose.png the box of choosing by title over them, a pattern typed
 # into $QUORLIN_DEMO_OUT (default build/demo; QUORLIN_DEMO_OUT=docs renews the README's pictures).
+# QUORLIN_DEMO_DPI=144 runs it at 150% (the prefix's LogPixels, put back afterwards), the
+# terminals placed and sized to match, the first picture not enlarged.
 #
 # With no X display it runs on a private Xvfb and ends by itself. On the user's display (when
 # $DISPLAY answers) it goes at a pace one can follow and leaves Quorlin open to try; close it
@@ -50,10 +52,39 @@ if scripts/wine-rig.sh env >/dev/null 2>&1; then
   [ ! -f "$state/pointer.pid" ] || die "the test rig holds the X pointer: stop it first (scripts/wine-rigs.sh stop)"
 else
   rig=$(scripts/wine-rig.sh start)
-  trap 'scripts/wine-rig.sh stop >/dev/null 2>&1' EXIT
+  started_rig=1
 fi
+put_back_dpi() { :; }
+# The scale put back before the rig that the demo started stops.
+on_exit() {
+  put_back_dpi
+  [ -z "${started_rig:-}" ] || scripts/wine-rig.sh stop >/dev/null 2>&1
+}
+trap on_exit EXIT
 # Wine's environment only for Wine: xdotool wants a UTF-8 locale that exists.
 wine_env=$(printf '%s\n' "$rig" | sed -n 's/^export \([A-Z_]*=[^ ]*\).*/\1/p' | tr -d '"')
+# The display's scale: every program Wine starts afterwards reads LogPixels as it starts.
+dpi=${QUORLIN_DEMO_DPI:-96}
+enlarge=200
+if [ "$dpi" != 96 ]; then
+  enlarge=100
+  desktop_key='HKCU\Control Panel\Desktop'
+  # shellcheck disable=SC2086 # one word a variable
+  old_dpi=$(env $wine_env wine reg query "$desktop_key" /v LogPixels 2>/dev/null </dev/null |
+    sed -n 's/.*REG_DWORD[[:space:]]*0x\([0-9a-fA-F]*\).*/\1/p' | tr -d '\r' || true)
+  # shellcheck disable=SC2086
+  put_back_dpi() {
+    if [ -n "$old_dpi" ]; then
+      env $wine_env wine reg add "$desktop_key" /v LogPixels /t REG_DWORD /d "$((16#$old_dpi))" /f
+    else
+      env $wine_env wine reg delete "$desktop_key" /v LogPixels /f
+    fi </dev/null >/dev/null 2>&1 || true
+  }
+  # shellcheck disable=SC2086
+  env $wine_env wine reg add "$desktop_key" /v LogPixels /t REG_DWORD /d "$dpi" /f </dev/null >/dev/null 2>&1
+fi
+# A length at 96 DPI, at the demo's.
+px() { echo $(($1 * dpi / 96)); }
 display=$(printf '%s\n' "$rig" | sed -n 's/^export DISPLAY=//p')
 # shellcheck disable=SC2086 # one word a variable
 wine_bg() { env $wine_env wine "$@" </dev/null >>"$work/wine.log" 2>&1 & }
@@ -124,7 +155,7 @@ quorlin='^Quorlin V.780$'
 step "three stand-in terminals"
 for i in 1 2 3; do
   wine_bg "$bin/standin-terminal.exe" --title "CRT $i" --view AfxFrameOrView42 --exit-on-close \
-    --pos "$((8 + (i - 1) * 292)),116,284,120" --log "$(winpath "$work/crt$i.log")"
+    --pos "$(px $((8 + (i - 1) * 292))),$(px 116),$(px 284),$(px 120)" --log "$(winpath "$work/crt$i.log")"
   wait_for "no terminal 'CRT $i' appeared" window "^CRT $i\$"
 done
 step "Quorlin"
@@ -135,7 +166,7 @@ wine_bg "$bin/Quorlin.exe"
 wait_for "Quorlin did not appear" window "$quorlin"
 settle
 read -r qx qy qw qh <<<"$(geometry "$quorlin")"
-picture "$qx" "$qy" "$qw" "$qh" "$out/quorlin.png" 200
+picture "$qx" "$qy" "$qw" "$qh" "$out/quorlin.png" "$enlarge"
 
 step "FIND: Alt+F, and Enter closes the report"
 click_in "$quorlin" 0.25 0.82
@@ -190,7 +221,7 @@ read -r mx my <<<"$(geometry "$quorlin" | awk '{ print $1 + 4, $2 + 4 }')"
 x xdotool mousemove "$mx" "$my"
 settle
 # The menu, with its pacing and password items, reaches below the terminals.
-picture "$left" "$top" "$((right - left))" "$((bottom + 68 - top))" "$out/quorlin-menu.png" 100
+picture "$left" "$top" "$((right - left))" "$((bottom + $(px 68) - top))" "$out/quorlin-menu.png" 100
 step "every terminal receives again: Escape, then the menu's \"모두 받기\" (A)"
 x xdotool key Escape
 sleep 0.3

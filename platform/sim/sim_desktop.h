@@ -142,10 +142,12 @@ struct SimDraw {
   UINT edge = 0;           // kDrawEdge
   UINT flags = 0;          // kDrawEdge
   int x = 0, y = 0;        // kDrawIcon
+  int cx = 0, cy = 0;      // kDrawIcon: the size drawn at
   HICON icon = nullptr;    // kDrawIcon
   HBRUSH brush = nullptr;  // kFillRect
   COLORREF textColor = 0;  // the context's text colour and background mode
   int bkMode = OPAQUE;
+  LONG fontHeight = 0;  // the lfHeight of the font the context holds
   // What the drawing can reach, in client coordinates: a paint's rcPaint, or
   // the whole client area of a window's context; empty for the screen's.
   RECT clip = {};
@@ -196,6 +198,7 @@ struct SimPopup {
 struct SimMonitor {
   RECT monitor = {};
   RECT work = {};  // the monitor less its task bars
+  UINT dpi = 96;   // what a window on it is drawn for
 };
 
 struct SimRegValue {
@@ -602,6 +605,20 @@ public:
   void ClearDrawings();
   std::size_t OutstandingDCs() const;  // from GetDC or BeginPaint, not yet given back
   void SetSystemMetric(int index, int value);
+  // Display scale. A window is drawn for the DPI of the monitor that holds
+  // most of its top-level window, or of the nearest one. The system's
+  // DPI is what the screen's device context gives as LOGPIXELSY, the stock
+  // font's height is scaled to it (16 pixels at 96). A system older than
+  // Windows 10 has no GetDpiForWindow: it gives 0. A dialog's dialog units
+  // map to pixels with its font at the DPI of the monitor it is made on.
+  void SetSystemDpi(UINT dpi);
+  void SetDpiForWindowMissing(bool missing = true);
+  // The DPI the window is drawn for, whatever the system's age.
+  UINT DpiOf(HWND hwnd);
+  // The handle of the stock font a fresh device context holds.
+  static HFONT StockFont();
+  // Fonts made by CreateFontIndirectA and not yet deleted.
+  std::size_t LiveFonts() const;
 
   std::vector<SimShellOpen> ShellOpens() const;
   void SetShellExecuteResult(int result);  // > 32 is success; default 42
@@ -759,6 +776,15 @@ public:
   int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
   HBRUSH GetSysColorBrush(int index);
   int GetSystemMetrics(int index);
+  UINT GetDpiForWindow(HWND hwnd);
+  int GetDeviceCaps(HDC dc, int index);
+  HGDIOBJ GetCurrentObject(HDC dc, UINT type);
+  int GetObjectA(HGDIOBJ object, int size, LPVOID buffer);
+  HFONT CreateFontIndirectA(const LOGFONTA* font);
+  HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+  BOOL DeleteObject(HGDIOBJ object);
+  BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT step, HBRUSH flicker,
+                  UINT flags);
 
   void Sleep(DWORD ms);
   DWORD GetTickCount();

@@ -451,8 +451,13 @@ HWND SimDesktop::CreateDialogFrom(HINSTANCE instance, LPCSTR templateName, HWND 
     m->Fail(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
-  auto px = [&](int units) { return MulDiv(units, m->baseX, 4); };
-  auto py = [&](int units) { return MulDiv(units, m->baseY, 8); };
+  // The font's size, and so the base units, follow the DPI of the monitor
+  // the dialog goes to (its owner's, or the primary one), in proportion.
+  int dpi = static_cast<int>(owner != nullptr      ? DpiOf(parent)
+                             : m->monitors.empty() ? 96
+                                                   : m->monitors[0].dpi);
+  auto px = [&](int units) { return MulDiv(units * m->baseX, dpi, 4 * 96); };
+  auto py = [&](int units) { return MulDiv(units * m->baseY, dpi, 8 * 96); };
 
   bool child = (t->style & WS_CHILD) != 0;
   HWND childParent = child ? parent : nullptr;

@@ -127,7 +127,14 @@ struct SimDC {
   bool released = false;
   int bkMode = OPAQUE;
   COLORREF textColor = 0;
-  RECT clip = {};  // a paint's rcPaint; a window's client area, or none for the screen
+  RECT clip = {};        // a paint's rcPaint; a window's client area, or none for the screen
+  HFONT font = nullptr;  // selected into it; none is the stock font a fresh context holds
+};
+
+// A font the program made.
+struct SimFont {
+  LOGFONTA logFont = {};
+  bool deleted = false;
 };
 
 // A message another program sends to one of our windows.
@@ -334,6 +341,10 @@ struct SimDesktop::Impl {  // NOLINT(clang-analyzer-optin.performance.Padding)
   std::uintptr_t nextDC = 0x01000010;
   std::map<int, int> metrics;
   std::vector<SimDraw> screenDrawings;
+  UINT systemDpi = 96;
+  bool noDpiForWindow = false;
+  std::map<std::uintptr_t, SimFont> fonts;
+  std::uintptr_t nextFont = 0x00F00010;
 
   // Shell and module
   std::vector<SimShellOpen> shellOpens;

@@ -221,6 +221,18 @@ BOOL SimDesktop::GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info) {
   return TRUE;
 }
 
+UINT SimDesktop::DpiOf(HWND hwnd) {
+  HMONITOR monitor = MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST);
+  std::uintptr_t h = Key(monitor);
+  if (monitor == nullptr || h < kFirstMonitor) return m->systemDpi;
+  return m->monitors[(h - kFirstMonitor) / 0x10].dpi;
+}
+
+UINT SimDesktop::GetDpiForWindow(HWND hwnd) {
+  if (m->noDpiForWindow || m->Find(hwnd) == nullptr) return 0;
+  return DpiOf(hwnd);
+}
+
 // ---------------------------------------------------------------------------
 // Flashing
 

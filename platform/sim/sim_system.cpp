@@ -164,8 +164,29 @@ SimDC* LiveDC(SimDesktop::Impl& s, HDC dc) {
   return it == s.dcs.end() || it->second.released ? nullptr : &it->second;
 }
 
+// The font as GetObjectA gives it; the stock font's height follows the
+// system's DPI.
+LOGFONTA FontOf(const SimDesktop::Impl& s, HFONT font) {
+  if (font != nullptr && font != SimDesktop::StockFont()) {
+    auto it = s.fonts.find(Key(font));
+    if (it != s.fonts.end()) return it->second.logFont;
+  }
+  LOGFONTA lf = {};
+  lf.lfHeight = static_cast<LONG>((16 * s.systemDpi + 48) / 96);
+  lf.lfWeight = 700;
+  std::strcpy(lf.lfFaceName, "System");
+  return lf;
+}
+
+bool IsFont(const SimDesktop::Impl& s, HGDIOBJ object) {
+  if (object == SimDesktop::StockFont()) return true;
+  auto it = s.fonts.find(reinterpret_cast<std::uintptr_t>(object));
+  return it != s.fonts.end() && !it->second.deleted;
+}
+
 void Record(SimDesktop::Impl& s, HDC dc, const SimDC& state, SimDraw draw) {
   draw.dc = dc;
+  draw.fontHeight = FontOf(s, state.font).lfHeight;
   draw.painting = state.painting;
   draw.textColor = state.textColor;
   draw.bkMode = state.bkMode;
@@ -321,6 +342,11 @@ BOOL SimDesktop::DrawEdge(HDC dc, RECT* rect, UINT edge, UINT flags) {
 }
 
 BOOL SimDesktop::DrawIcon(HDC dc, int x, int y, HICON icon) {
+  return DrawIconEx(dc, x, y, icon, 0, 0, 0, nullptr, DI_NORMAL);
+}
+
+// A size of 0 draws at the system's icon size.
+BOOL SimDesktop::DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT, HBRUSH, UINT) {
   SimDC* state = LiveDC(*m, dc);
   if (state == nullptr) return FALSE;
   if (icon == nullptr) {
@@ -331,6 +357,8 @@ BOOL SimDesktop::DrawIcon(HDC dc, int x, int y, HICON icon) {
   d.kind = SimDraw::kDrawIcon;
   d.x = x;
   d.y = y;
+  d.cx = cx != 0 ? cx : GetSystemMetrics(SM_CXICON);
+  d.cy = cy != 0 ? cy : GetSystemMetrics(SM_CYICON);
   d.icon = icon;
   Record(*m, dc, *state, d);
   return TRUE;
@@ -359,6 +387,66 @@ int SimDesktop::GetSystemMetrics(int index) {
 }
 
 void SimDesktop::SetSystemMetric(int index, int value) { m->metrics[index] = value; }
+
+// ---------------------------------------------------------------------------
+// Display scale: device capabilities and fonts
+
+void SimDesktop::SetSystemDpi(UINT dpi) { m->systemDpi = dpi; }
+
+void SimDesktop::SetDpiForWindowMissing(bool missing) { m->noDpiForWindow = missing; }
+
+HFONT SimDesktop::StockFont() { return reinterpret_cast<HFONT>(std::uintptr_t{0x00F00000}); }
+
+int SimDesktop::GetDeviceCaps(HDC dc, int index) {
+  if (LiveDC(*m, dc) == nullptr) return 0;
+  return index == LOGPIXELSX || index == LOGPIXELSY ? static_cast<int>(m->systemDpi) : 0;
+}
+
+HGDIOBJ SimDesktop::GetCurrentObject(HDC dc, UINT type) {
+  SimDC* state = LiveDC(*m, dc);
+  if (state == nullptr || type != OBJ_FONT) return nullptr;
+  return state->font != nullptr ? state->font : StockFont();
+}
+
+int SimDesktop::GetObjectA(HGDIOBJ object, int size, LPVOID buffer) {
+  if (!IsFont(*m, object)) return 0;
+  if (buffer == nullptr) return sizeof(LOGFONTA);
+  if (size < static_cast<int>(sizeof(LOGFONTA))) return 0;
+  LOGFONTA lf = FontOf(*m, static_cast<HFONT>(object));
+  std::memcpy(buffer, &lf, sizeof lf);
+  return sizeof lf;
+}
+
+HFONT SimDesktop::CreateFontIndirectA(const LOGFONTA* font) {
+  if (font == nullptr) {
+    m->Fail(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  std::uintptr_t h = m->nextFont;
+  m->nextFont += 0x10;
+  m->fonts[h].logFont = *font;
+  return reinterpret_cast<HFONT>(h);
+}
+
+HGDIOBJ SimDesktop::SelectObject(HDC dc, HGDIOBJ object) {
+  SimDC* state = LiveDC(*m, dc);
+  if (state == nullptr || !IsFont(*m, object)) return nullptr;
+  HGDIOBJ previous = state->font != nullptr ? state->font : StockFont();
+  state->font = static_cast<HFONT>(object);
+  return previous;
+}
+
+BOOL SimDesktop::DeleteObject(HGDIOBJ object) {
+  auto it = m->fonts.find(reinterpret_cast<std::uintptr_t>(object));
+  if (it == m->fonts.end() || it->second.deleted) return FALSE;
+  it->second.deleted = true;
+  return TRUE;
+}
+
+std::size_t SimDesktop::LiveFonts() const {
+  return static_cast<std::size_t>(std::count_if(
+      m->fonts.begin(), m->fonts.end(), [](const auto& entry) { return !entry.second.deleted; }));
+}
 
 std::vector<SimDraw> SimDesktop::Drawings(HWND hwnd) const {
   if (hwnd == nullptr) return m->screenDrawings;

@@ -199,6 +199,21 @@ int WinSys::FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
 }
 HBRUSH WinSys::GetSysColorBrush(int index) { return The(this).GetSysColorBrush(index); }
 int WinSys::GetSystemMetrics(int index) { return The(this).GetSystemMetrics(index); }
+UINT WinSys::GetDpiForWindow(HWND hwnd) { return The(this).GetDpiForWindow(hwnd); }
+int WinSys::GetDeviceCaps(HDC dc, int index) { return The(this).GetDeviceCaps(dc, index); }
+HGDIOBJ WinSys::GetCurrentObject(HDC dc, UINT type) { return The(this).GetCurrentObject(dc, type); }
+int WinSys::GetObjectA(HGDIOBJ object, int size, LPVOID buffer) {
+  return The(this).GetObjectA(object, size, buffer);
+}
+HFONT WinSys::CreateFontIndirectA(const LOGFONTA* font) {
+  return The(this).CreateFontIndirectA(font);
+}
+HGDIOBJ WinSys::SelectObject(HDC dc, HGDIOBJ object) { return The(this).SelectObject(dc, object); }
+BOOL WinSys::DeleteObject(HGDIOBJ object) { return The(this).DeleteObject(object); }
+BOOL WinSys::DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT step, HBRUSH flicker,
+                        UINT flags) {
+  return The(this).DrawIconEx(dc, x, y, icon, cx, cy, step, flicker, flags);
+}
 void WinSys::Sleep(DWORD ms) { The(this).Sleep(ms); }
 DWORD WinSys::GetTickCount() { return The(this).GetTickCount(); }
 

@@ -178,6 +178,28 @@ BOOL WinSys::DrawIcon(HDC dc, int x, int y, HICON icon) { return ::DrawIcon(dc, 
 int WinSys::FillRect(HDC dc, const RECT* rect, HBRUSH brush) { return ::FillRect(dc, rect, brush); }
 HBRUSH WinSys::GetSysColorBrush(int index) { return ::GetSysColorBrush(index); }
 int WinSys::GetSystemMetrics(int index) { return ::GetSystemMetrics(index); }
+
+// Display scale
+// GetDpiForWindow came with Windows 10: looked up once, and 0 without it.
+UINT WinSys::GetDpiForWindow(HWND hwnd) {
+  typedef UINT(WINAPI * DpiForWindow)(HWND);
+  static const DpiForWindow dpiForWindow = reinterpret_cast<DpiForWindow>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("USER32"), "GetDpiForWindow")));
+  return dpiForWindow != nullptr ? dpiForWindow(hwnd) : 0;
+}
+int WinSys::GetDeviceCaps(HDC dc, int index) { return ::GetDeviceCaps(dc, index); }
+HGDIOBJ WinSys::GetCurrentObject(HDC dc, UINT type) { return ::GetCurrentObject(dc, type); }
+int WinSys::GetObjectA(HGDIOBJ object, int size, LPVOID buffer) {
+  return ::GetObjectA(object, size, buffer);
+}
+HFONT WinSys::CreateFontIndirectA(const LOGFONTA* font) { return ::CreateFontIndirectA(font); }
+HGDIOBJ WinSys::SelectObject(HDC dc, HGDIOBJ object) { return ::SelectObject(dc, object); }
+BOOL WinSys::DeleteObject(HGDIOBJ object) { return ::DeleteObject(object); }
+BOOL WinSys::DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT step, HBRUSH flicker,
+                        UINT flags) {
+  return ::DrawIconEx(dc, x, y, icon, cx, cy, step, flicker, flags);
+}
+
 void WinSys::Sleep(DWORD ms) { ::Sleep(ms); }
 DWORD WinSys::GetTickCount() { return ::GetTickCount(); }
 

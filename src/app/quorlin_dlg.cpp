@@ -52,6 +52,7 @@ const MessageMap* CQuorlinDlg::GetMessageMap() const {
       R::Clicked<&CQuorlinDlg::OnCloseTargets>(IDC_CLOSE_TARGETS),
       R::ContextMenu<&CQuorlinDlg::OnContextMenu>(),
       R::Posted<&CQuorlinDlg::OnRun>(kRunMessage),
+      R::DpiChanged<&CQuorlinDlg::OnDpiChanged>(),
   };
   static const MessageMap map = MakeMessageMap(CDialog::GetMessageMap(), entries);
   return &map;

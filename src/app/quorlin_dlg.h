@@ -61,6 +61,7 @@ private:
   void OnAlwaysOnTop();
   void OnVisibleOnly();
   void OnHomepage();
+  void OnDpiChanged(UINT dpi, const RECT& suggested);
   void UndoToggle(int id);
   void PaintFrame(CDC& dc);
   void PaintMinimised(CDC& dc);

@@ -267,9 +267,11 @@ void Paste::Stop() {
 // ---------------------------------------------------------------------------
 // The bar
 
+// As thick as the etched edge at the window's DPI.
 RECT Paste::BarRect() const {
-  RECT r = layout::FrameRect(m_dialog);
-  r.top = r.bottom - layout::kEtchedEdge;
+  UINT dpi = dpi::OfWindow(m_dialog.Sys(), m_dialog.m_hWnd);
+  RECT r = layout::FrameRect(m_dialog, dpi);
+  r.top = r.bottom - layout::EtchedEdge(dpi);
   return r;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/dpi.h"
 #include "base/resource.h"
 #include "base/texts.h"
 #include "title/colour_cycle.h"
@@ -11,6 +12,10 @@
 TitleStrip::TitleStrip(CWnd& dialog, TerminalList& terminals)
     : m_dialog(dialog), m_terminals(terminals), m_text() {
   std::snprintf(m_text, sizeof m_text, "%s", texts::kTitle);
+}
+
+TitleStrip::~TitleStrip() {
+  if (m_font != nullptr) m_dialog.Sys().DeleteObject(m_font);
 }
 
 void TitleStrip::Start() {
@@ -49,13 +54,15 @@ void TitleStrip::Animate() {
 }
 
 // Drawn over the control's own background, without erasing, in the font a
-// fresh device context carries.
+// fresh device context carries, made for the strip's DPI.
 void TitleStrip::Draw(COLORREF color) {
   WinSys& sys = m_dialog.Sys();
   CWnd strip = m_dialog.GetDlgItem(IDC_TITLE);
   HDC hdc = sys.GetDC(strip.m_hWnd);
   if (hdc == nullptr) return;  // nothing to draw into this tick
   CDC dc = CDC::FromHandle(sys, hdc);
+  HFONT font = FontFor(strip.m_hWnd, hdc);
+  HGDIOBJ before = font != nullptr ? sys.SelectObject(hdc, font) : nullptr;
   RECT rect;
   strip.GetClientRect(&rect);
   char text[sizeof m_text];
@@ -63,7 +70,34 @@ void TitleStrip::Draw(COLORREF color) {
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(color);
   dc.DrawText(text, -1, &rect, DT_SINGLELINE | DT_VCENTER);
+  if (before != nullptr) sys.SelectObject(hdc, before);
   sys.ReleaseDC(strip.m_hWnd, hdc);
+}
+
+// A fresh context's font is sized for the system's DPI, and so right for a
+// strip drawn for it (every window before Windows 10): none is made then.
+// On a display of another DPI the strip gets that font with its height
+// scaled, made once for each DPI it moves to.
+HFONT TitleStrip::FontFor(HWND strip, HDC dc) {
+  WinSys& sys = m_dialog.Sys();
+  UINT stripDpi = sys.GetDpiForWindow(strip);
+  if (stripDpi == 0) return nullptr;
+  if (m_font != nullptr && m_fontDpi == stripDpi) return m_font;
+  UINT systemDpi = dpi::OfSystem(sys);
+  if (stripDpi == systemDpi) return nullptr;
+  LOGFONTA lf;
+  if (sys.GetObjectA(sys.GetCurrentObject(dc, OBJ_FONT), sizeof lf, &lf) != sizeof lf)
+    return nullptr;
+  LONG height = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
+  height = dpi::FromSystem(height, stripDpi, systemDpi);
+  lf.lfHeight = lf.lfHeight < 0 ? -height : height;
+  lf.lfWidth = 0;
+  HFONT font = sys.CreateFontIndirectA(&lf);
+  if (font == nullptr) return nullptr;
+  if (m_font != nullptr) sys.DeleteObject(m_font);
+  m_font = font;
+  m_fontDpi = stripDpi;
+  return m_font;
 }
 
 // The strip is drawn over without erasing, so on a change it is painted afresh

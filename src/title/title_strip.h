@@ -10,6 +10,9 @@
 class TitleStrip {
 public:
   TitleStrip(CWnd& dialog, TerminalList& terminals);
+  ~TitleStrip();
+  TitleStrip(const TitleStrip&) = delete;
+  TitleStrip& operator=(const TitleStrip&) = delete;
 
   // Once the window exists: the plain title, grey until the first tick.
   void Start();
@@ -29,6 +32,7 @@ public:
 private:
   void Animate();
   void Draw(COLORREF color);
+  HFONT FontFor(HWND strip, HDC dc);
 
   CWnd& m_dialog;
   TerminalList& m_terminals;
@@ -40,4 +44,8 @@ private:
   double m_blueAngle = 0.0;
   // The title as the strip and the window show it.
   char m_text[32];
+  // The strip's font while it stands on a display of another DPI than the
+  // system's, and that DPI.
+  HFONT m_font = nullptr;
+  UINT m_fontDpi = 0;
 };

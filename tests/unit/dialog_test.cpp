@@ -300,7 +300,7 @@ TEST_F(Resources, VersionRecordIs1001InKoreanWithTheUnicodeCodePage) {
   EXPECT_EQ(Word(translation->value, 2), 1200);  // UTF-16
 }
 
-TEST_F(Resources, ManifestAsksOnlyToRunAsInvokerWithoutUiAccess) {
+TEST_F(Resources, ManifestRunsAsInvokerAndDrawsForEachMonitorsDpi) {
   const SimResource* r = Find(24, 1);
   ASSERT_NE(r, nullptr);
   std::string xml(r->data.begin(), r->data.end());
@@ -309,14 +309,41 @@ TEST_F(Resources, ManifestAsksOnlyToRunAsInvokerWithoutUiAccess) {
   std::string attributes = m[1];
   EXPECT_TRUE(std::regex_search(attributes, std::regex("\\blevel\\s*=\\s*\"asInvoker\"")));
   EXPECT_TRUE(std::regex_search(attributes, std::regex("\\buiAccess\\s*=\\s*\"false\"")));
-  // Nothing else: no dependencies, compatibility or DPI settings.
+  // Per-monitor awareness, each setting in the namespace of the Windows
+  // version that reads it, inside <application><windowsSettings>.
+  struct Setting {
+    const char* name;
+    const char* ns;
+    const char* value;
+  };
+  for (const Setting& s :
+       {Setting{"dpiAware", "http://schemas.microsoft.com/SMI/2005/WindowsSettings", "true/pm"},
+        Setting{"dpiAwareness", "http://schemas.microsoft.com/SMI/2016/WindowsSettings",
+                "PerMonitorV2, PerMonitor"}}) {
+    SCOPED_TRACE(s.name);
+    std::regex element(std::string("<application\\b[^>]*>\\s*<windowsSettings>[^]*<") + s.name +
+                       "\\s+xmlns\\s*=\\s*\"([^\"]*)\"\\s*>([^<]*)</" + s.name +
+                       ">[^]*</windowsSettings>\\s*</application>");
+    ASSERT_TRUE(std::regex_search(xml, m, element));
+    EXPECT_EQ(m[1].str(), std::string(s.ns));
+    EXPECT_EQ(m[2].str(), std::string(s.value));
+  }
+  // Nothing else: no dependencies (no visual styles, which would change the
+  // controls' look) and no compatibility settings.
   std::set<std::string> elements;
   std::regex tag("<([A-Za-z][A-Za-z0-9:]*)");
   for (auto it = std::sregex_iterator(xml.begin(), xml.end(), tag); it != std::sregex_iterator();
        ++it)
     elements.insert((*it)[1]);
-  const std::set<std::string> expected = {"assembly", "trustInfo", "security",
-                                          "requestedPrivileges", "requestedExecutionLevel"};
+  const std::set<std::string> expected = {"assembly",
+                                          "trustInfo",
+                                          "security",
+                                          "requestedPrivileges",
+                                          "requestedExecutionLevel",
+                                          "application",
+                                          "windowsSettings",
+                                          "dpiAware",
+                                          "dpiAwareness"};
   EXPECT_EQ(elements, expected);
 }
 
