@@ -83,7 +83,8 @@ HFONT TitleStrip::FontFor(HWND strip, HDC dc) {
   UINT stripDpi = sys.GetDpiForWindow(strip);
   if (stripDpi == 0) return nullptr;
   if (m_font != nullptr && m_fontDpi == stripDpi) return m_font;
-  UINT systemDpi = dpi::OfSystem(sys);
+  if (m_systemDpi == 0) m_systemDpi = dpi::OfSystem(sys);
+  UINT systemDpi = m_systemDpi;
   if (stripDpi == systemDpi) return nullptr;
   LOGFONTA lf;
   if (sys.GetObjectA(sys.GetCurrentObject(dc, OBJ_FONT), sizeof lf, &lf) != sizeof lf)

@@ -48,4 +48,6 @@ private:
   // system's, and that DPI.
   HFONT m_font = nullptr;
   UINT m_fontDpi = 0;
+  // The system's DPI, fixed for the program's life: read at the first draw.
+  UINT m_systemDpi = 0;
 };
