@@ -119,7 +119,7 @@ void CGroupNameDlg::OnOK() {
   switch (groups::Save(Sys(), name, m_pattern)) {
     case groups::Saved::kSaved: EndDialog(IDOK); return;
     case groups::Saved::kBadName: refusal = texts::kGroupBadName; break;
-    case groups::Saved::kBadPattern: refusal = texts::kGroupBadPattern; break;
+    case groups::Saved::kBadText: refusal = texts::kGroupBadPattern; break;
     case groups::Saved::kTooMany: refusal = texts::kGroupTooMany; break;
     case groups::Saved::kRefused: refusal = texts::kGroupRefused; break;
   }

@@ -1,0 +1,26 @@
+// Commands kept in the registry.
+#include "settings/commands.h"
+
+#include <cstring>
+
+namespace commands {
+
+void Load(WinSys& sys, CArray<Command>& commands) {
+  commands.RemoveAll();
+  Command c;
+  for (named::Reader stored(sys, kLimits); stored.Next();) {
+    std::memcpy(c.name, stored.Name(), sizeof c.name);
+    if (!named::AddByName(commands, c)) break;
+  }
+}
+
+bool Find(WinSys& sys, const WCHAR* name, WCHAR (&text)[kTextSize]) {
+  for (named::Reader stored(sys, kLimits); stored.Next();) {
+    if (!named::Same(name, stored.Name())) continue;
+    std::memcpy(text, stored.Text(), stored.TextUnits() * sizeof(WCHAR));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace commands
