@@ -6,13 +6,10 @@
 namespace groups {
 
 void Load(WinSys& sys, CArray<Group>& groups) {
-  groups.RemoveAll();
-  Group g;
-  for (named::Reader stored(sys, kLimits); stored.Next();) {
+  named::LoadByName(sys, kLimits, groups, [](Group& g, const named::Reader& stored) {
     std::memcpy(g.name, stored.Name(), sizeof g.name);
     std::memcpy(g.pattern, stored.Text(), stored.TextUnits() * sizeof(WCHAR));
-    if (!named::AddByName(groups, g)) break;
-  }
+  });
 }
 
 }  // namespace groups

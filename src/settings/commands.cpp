@@ -6,12 +6,9 @@
 namespace commands {
 
 void Load(WinSys& sys, CArray<Command>& commands) {
-  commands.RemoveAll();
-  Command c;
-  for (named::Reader stored(sys, kLimits); stored.Next();) {
+  named::LoadByName(sys, kLimits, commands, [](Command& c, const named::Reader& stored) {
     std::memcpy(c.name, stored.Name(), sizeof c.name);
-    if (!named::AddByName(commands, c)) break;
-  }
+  });
 }
 
 bool Find(WinSys& sys, const WCHAR* name, WCHAR (&text)[kTextSize]) {

@@ -87,25 +87,24 @@ void SavePasteLinePause(WinSys& sys, DWORD ms) {
   WriteRegistryDword(sys, HKEY_CURRENT_USER, kSettingKey, kPasteLinePauseValue, ms);
 }
 
-bool LoadPasteVariables(WinSys& sys) {
+namespace {
+
+// A setting that is on or off: only a REG_DWORD of 1 is on; stored as 1 or 0.
+bool LoadFlag(WinSys& sys, LPCSTR name) {
   DWORD on = 0;
-  return ReadRegistryExactDword(sys, HKEY_CURRENT_USER, kSettingKey, kPasteVariablesValue, on) &&
-         on == 1;
+  return ReadRegistryExactDword(sys, HKEY_CURRENT_USER, kSettingKey, name, on) && on == 1;
 }
 
-void SavePasteVariables(WinSys& sys, bool on) {
-  WriteRegistryDword(sys, HKEY_CURRENT_USER, kSettingKey, kPasteVariablesValue, on ? 1 : 0);
+void SaveFlag(WinSys& sys, LPCSTR name, bool on) {
+  WriteRegistryDword(sys, HKEY_CURRENT_USER, kSettingKey, name, on ? 1 : 0);
 }
 
-bool LoadPasteConfirm(WinSys& sys) {
-  DWORD on = 0;
-  return ReadRegistryExactDword(sys, HKEY_CURRENT_USER, kSettingKey, kPasteConfirmValue, on) &&
-         on == 1;
-}
+}  // namespace
 
-void SavePasteConfirm(WinSys& sys, bool on) {
-  WriteRegistryDword(sys, HKEY_CURRENT_USER, kSettingKey, kPasteConfirmValue, on ? 1 : 0);
-}
+bool LoadPasteVariables(WinSys& sys) { return LoadFlag(sys, kPasteVariablesValue); }
+void SavePasteVariables(WinSys& sys, bool on) { SaveFlag(sys, kPasteVariablesValue, on); }
+bool LoadPasteConfirm(WinSys& sys) { return LoadFlag(sys, kPasteConfirmValue); }
+void SavePasteConfirm(WinSys& sys, bool on) { SaveFlag(sys, kPasteConfirmValue, on); }
 
 }  // namespace settings
 

@@ -129,6 +129,18 @@ bool AddByName(CArray<Item>& items, const Item& item) {
   return true;
 }
 
+// Every value the reader gives, made into an item by `fill(item, reader)`,
+// each at its place in the order of the names.
+template <class Item, class Fill>
+void LoadByName(WinSys& sys, const Limits& limits, CArray<Item>& items, Fill fill) {
+  items.RemoveAll();
+  Item item;
+  for (Reader stored(sys, limits); stored.Next();) {
+    fill(item, stored);
+    if (!AddByName(items, item)) break;
+  }
+}
+
 enum class Saved { kSaved, kBadName, kBadText, kTooMany, kRefused };
 
 // Stores the text under the name, in place of one of that name. Not when
