@@ -8,7 +8,6 @@
 #include "base/resource.h"
 #include "base/texts.h"
 #include "menu/title_pattern.h"
-#include "settings/commands.h"
 
 CChooseDlg::CChooseDlg(WinSys& sys, CWnd* parent, const CArray<FrameTitle>& titles,
                        const WCHAR* pattern)
@@ -99,18 +98,6 @@ void CChooseDlg::OnSaveGroup() {
 
 // ---------------------------------------------------------------------------
 // The name of a group or a command
-
-const NameBoxKind kGroupNameBox = {nullptr,
-                                   nullptr,
-                                   groups::Save,
-                                   texts::kGroupBadName,
-                                   texts::kGroupBadPattern,
-                                   texts::kGroupTooMany,
-                                   texts::kGroupRefused};
-const NameBoxKind kCommandNameBox = {
-    texts::kCommandNameCaption, texts::kCommandNameLabel, commands::Save,
-    texts::kCommandBadName,     texts::kCommandBadText,   texts::kCommandTooMany,
-    texts::kCommandRefused};
 
 CNameDlg::CNameDlg(WinSys& sys, CWnd* parent, const NameBoxKind& kind, const WCHAR* text)
     : CDialog(sys, IDD_GROUP_NAME, parent, CDialog::kUnicode), m_kind(kind), m_text(text) {}

@@ -4,8 +4,10 @@
 
 #include <cstddef>
 
+#include "base/texts.h"
 #include "framework.h"
 #include "menu/groups.h"
+#include "settings/commands.h"
 
 // A frame's title as it read when the box opened, whole, in UTF-16; the
 // terminal list keeps the text.
@@ -66,8 +68,17 @@ struct NameBoxKind {
   const char* tooMany;
   const char* refused;
 };
-extern const NameBoxKind kGroupNameBox;
-extern const NameBoxKind kCommandNameBox;
+inline constexpr NameBoxKind kGroupNameBox = {nullptr,
+                                              nullptr,
+                                              groups::Save,
+                                              texts::kGroupBadName,
+                                              texts::kGroupBadPattern,
+                                              texts::kGroupTooMany,
+                                              texts::kGroupRefused};
+inline constexpr NameBoxKind kCommandNameBox = {
+    texts::kCommandNameCaption, texts::kCommandNameLabel, commands::Save,
+    texts::kCommandBadName,     texts::kCommandBadText,   texts::kCommandTooMany,
+    texts::kCommandRefused};
 
 // Asks for a name and stores the text under it (a group's pattern, a
 // command's text); a name or text that cannot be stored is said in a box, and
