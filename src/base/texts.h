@@ -172,7 +172,8 @@ inline constexpr char kCommandBadName[] =
     "\xB8\xED\xB7\xC9 \xC0\xCC\xB8\xA7\xC0\xBA 1\xC0\xDA\xBF\xA1\xBC\xAD "
     "32\xC0\xDA\xB1\xEE\xC1\xF6 \xBE\xB5 \xBC\xF6 \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9";
 // 명령의 글은 1자에서 4096자까지 쓸 수 있습니다(그림 문자처럼 두 부분으로 된 글자는 2자)
-// (a command's text is 1 to 4096 characters; one of two parts, as a picture character is, counts 2)
+// (a command's text is 1 to 4096 characters; a character of two halves, as a picture character is,
+// counts 2)
 inline constexpr char kCommandBadText[] =
     "\xB8\xED\xB7\xC9\xC0\xC7 \xB1\xDB\xC0\xBA 1\xC0\xDA\xBF\xA1\xBC\xAD "
     "4096\xC0\xDA\xB1\xEE\xC1\xF6 \xBE\xB5 \xBC\xF6 "
