@@ -27,7 +27,7 @@ CQuorlinDlg::CQuorlinDlg(WinSys& sys, CWnd* pParent, const script::Plan* plan,
       m_typing(*this, m_terminals, m_title),
       m_paste(*this, m_busy, m_settings, m_terminals, m_typing, m_title),
       m_password(*this, m_busy, m_typing, m_paste),
-      m_menu(*this, m_busy, m_settings, m_terminals, m_title, m_password, m_search),
+      m_menu(*this, m_busy, m_settings, m_terminals, m_title, m_password, m_search, m_paste),
       m_run(*this, m_busy, m_terminals, m_search, m_menu, m_paste, plan, console),
       m_alwaysOnTop(1),
       m_hIcon(sys.LoadIconA(sys.GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME))) {}
@@ -90,6 +90,7 @@ BOOL CQuorlinDlg::PreTranslateMessage(MSG* pMsg) {
     return TRUE;
   }
   if (m_menu.HandleMenuKey(pMsg)) return TRUE;
+  if (m_menu.HandleCommandKey(pMsg)) return TRUE;
   if (m_password.Hides() && m_password.TakeInput(pMsg)) return TRUE;
   if (m_typing.IsRelayedPress(*pMsg)) {
     m_typing.RelayKey(pMsg->wParam);

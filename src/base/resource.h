@@ -24,6 +24,7 @@
 #define IDC_CHOOSE_TITLES 1102
 #define IDC_CHOOSE_SAVE 1103
 #define IDC_GROUP_NAME 1110
+#define IDC_NAME_LABEL 1111
 
 // The menu of terminals. One command for each terminal of the last search, by
 // its place in the search's order, then Quorlin's own items.
@@ -43,6 +44,9 @@
 // its place in the name order, and deleting one.
 #define ID_CHOOSE_BY_TITLE 3030
 #define ID_PASTE_VARIABLES 3031
+// The second look before many lines, and saving the clipboard as a command.
+#define ID_PASTE_CONFIRM 3032
+#define ID_COMMAND_SAVE 3033
 #define ID_GROUP_FIRST 3100
 #define ID_GROUP_LAST 3149
 #define ID_GROUP_DELETE_FIRST 3200
@@ -50,3 +54,9 @@
 // The terminal types' submenu, one item a type.
 #define ID_TYPE_FIRST 3300
 #define ID_TYPE_LAST 3349
+// The stored commands, by their place in the name order: sending one, and
+// deleting one.
+#define ID_COMMAND_FIRST 3400
+#define ID_COMMAND_LAST 3499
+#define ID_COMMAND_DELETE_FIRST 3500
+#define ID_COMMAND_DELETE_LAST 3599

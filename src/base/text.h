@@ -3,6 +3,8 @@
 // ANSI code page.
 #pragma once
 
+#include <cstddef>
+
 #include "winsys.h"
 
 namespace text {
@@ -18,6 +20,31 @@ constexpr bool StartsPair(const WCHAR* units) {
 // group names and title patterns are told apart without regard to case.
 constexpr char FoldCase(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The same for a UTF-16 unit: how the names of groups and commands are told apart.
+constexpr WCHAR FoldCase(WCHAR unit) {
+  return unit >= 'a' && unit <= 'z' ? static_cast<WCHAR>(unit - 'a' + 'A') : unit;
+}
+
+// Whether `units` UTF-16 units at `data` are a whole text of at most `most`
+// characters and its one terminating zero: nothing after the zero, no zero
+// before it, no half of a surrogate pair without the other (a pair is one
+// character). `empty` says whether the text may be empty.
+inline bool IsWholeText(const WCHAR* data, std::size_t units, std::size_t most, bool empty) {
+  if (units == 0 || data[units - 1] != 0 || (units == 1 && !empty)) return false;
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i + 1 < units; ++characters) {
+    WCHAR unit = data[i];
+    if (unit == 0 || IsLowSurrogate(unit)) return false;
+    if (IsHighSurrogate(unit)) {
+      if (!IsLowSurrogate(data[i + 1])) return false;
+      i += 2;
+    } else {
+      i += 1;
+    }
+  }
+  return characters <= most;
 }
 
 // Tells a lead byte of the system's ANSI code page, as the window system does.

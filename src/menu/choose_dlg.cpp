@@ -91,37 +91,38 @@ void CChooseDlg::OnOK() {
 
 void CChooseDlg::OnSaveGroup() {
   ReadPattern();
-  CGroupNameDlg name(Sys(), this, m_pattern);
+  CNameDlg name(Sys(), this, kGroupNameBox, m_pattern);
   name.DoModal();
   GetDlgItem(IDC_CHOOSE_PATTERN).SetFocus();
 }
 
 // ---------------------------------------------------------------------------
-// The group's name
+// The name of a group or a command
 
-CGroupNameDlg::CGroupNameDlg(WinSys& sys, CWnd* parent, const WCHAR* pattern)
-    : CDialog(sys, IDD_GROUP_NAME, parent, CDialog::kUnicode), m_pattern(pattern) {}
+CNameDlg::CNameDlg(WinSys& sys, CWnd* parent, const NameBoxKind& kind, const WCHAR* text)
+    : CDialog(sys, IDD_GROUP_NAME, parent, CDialog::kUnicode), m_kind(kind), m_text(text) {}
 
-BOOL CGroupNameDlg::OnInitDialog() {
+BOOL CNameDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  if (m_kind.caption != nullptr) Sys().SetWindowTextA(m_hWnd, m_kind.caption);
+  if (m_kind.label != nullptr) SetDlgItemText(IDC_NAME_LABEL, m_kind.label);
   CWnd edit = GetDlgItem(IDC_GROUP_NAME);
-  edit.SendMessage(EM_LIMITTEXT, groups::kNameSize - 1);
+  edit.SendMessage(EM_LIMITTEXT, named::kNameSize - 1);
   edit.SetFocus();
   return FALSE;
 }
 
-void CGroupNameDlg::OnOK() {
-  WCHAR name[groups::kNameSize + 1] = {};
+void CNameDlg::OnOK() {
+  WCHAR name[named::kNameSize + 1] = {};
   CWnd edit = GetDlgItem(IDC_GROUP_NAME);
-  Sys().SendMessageW(edit.m_hWnd, WM_GETTEXT, groups::kNameSize + 1,
-                     reinterpret_cast<LPARAM>(name));
+  Sys().SendMessageW(edit.m_hWnd, WM_GETTEXT, named::kNameSize + 1, reinterpret_cast<LPARAM>(name));
   const char* refusal = nullptr;
-  switch (groups::Save(Sys(), name, m_pattern)) {
-    case groups::Saved::kSaved: EndDialog(IDOK); return;
-    case groups::Saved::kBadName: refusal = texts::kGroupBadName; break;
-    case groups::Saved::kBadPattern: refusal = texts::kGroupBadPattern; break;
-    case groups::Saved::kTooMany: refusal = texts::kGroupTooMany; break;
-    case groups::Saved::kRefused: refusal = texts::kGroupRefused; break;
+  switch (m_kind.save(Sys(), name, m_text)) {
+    case named::Saved::kSaved: EndDialog(IDOK); return;
+    case named::Saved::kBadName: refusal = m_kind.badName; break;
+    case named::Saved::kBadText: refusal = m_kind.badText; break;
+    case named::Saved::kTooMany: refusal = m_kind.tooMany; break;
+    case named::Saved::kRefused: refusal = m_kind.refused; break;
   }
   MessageBox(refusal);
   edit.SetFocus();

@@ -1,11 +1,13 @@
 // The box of choosing the receiving terminals by their titles, and the one
-// that names a group.
+// that names a group or a command.
 #pragma once
 
 #include <cstddef>
 
+#include "base/texts.h"
 #include "framework.h"
 #include "menu/groups.h"
+#include "settings/commands.h"
 
 // A frame's title as it read when the box opened, whole, in UTF-16; the
 // terminal list keeps the text.
@@ -54,15 +56,41 @@ private:
   WCHAR m_pattern[groups::kPatternSize];
 };
 
-// Asks for a group's name and stores the pattern under it; a name or pattern
-// that cannot be stored is said in a box, and the name can be typed again.
-class CGroupNameDlg : public CDialog {
+// What the name box names: its caption and label (null: the template's, a
+// group's), how it stores a text under the name, and the refusals that say
+// each bound.
+struct NameBoxKind {
+  const char* caption;
+  const char* label;
+  named::Saved (*save)(WinSys& sys, const WCHAR* name, const WCHAR* text);
+  const char* badName;
+  const char* badText;
+  const char* tooMany;
+  const char* refused;
+};
+inline constexpr NameBoxKind kGroupNameBox = {nullptr,
+                                              nullptr,
+                                              groups::Save,
+                                              texts::kGroupBadName,
+                                              texts::kGroupBadPattern,
+                                              texts::kGroupTooMany,
+                                              texts::kGroupRefused};
+inline constexpr NameBoxKind kCommandNameBox = {
+    texts::kCommandNameCaption, texts::kCommandNameLabel, commands::Save,
+    texts::kCommandBadName,     texts::kCommandBadText,   texts::kCommandTooMany,
+    texts::kCommandRefused};
+
+// Asks for a name and stores the text under it (a group's pattern, a
+// command's text); a name or text that cannot be stored is said in a box, and
+// the name can be typed again.
+class CNameDlg : public CDialog {
 public:
-  CGroupNameDlg(WinSys& sys, CWnd* parent, const WCHAR* pattern);
+  CNameDlg(WinSys& sys, CWnd* parent, const NameBoxKind& kind, const WCHAR* text);
 
   BOOL OnInitDialog() override;
   void OnOK() override;
 
 private:
-  const WCHAR* m_pattern;
+  const NameBoxKind& m_kind;
+  const WCHAR* m_text;
 };

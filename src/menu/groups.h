@@ -9,42 +9,27 @@
 
 #include "base/text.h"
 #include "framework.h"
+#include "settings/settings.h"
 #include "winsys.h"
 
 namespace groups {
 
 inline constexpr std::size_t kMostGroups = 50;
-inline constexpr std::size_t kNameChars = 32;
+inline constexpr std::size_t kNameChars = named::kNameChars;
 inline constexpr std::size_t kPatternChars = 260;
 // Room in UTF-16 units for the longest of each, every character a surrogate
 // pair, and its zero.
-inline constexpr std::size_t kNameSize = 2 * kNameChars + 1;
-inline constexpr std::size_t kPatternSize = 2 * kPatternChars + 1;
+inline constexpr std::size_t kNameSize = named::kNameSize;
+inline constexpr std::size_t kPatternSize = named::SizeFor(kPatternChars);
+
+inline constexpr named::Limits kLimits = {kGroupsKey, kMostGroups, kPatternChars, false, true};
 
 struct Group {
   WCHAR name[kNameSize];
   WCHAR pattern[kPatternSize];
 };
 
-// Whether `units` UTF-16 units at `data` are a whole text of at most `most`
-// characters and its one terminating zero: nothing after the zero, no zero
-// before it, no half of a surrogate pair without the other (a pair is one
-// character). `empty` says whether the text may be empty.
-inline bool IsWholeText(const WCHAR* data, std::size_t units, std::size_t most, bool empty) {
-  if (units == 0 || data[units - 1] != 0 || (units == 1 && !empty)) return false;
-  std::size_t characters = 0;
-  for (std::size_t i = 0; i + 1 < units; ++characters) {
-    WCHAR unit = data[i];
-    if (unit == 0 || text::IsLowSurrogate(unit)) return false;
-    if (text::IsHighSurrogate(unit)) {
-      if (!text::IsLowSurrogate(data[i + 1])) return false;
-      i += 2;
-    } else {
-      i += 1;
-    }
-  }
-  return characters <= most;
-}
+using text::IsWholeText;
 
 // The groups stored, in the order of their names (ASCII letters without
 // regard to case). A value of another type, of a size that is no whole text
@@ -52,14 +37,16 @@ inline bool IsWholeText(const WCHAR* data, std::size_t units, std::size_t most, 
 // kMostGroups that the registry lists.
 void Load(WinSys& sys, CArray<Group>& groups);
 
-enum class Saved { kSaved, kBadName, kBadPattern, kTooMany, kRefused };
+using Saved = named::Saved;
 
 // Stores the pattern under the name, in place of a group of that name (names
 // are told apart without regard to ASCII case, as the registry does). Not
 // when the name is empty, either is no whole text within its limits, or
 // kMostGroups are stored and none has the name.
-Saved Save(WinSys& sys, const WCHAR* name, const WCHAR* pattern);
+inline Saved Save(WinSys& sys, const WCHAR* name, const WCHAR* pattern) {
+  return named::Save(sys, kLimits, name, pattern);
+}
 
-bool Delete(WinSys& sys, const WCHAR* name);
+inline bool Delete(WinSys& sys, const WCHAR* name) { return named::Delete(sys, kGroupsKey, name); }
 
 }  // namespace groups

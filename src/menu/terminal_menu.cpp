@@ -89,6 +89,7 @@ HMENU TerminalMenu::Build() {
   sys.AppendMenuA(menu, someReceive, ID_BRING_TO_FRONT, texts::kMenuBringToFront);
   sys.AppendMenuA(menu, someReceive, ID_FLASH, texts::kMenuFlash);
   sys.AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  AppendCommandItems(menu);
   AppendTypingItems(menu);
   AppendTypeItems(menu);
   return menu;
@@ -172,6 +173,10 @@ void TerminalMenu::OnCommand(UINT_PTR id) {
     OnGroupCommand(id);
     return;
   }
+  if (id >= ID_COMMAND_FIRST && id <= ID_COMMAND_DELETE_LAST) {
+    OnCommandsCommand(id);
+    return;
+  }
   if (id >= ID_TYPE_FIRST && id <= ID_TYPE_LAST) {
     int type = static_cast<int>(id - ID_TYPE_FIRST);
     if (type < m_search.Types().Count()) m_search.ChooseType(type);
@@ -185,6 +190,8 @@ void TerminalMenu::OnCommand(UINT_PTR id) {
     case ID_PASSWORD_LINE: m_password.Begin(); break;
     case ID_CHOOSE_BY_TITLE: OnChooseByTitle(); break;
     case ID_PASTE_VARIABLES: m_settings.SetPasteVariables(!m_settings.PasteVariables()); break;
+    case ID_PASTE_CONFIRM: m_settings.SetPasteConfirm(!m_settings.PasteConfirm()); break;
+    case ID_COMMAND_SAVE: OnSaveCommand(); break;
     default: OnTypingCommand(id); break;
   }
 }

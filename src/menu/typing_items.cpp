@@ -1,5 +1,5 @@
-// The menu's items for typing: the pause between a paste's lines, and the
-// password line.
+// The menu's items for typing: the pause between a paste's lines, the paste
+// with variables, the second look before many lines, and the password line.
 #include "base/resource.h"
 #include "base/texts.h"
 #include "menu/terminal_menu.h"
@@ -23,8 +23,8 @@ constexpr PacingChoice kPacing[] = {
 }  // namespace
 
 // The pause in force shows as the submenu's radio check; a pause stored by
-// hand that is none of the four shows none. The password item is ticked while
-// the box hides one.
+// hand that is none of the four shows none. The variables and the second look
+// are ticked while on, the password item while the box hides one.
 void TerminalMenu::AppendTypingItems(HMENU menu) {
   WinSys& sys = m_dialog.Sys();
   HMENU pacing = sys.CreatePopupMenu();
@@ -37,6 +37,8 @@ void TerminalMenu::AppendTypingItems(HMENU menu) {
   }
   UINT variables = m_settings.PasteVariables() ? MF_CHECKED : MF_UNCHECKED;
   sys.AppendMenuA(menu, MF_STRING | variables, ID_PASTE_VARIABLES, texts::kMenuPasteVariables);
+  UINT confirm = m_settings.PasteConfirm() ? MF_CHECKED : MF_UNCHECKED;
+  sys.AppendMenuA(menu, MF_STRING | confirm, ID_PASTE_CONFIRM, texts::kMenuPasteConfirm);
   UINT hiding = m_password.Hides() ? MF_CHECKED : MF_UNCHECKED;
   sys.AppendMenuA(menu, MF_STRING | hiding, ID_PASSWORD_LINE, texts::kMenuPasswordLine);
 }

@@ -101,6 +101,7 @@ PasteOptions Paste::StoredOptions() const {
   PasteOptions options;
   options.linePause = m_settings.PasteLinePause();
   options.variables = m_settings.PasteVariables();
+  options.confirm = m_settings.PasteConfirm();
   return options;
 }
 
@@ -114,15 +115,23 @@ PasteOutcome Paste::Type(const WCHAR* text, const PasteOptions& options) {
   outcome.taken = static_cast<int>(taken.GetSize());
   CArray<const WCHAR*> texts;
   bool ownTexts = options.variables && tokens::HasToken(text) && taken.GetSize() > 0;
+  // The second look: a text of more than one line to some receiver.
+  const WCHAR* firsts[3] = {};
+  int lines = options.confirm && taken.GetSize() > 0 ? LinesOf(text, firsts) : 0;
+  bool asks = lines > 1;
   bool go = true;
   if (ownTexts) {
     CArray<Title> titles;
     go = MakeOwnTexts(text, taken, texts, titles);
-    if (go && options.preview) {
+    if (go && (options.preview || asks)) {
       m_busy.Become(Busy::Activity::kPreviewing);
-      go = ConfirmOwnTexts(texts, titles);
+      go = ConfirmOwnTexts(texts, titles, asks ? lines : 0);
     }
   } else {
+    if (asks) {
+      m_busy.Become(Busy::Activity::kPreviewing);
+      go = ConfirmLines(firsts, lines, static_cast<int>(taken.GetSize()));
+    }
     for (INT_PTR i = 0; i < taken.GetSize(); ++i) texts.Add(text);
   }
   if (go) {

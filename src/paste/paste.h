@@ -22,6 +22,9 @@ struct PasteOptions {
   DWORD linePause = 0;     // ms after each line that does not end the text; 0 for none
   bool variables = false;  // each terminal its own text, `{n}`, `{title}` and `{{` expanded
   bool preview = true;  // with variables: the first receivers' texts shown, sent on "확인" alone
+  // A text of more than one line shown first, with how many lines go to how
+  // many receivers, and sent on "확인" alone; with variables, in the preview.
+  bool confirm = false;
 };
 
 // How a text went out: to how many terminals it was meant, how many of them
@@ -77,7 +80,10 @@ private:
   };
   bool MakeOwnTexts(const WCHAR* text, const CArray<TerminalId>& taken, CArray<const WCHAR*>& texts,
                     CArray<Title>& titles);
-  bool ConfirmOwnTexts(const CArray<const WCHAR*>& texts, const CArray<Title>& titles);
+  bool ConfirmOwnTexts(const CArray<const WCHAR*>& texts, const CArray<Title>& titles, int lines);
+  bool ConfirmLines(const WCHAR* const* firsts, int lines, int receivers);
+  bool Ask(const char* head, const WCHAR* const* shown, const Title* titles, INT_PTR count);
+  static int LinesOf(const WCHAR* text, const WCHAR* (&firsts)[3]);
   bool MayBegin(int& heldBack);
   void Finish(const PasteOutcome& outcome, int heldBack);
   PasteOptions StoredOptions() const;

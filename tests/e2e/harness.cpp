@@ -787,9 +787,10 @@ void PressOk(HWND box) {
 // The setting
 
 void DeleteSettingKey() {
-  // The groups of choosing by title and the user's terminal types first: a key with a subkey is
-  // not deleted.
+  // The groups of choosing by title, the commands and the user's terminal types first: a key
+  // with a subkey is not deleted.
   RegDeleteKeyA(HKEY_CURRENT_USER, "SOFTWARE\\Delcamo\\QUORLIN\\Groups");
+  RegDeleteKeyA(HKEY_CURRENT_USER, "SOFTWARE\\Delcamo\\QUORLIN\\Commands");
   RegDeleteKeyA(HKEY_CURRENT_USER, kTerminalTypesKey);
   RegDeleteKeyA(HKEY_CURRENT_USER, kSettingKey);
   RegDeleteKeyA(HKEY_CURRENT_USER, kSettingParent);

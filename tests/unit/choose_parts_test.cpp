@@ -248,10 +248,9 @@ TEST_F(GroupsTest, SavingRefusesWhatCouldNotBeReadBack) {
   EXPECT_EQ(groups::Save(sys, u"", u"web*"), groups::Saved::kBadName);
   EXPECT_EQ(groups::Save(sys, std::u16string(33, u'n').c_str(), u"web*"), groups::Saved::kBadName);
   EXPECT_EQ(groups::Save(sys, std::u16string(32, u'n').c_str(), u"web*"), groups::Saved::kSaved);
-  EXPECT_EQ(groups::Save(sys, u"long", std::u16string(261, u'?').c_str()),
-            groups::Saved::kBadPattern);
+  EXPECT_EQ(groups::Save(sys, u"long", std::u16string(261, u'?').c_str()), groups::Saved::kBadText);
   EXPECT_EQ(groups::Save(sys, u"long", std::u16string(260, u'?').c_str()), groups::Saved::kSaved);
-  EXPECT_EQ(groups::Save(sys, u"half", u"web\xD83D"), groups::Saved::kBadPattern);
+  EXPECT_EQ(groups::Save(sys, u"half", u"web\xD83D"), groups::Saved::kBadText);
   EXPECT_EQ(Loaded().size(), 2u);
 
   for (int i = 2; i < 50; ++i)

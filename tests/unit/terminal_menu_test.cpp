@@ -30,8 +30,10 @@ std::vector<std::string> OwnItems(bool someLeftOut, bool someReceive) {
           state(someReceive, "앞으로 가져오기(&B)"),
           state(someReceive, "깜박여 표시(&F)"),
           "---",
+          "명령(&O)",
           "붙여넣기 간격(&P)",
           "붙여넣기에 변수 쓰기(&V)",
+          "여러 줄은 묻고 붙여넣기(&Q)",
           "비밀번호 입력(&W)",
           "터미널 종류(&Y)"};
 }
