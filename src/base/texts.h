@@ -215,24 +215,29 @@ inline constexpr char kConfirmLinesFormat[] =
 // The command line and its report, on the console of the program that started Quorlin
 
 // The usage, as /? prints it and after a wrong command line:
-// 사용법: Quorlin.exe /paste 파일 [/choose 패턴 | /group 그룹] [/pause 밀리초] [/variables] [/all]
-// [/type 종류]
-//   /paste 파일     파일을 찾은 터미널에 붙여넣고 끝냅니다 (UTF-8, BOM 있는 UTF-16LE, ANSI; 16
-//   MiB까지) /choose 패턴    제목이 패턴에 맞는 터미널만 받습니다 (*, ?, ;) /group 그룹     저장된
-//   그룹의 패턴에 맞는 터미널만 받습니다 /pause 밀리초   줄마다 쉽니다, 0에서 10000까지 (없으면
-//   저장된 붙여넣기 간격) /variables      {n}, {title}, {{를 터미널마다 바꿉니다 (미리 보기 없이)
+// clang-format off
+// 사용법: Quorlin.exe (/paste 파일 | /command 이름) [/choose 패턴 | /group 그룹] [/pause 밀리초] [/variables] [/all] [/type 종류]
+//   /paste 파일     파일을 찾은 터미널에 붙여넣고 끝냅니다 (UTF-8, BOM 있는 UTF-16LE, ANSI; 16 MiB까지)
+//   /command 이름   저장된 명령을 찾은 터미널에 붙여넣고 끝냅니다
+//   /choose 패턴    제목이 패턴에 맞는 터미널만 받습니다 (*, ?, ;)
+//   /group 그룹     저장된 그룹의 패턴에 맞는 터미널만 받습니다
+//   /pause 밀리초   줄마다 쉽니다, 0에서 10000까지 (없으면 저장된 붙여넣기 간격)
+//   /variables      {n}, {title}, {{를 터미널마다 바꿉니다 (미리 보기 없이)
 //   /all            숨겨지거나 최소화된 터미널도 찾습니다
 //   /type 종류      터미널 종류의 이름이나 번호 (없으면 저장된 종류)
-// 종료 코드: 0 모두 다 받음, 1 다 받지 못한 터미널 있음, 2 명령줄이나 파일의 오류 또는 고른 터미널
-// 없음, 3 사용자가 멈춤
+// 종료 코드: 0 모두 다 받음, 1 다 받지 못한 터미널 있음, 2 명령줄이나 파일의 오류 또는 고른 터미널 없음, 3 사용자가 멈춤
+// clang-format on
 inline constexpr char kUsage[] =
-    "\xBB\xE7\xBF\xEB\xB9\xFD: Quorlin.exe /paste \xC6\xC4\xC0\xCF [/choose \xC6\xD0\xC5\xCF | "
-    "/group \xB1\xD7\xB7\xEC] [/pause \xB9\xD0\xB8\xAE\xC3\xCA] [/variables] [/all] [/type "
-    "\xC1\xBE\xB7\xF9]\n"
+    "\xBB\xE7\xBF\xEB\xB9\xFD: Quorlin.exe (/paste \xC6\xC4\xC0\xCF | /command \xC0\xCC\xB8\xA7) "
+    "[/choose \xC6\xD0\xC5\xCF | /group \xB1\xD7\xB7\xEC] [/pause \xB9\xD0\xB8\xAE\xC3\xCA] "
+    "[/variables] [/all] [/type \xC1\xBE\xB7\xF9]\n"
     "  /paste \xC6\xC4\xC0\xCF     \xC6\xC4\xC0\xCF\xC0\xBB \xC3\xA3\xC0\xBA "
     "\xC5\xCD\xB9\xCC\xB3\xCE\xBF\xA1 \xBA\xD9\xBF\xA9\xB3\xD6\xB0\xED "
     "\xB3\xA1\xB3\xC0\xB4\xCF\xB4\xD9 (UTF-8, BOM \xC0\xD6\xB4\xC2 UTF-16LE, ANSI; 16 "
     "MiB\xB1\xEE\xC1\xF6)\n"
+    "  /command \xC0\xCC\xB8\xA7   \xC0\xFA\xC0\xE5\xB5\xC8 \xB8\xED\xB7\xC9\xC0\xBB "
+    "\xC3\xA3\xC0\xBA \xC5\xCD\xB9\xCC\xB3\xCE\xBF\xA1 \xBA\xD9\xBF\xA9\xB3\xD6\xB0\xED "
+    "\xB3\xA1\xB3\xC0\xB4\xCF\xB4\xD9\n"
     "  /choose \xC6\xD0\xC5\xCF    \xC1\xA6\xB8\xF1\xC0\xCC \xC6\xD0\xC5\xCF\xBF\xA1 "
     "\xB8\xC2\xB4\xC2 \xC5\xCD\xB9\xCC\xB3\xCE\xB8\xB8 \xB9\xDE\xBD\xC0\xB4\xCF\xB4\xD9 (*, ?, ;)\n"
     "  /group \xB1\xD7\xB7\xEC     \xC0\xFA\xC0\xE5\xB5\xC8 \xB1\xD7\xB7\xEC\xC0\xC7 "
@@ -262,10 +267,15 @@ inline constexpr char kArgNotAnOption[] =
 inline constexpr char kArgMissingValue[] = "\xB0\xAA\xC0\xCC \xBE\xF8\xB4\xC2 \xBF\xC9\xBC\xC7: ";
 // 두 번 쓴 옵션:   (an option given twice: )
 inline constexpr char kArgTwice[] = "\xB5\xCE \xB9\xF8 \xBE\xB4 \xBF\xC9\xBC\xC7: ";
-// /paste 파일 없이는 다른 옵션을 쓸 수 없습니다  (no other option without /paste FILE)
+// /paste 파일이나 /command 이름 없이는 다른 옵션을 쓸 수 없습니다  (no other option without /paste
+// FILE or /command NAME)
 inline constexpr char kArgNoPaste[] =
-    "/paste \xC6\xC4\xC0\xCF \xBE\xF8\xC0\xCC\xB4\xC2 \xB4\xD9\xB8\xA5 \xBF\xC9\xBC\xC7\xC0\xBB "
-    "\xBE\xB5 \xBC\xF6 \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9";
+    "/paste \xC6\xC4\xC0\xCF\xC0\xCC\xB3\xAA /command \xC0\xCC\xB8\xA7 \xBE\xF8\xC0\xCC\xB4\xC2 "
+    "\xB4\xD9\xB8\xA5 \xBF\xC9\xBC\xC7\xC0\xBB \xBE\xB5 \xBC\xF6 \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9";
+// /paste와 /command는 함께 쓸 수 없습니다  (/paste and /command cannot be given together)
+inline constexpr char kArgPasteAndCommand[] =
+    "/paste\xBF\xCD /command\xB4\xC2 \xC7\xD4\xB2\xB2 \xBE\xB5 \xBC\xF6 "
+    "\xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9";
 // /choose와 /group은 함께 쓸 수 없습니다  (/choose and /group cannot be given together)
 inline constexpr char kArgChooseAndGroup[] =
     "/choose\xBF\xCD /group\xC0\xBA \xC7\xD4\xB2\xB2 \xBE\xB5 \xBC\xF6 "
@@ -278,6 +288,9 @@ inline constexpr char kArgBadPause[] =
 inline constexpr char kArgNoType[] =
     "\xB1\xD7\xB7\xB1 \xC5\xCD\xB9\xCC\xB3\xCE \xC1\xBE\xB7\xF9\xB0\xA1 "
     "\xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9: ";
+// 그런 명령이 없습니다:   (no such command: )
+inline constexpr char kArgNoCommand[] =
+    "\xB1\xD7\xB7\xB1 \xB8\xED\xB7\xC9\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9: ";
 // 그런 그룹이 없습니다:   (no such group: )
 inline constexpr char kArgNoGroup[] =
     "\xB1\xD7\xB7\xB1 \xB1\xD7\xB7\xEC\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9: ";

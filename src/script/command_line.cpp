@@ -64,7 +64,18 @@ bool Arguments::Split(const WCHAR* line) {
 
 namespace {
 
-enum class Name { kNone, kUsage, kPaste, kChoose, kGroup, kPause, kVariables, kAll, kType };
+enum class Name {
+  kNone,
+  kUsage,
+  kPaste,
+  kCommand,
+  kChoose,
+  kGroup,
+  kPause,
+  kVariables,
+  kAll,
+  kType
+};
 
 struct Known {
   const char* text;
@@ -72,10 +83,15 @@ struct Known {
   bool value;
 };
 constexpr Known kKnown[] = {
-    {"?", Name::kUsage, false},      {"paste", Name::kPaste, true},
-    {"choose", Name::kChoose, true}, {"group", Name::kGroup, true},
-    {"pause", Name::kPause, true},   {"variables", Name::kVariables, false},
-    {"all", Name::kAll, false},      {"type", Name::kType, true},
+    {"?", Name::kUsage, false},
+    {"paste", Name::kPaste, true},
+    {"command", Name::kCommand, true},
+    {"choose", Name::kChoose, true},
+    {"group", Name::kGroup, true},
+    {"pause", Name::kPause, true},
+    {"variables", Name::kVariables, false},
+    {"all", Name::kAll, false},
+    {"type", Name::kType, true},
 };
 
 bool IsOptionLike(const WCHAR* a) { return a[0] == '/' || a[0] == '-'; }
@@ -140,6 +156,7 @@ Options Parse(const Arguments& arguments) {
     }
     switch (k->name) {
       case Name::kPaste: o.file = value; break;
+      case Name::kCommand: o.command = value; break;
       case Name::kChoose: o.pattern = value; break;
       case Name::kGroup: o.group = value; break;
       case Name::kPause:
@@ -158,7 +175,8 @@ Options Parse(const Arguments& arguments) {
     o.culprit = nullptr;
     return o;
   }
-  if (o.given && o.problem == Problem::kNone && o.file == nullptr) fail(Problem::kNoPaste, nullptr);
+  if (o.given && o.file == nullptr && o.command == nullptr) fail(Problem::kNoPaste, nullptr);
+  if (o.file != nullptr && o.command != nullptr) fail(Problem::kPasteAndCommand, nullptr);
   if (o.pattern != nullptr && o.group != nullptr) fail(Problem::kChooseAndGroup, nullptr);
   return o;
 }

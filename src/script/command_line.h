@@ -1,5 +1,5 @@
-// The command line of a run from a script: which file goes to which
-// terminals, and how. Started without arguments, Quorlin is the dialog alone.
+// The command line of a run from a script: which file or stored command goes
+// to which terminals, and how. Started without arguments, Quorlin is the dialog alone.
 #pragma once
 
 #include <cstddef>
@@ -36,13 +36,14 @@ private:
 
 enum class Problem {
   kNone,
-  kUnknownOption,   // culprit: the argument
-  kNotAnOption,     // culprit: the argument
-  kMissingValue,    // culprit: the option
-  kTwice,           // culprit: the option
-  kNoPaste,         // no /paste, but other options
-  kChooseAndGroup,  // both
-  kBadPause,        // culprit: the value
+  kUnknownOption,    // culprit: the argument
+  kNotAnOption,      // culprit: the argument
+  kMissingValue,     // culprit: the option
+  kTwice,            // culprit: the option
+  kNoPaste,          // neither /paste nor /command, but other options
+  kPasteAndCommand,  // both
+  kChooseAndGroup,   // both
+  kBadPause,         // culprit: the value
 };
 
 // What the command line asks for; the texts point into the Arguments.
@@ -50,6 +51,7 @@ struct Options {
   bool given = false;  // any argument at all
   bool usage = false;  // "/?"
   const WCHAR* file = nullptr;
+  const WCHAR* command = nullptr;  // a stored command's name, in place of the file
   const WCHAR* pattern = nullptr;  // /choose
   const WCHAR* group = nullptr;    // /group
   bool pauseGiven = false;

@@ -7,6 +7,7 @@
 #include "base/texts.h"
 #include "menu/groups.h"
 #include "script/script_file.h"
+#include "settings/commands.h"
 #include "settings/settings.h"
 #include "terminals/terminal_types.h"
 
@@ -39,6 +40,7 @@ void TellProblem(Console& console, const Options& o) {
     case Problem::kMissingValue: console.Put(texts::kArgMissingValue); break;
     case Problem::kTwice: console.Put(texts::kArgTwice); break;
     case Problem::kNoPaste: console.Put(texts::kArgNoPaste); break;
+    case Problem::kPasteAndCommand: console.Put(texts::kArgPasteAndCommand); break;
     case Problem::kChooseAndGroup: console.Put(texts::kArgChooseAndGroup); break;
     case Problem::kBadPause: console.Put(texts::kArgBadPause); break;
     case Problem::kNone: break;
@@ -119,17 +121,37 @@ Plan::Start Plan::Prepare(WinSys& sys, Console& console, int& status) {
     console.EndLine();
     return Start::kDone;
   }
-  FileOutcome file;
-  m_text = ReadTextFile(sys, o.file, file);
-  if (m_text == nullptr) {
-    TellFileProblem(console, file, o.file);
-    return Start::kDone;
+  if (o.command != nullptr) {
+    if (!TakeCommand(sys, console, o.command)) return Start::kDone;
+  } else {
+    FileOutcome file;
+    m_text = ReadTextFile(sys, o.file, file);
+    if (m_text == nullptr) {
+      TellFileProblem(console, file, o.file);
+      return Start::kDone;
+    }
   }
   m_visibleOnly = !o.all;
   m_options.linePause = o.pauseGiven ? o.pause : Settings(sys).PasteLinePause();
   m_options.variables = o.variables;
   m_options.preview = false;
   return Start::kRun;
+}
+
+// The stored text as the menu sends it, its line ends as they were stored.
+bool Plan::TakeCommand(WinSys& sys, Console& console, const WCHAR* name) {
+  WCHAR text[commands::kTextSize];
+  if (!commands::Find(sys, name, text)) {
+    console.Put(texts::kArgNoCommand);
+    console.PutWide(name);
+    console.EndLine();
+    return false;
+  }
+  m_text = Copy(sys, text);
+  if (m_text != nullptr) return true;
+  console.Put(texts::kNoMemory);
+  console.EndLine();
+  return false;
 }
 
 bool Plan::TakePattern(WinSys& sys, const WCHAR* pattern) {

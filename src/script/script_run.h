@@ -1,7 +1,8 @@
-// A run from a script: Quorlin started with "/paste FILE" finds the
-// terminals, chooses some, types the file into them with every rule of the
-// paste, tells on the console how it went, and ends with a status. No box is
-// shown at any point, and no setting is stored.
+// A run from a script: Quorlin started with "/paste FILE" or "/command NAME"
+// finds the terminals, chooses some, types the file or the stored command
+// into them with every rule of the paste, tells on the console how it went,
+// and ends with a status. No box is shown at any point, and no setting is
+// stored.
 #pragma once
 
 #include "base/busy.h"
@@ -40,6 +41,7 @@ public:
   const PasteOptions& PasteWith() const { return m_options; }
 
 private:
+  bool TakeCommand(WinSys& sys, Console& console, const WCHAR* name);
   bool TakePattern(WinSys& sys, const WCHAR* pattern);
   bool FindType(WinSys& sys, const WCHAR* asked);
   bool FindGroup(WinSys& sys, const WCHAR* name);

@@ -29,7 +29,7 @@ const std::string kStopped =
     "\xBB\xE7\xBF\xEB\xC0\xDA\xB0\xA1 \xB8\xD8\xC3\xE8\xBD\xC0\xB4\xCF\xB4\xD9\r\n";
 // 알 수 없는 옵션: /bogus  (unknown option: /bogus), then the usage: 사용법: ...
 const std::string kUnknownBogus = "\xBE\xCB \xBC\xF6 \xBE\xF8\xB4\xC2 \xBF\xC9\xBC\xC7: /bogus\r\n";
-const std::string kUsageStart = "\xBB\xE7\xBF\xEB\xB9\xFD: Quorlin.exe /paste ";
+const std::string kUsageStart = "\xBB\xE7\xBF\xEB\xB9\xFD: Quorlin.exe (/paste ";
 
 class ScriptTest : public E2eTest {
 protected:
@@ -110,6 +110,34 @@ TEST_F(ScriptTest, AStandinClosedDuringAPacedRunEndsWithStatusOne) {
   EXPECT_EQ(Ended(), 1u);
   EXPECT_EQ(Output(), FoundChosen(2, 2) + GotAll(1) + kMissedOneClosed);
   ExpectLog(standins_[0], CharLines("v0", "one\r\ntwo\r\nthree\r\n"));
+}
+
+// "/command NAME": the stored two-line command to every stand-in, exactly as stored; a name that
+// is not stored ends with status 2, said, and nothing goes out.
+TEST_F(ScriptTest, AStoredCommandFromTheCommandLine) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"SOFTWARE\\Delcamo\\QUORLIN\\Commands", 0, nullptr,
+                            0, KEY_SET_VALUE, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  const wchar_t text[] = L"uptime\r\ndf -h\r\n";
+  LONG stored =
+      RegSetValueExW(key, L"Check", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text);
+  RegCloseKey(key);
+  ASSERT_EQ(stored, ERROR_SUCCESS);
+  ASSERT_NO_FATAL_FAILURE(StartStandins({"a", "b"}));
+  Run("/command check");
+  EXPECT_EQ(Ended(), 0u);
+  EXPECT_EQ(Output(), FoundChosen(2, 2) + GotAll(2));
+  for (const Standin& s : standins_) ExpectLog(s, CharLines("v0", "uptime\r\ndf -h\r\n"));
+
+  std::string before = standins_[0].Log();
+  Run("/command nope");
+  EXPECT_EQ(Ended(), 2u);
+  // 그런 명령이 없습니다: nope  (no such command: nope)
+  EXPECT_EQ(Output(),
+            "\xB1\xD7\xB7\xB1 \xB8\xED\xB7\xC9\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9: nope\r\n");
+  EXPECT_TRUE(standins_[0].WaitForPostsHandled());
+  EXPECT_EQ(standins_[0].LogOncePostsHandled(), before);
 }
 
 // A wrong option ends at once with status 2, the usage after what is wrong, and no window ever.

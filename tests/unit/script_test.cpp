@@ -96,8 +96,8 @@ struct Planned {
 };
 
 constexpr char kUsageFirst[] =
-    "사용법: Quorlin.exe /paste 파일 [/choose 패턴 | /group 그룹] [/pause 밀리초] [/variables] "
-    "[/all] [/type 종류]";
+    "사용법: Quorlin.exe (/paste 파일 | /command 이름) [/choose 패턴 | /group 그룹] [/pause 밀리초] "
+    "[/variables] [/all] [/type 종류]";
 
 // Each wrong command line says what is wrong, then the usage, and ends with
 // status 2 before any window; "/?" prints the usage alone with 0.
@@ -114,7 +114,9 @@ TEST(ScriptPlanTest, AWrongCommandLineSaysWhatIsWrongThenTheUsage) {
       {u"Q.exe /paste /all", "값이 없는 옵션: /paste", 2},
       {u"Q.exe /paste a.txt /choose", "값이 없는 옵션: /choose", 2},
       {u"Q.exe /paste a.txt /ALL -all", "두 번 쓴 옵션: -all", 2},
-      {u"Q.exe /all", "/paste 파일 없이는 다른 옵션을 쓸 수 없습니다", 2},
+      {u"Q.exe /all", "/paste 파일이나 /command 이름 없이는 다른 옵션을 쓸 수 없습니다", 2},
+      {u"Q.exe /paste a.txt /command up", "/paste와 /command는 함께 쓸 수 없습니다", 2},
+      {u"Q.exe /command", "값이 없는 옵션: /command", 2},
       {u"Q.exe /paste a.txt /choose x /group y", "/choose와 /group은 함께 쓸 수 없습니다", 2},
       {u"Q.exe /paste a.txt /pause 10001", "/pause는 0에서 10000까지의 밀리초입니다: 10001", 2},
       {u"Q.exe /paste a.txt /pause -5", "/pause는 0에서 10000까지의 밀리초입니다: -5", 2},
@@ -195,6 +197,7 @@ TEST(ScriptPlanTest, ATypeGroupOrFileThatIsNotThereEndsWithStatusTwo) {
       {u"Q.exe /paste a.txt /type 9", "그런 터미널 종류가 없습니다: 9"},
       {u"Q.exe /paste a.txt /type mintty", "그런 터미널 종류가 없습니다: mintty"},
       {u"Q.exe /paste a.txt /group nope", "그런 그룹이 없습니다: nope"},
+      {u"Q.exe /command nope", "그런 명령이 없습니다: nope"},
       {u"Q.exe /paste missing.txt", "파일을 열 수 없습니다 (오류 2): missing.txt"},
       {u"Q.exe /paste locked.txt", "파일을 열 수 없습니다 (오류 32): locked.txt"},
       {u"Q.exe /paste big.txt", "파일이 16 MiB보다 큽니다: big.txt"},
@@ -205,6 +208,7 @@ TEST(ScriptPlanTest, ATypeGroupOrFileThatIsNotThereEndsWithStatusTwo) {
     Planned p(c.line, [](SimDesktop& d) {
       d.SetRegValueW(HKEY_CURRENT_USER, "SOFTWARE\\Delcamo\\QUORLIN\\Groups", u"Web", REG_SZ,
                      std::string("w\0*\0\0\0", 6));
+      d.SetRegValueW(HKEY_CURRENT_USER, kCommandsKey, u"Up", REG_SZ, std::string("u\0\0\0", 4));
       d.SetFile(u"a.txt", "x");
       d.SetFile(u"locked.txt", "x");
       d.LockFile(u"locked.txt");
@@ -249,6 +253,23 @@ TEST(ScriptPlanTest, TheReportGoesToTheStartersConsoleOrOutput) {
     EXPECT_EQ(desktop.PipeOutput().empty(), c.pipe.empty());
     EXPECT_EQ(desktop.OpenFileHandles(), 0);
   }
+}
+
+// "/command NAME" in place of "/paste FILE": the stored text as the menu
+// sends it, its line ends as stored, the name told apart without regard to
+// ASCII case; with every other option as with a file.
+TEST(ScriptPlanTest, ACommandTakesTheStoredTextAsItIs) {
+  const std::u16string stored = u"uptime\r\ndf -h\nw {n}";
+  Planned p(u"Quorlin.exe /COMMAND \"disk check\" /variables /pause 50", [&](SimDesktop& d) {
+    d.SetRegValueW(HKEY_CURRENT_USER, kCommandsKey, u"Disk Check", REG_SZ,
+                   std::string(reinterpret_cast<const char*>(stored.c_str()),
+                               (stored.size() + 1) * sizeof(char16_t)));
+  });
+  ASSERT_EQ(p.start, script::Plan::Start::kRun) << SimUtf8FromCp949(p.desktop.PipeOutput());
+  EXPECT_EQ(std::u16string(p.plan.Text()), stored);
+  EXPECT_TRUE(p.plan.PasteWith().variables);
+  EXPECT_EQ(p.plan.PasteWith().linePause, 50u);
+  EXPECT_FALSE(p.plan.PasteWith().confirm);
 }
 
 // No argument at all: the dialog as always, and nothing written.
