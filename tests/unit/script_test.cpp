@@ -96,7 +96,8 @@ struct Planned {
 };
 
 constexpr char kUsageFirst[] =
-    "사용법: Quorlin.exe (/paste 파일 | /command 이름) [/choose 패턴 | /group 그룹] [/pause 밀리초] "
+    "사용법: Quorlin.exe (/paste 파일 | /command 이름) [/choose 패턴 | /group 그룹] [/pause "
+    "밀리초] "
     "[/variables] [/all] [/type 종류]";
 
 // Each wrong command line says what is wrong, then the usage, and ends with
