@@ -9,11 +9,6 @@ namespace pattern {
 
 namespace detail {
 
-// ASCII letters in upper case, every other unit as it is (text::FoldCase's rule).
-constexpr WCHAR Fold(WCHAR unit) {
-  return unit >= 'a' && unit <= 'z' ? static_cast<WCHAR>(unit - 'a' + 'A') : unit;
-}
-
 // Units of the character at `p`, which ends before `end`: a surrogate pair is
 // one character.
 inline std::size_t CharUnits(const WCHAR* p, const WCHAR* end) {
@@ -36,8 +31,8 @@ inline bool MatchesOne(const WCHAR* p, const WCHAR* pEnd, const WCHAR* t) {
     }
     if (p < pEnd) {
       std::size_t pn = CharUnits(p, pEnd);
-      bool same = *p == '?' ||
-                  (pn == tn && (pn == 1 ? Fold(*p) == Fold(*t) : p[0] == t[0] && p[1] == t[1]));
+      bool same = *p == '?' || (pn == tn && (pn == 1 ? text::FoldCase(*p) == text::FoldCase(*t)
+                                                     : p[0] == t[0] && p[1] == t[1]));
       if (same) {
         p += *p == '?' ? 1 : pn;
         t += tn;

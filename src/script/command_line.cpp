@@ -1,6 +1,8 @@
 // The command line: split, then read as options.
 #include "script/command_line.h"
 
+#include "base/text.h"
+
 namespace script {
 
 namespace {
@@ -96,14 +98,13 @@ constexpr Known kKnown[] = {
 
 bool IsOptionLike(const WCHAR* a) { return a[0] == '/' || a[0] == '-'; }
 
-// ASCII letters in lower case, every other unit as it is.
-WCHAR Lower(WCHAR c) { return c >= 'A' && c <= 'Z' ? static_cast<WCHAR>(c - 'A' + 'a') : c; }
-
 const Known* Lookup(const WCHAR* a) {
   if (!IsOptionLike(a)) return nullptr;
   for (const Known& k : kKnown) {
     std::size_t i = 0;
-    while (k.text[i] != 0 && Lower(a[1 + i]) == static_cast<WCHAR>(k.text[i])) ++i;
+    while (k.text[i] != 0 &&
+           text::FoldCase(a[1 + i]) == text::FoldCase(static_cast<WCHAR>(k.text[i])))
+      ++i;
     if (k.text[i] == 0 && a[1 + i] == 0) return &k;
   }
   return nullptr;

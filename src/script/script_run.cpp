@@ -15,15 +15,6 @@ namespace script {
 
 namespace {
 
-// ASCII letters in upper case, every other unit as it is.
-WCHAR Fold(WCHAR c) { return c >= 'a' && c <= 'z' ? static_cast<WCHAR>(c - 'a' + 'A') : c; }
-
-bool SameName(const WCHAR* a, const WCHAR* b) {
-  for (; *a != 0 && Fold(*a) == Fold(*b); ++a, ++b) {
-  }
-  return *a == 0 && *b == 0;
-}
-
 WCHAR* Copy(WinSys& sys, const WCHAR* text) {
   std::size_t n = 0;
   while (text[n] != 0) ++n;
@@ -176,7 +167,7 @@ bool Plan::FindType(WinSys& sys, const WCHAR* asked) {
   for (int i = 0; i < types.Count(); ++i) {
     WCHAR label[128];
     text::Widen(sys, types.At(i)->Label(), label, 128);
-    if (SameName(label, asked)) {
+    if (named::Same(label, asked)) {
       m_type = i;
       return true;
     }
@@ -189,7 +180,7 @@ bool Plan::FindGroup(WinSys& sys, const WCHAR* name) {
   CArray<groups::Group> stored;
   groups::Load(sys, stored);
   for (INT_PTR i = 0; i < stored.GetSize(); ++i)
-    if (SameName(stored.GetData()[i].name, name))
+    if (named::Same(stored.GetData()[i].name, name))
       return TakePattern(sys, stored.GetData()[i].pattern);
   return false;
 }
